@@ -1,0 +1,31 @@
+# Helpers for test targets in all three builds.
+
+# pvlk_native_test(name SOURCES ... LIBS ...): a GoogleTest program of portable code.
+# It is built in every configuration (natively, under the sanitizers, and for
+# Windows, where it runs under wine64).
+function(pvlk_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(WIN32)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  endif()
+  if(NOT WIN32 OR PVLK_WINE_TESTS)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    if(T_LABELS)
+      set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+    endif()
+  endif()
+endfunction()
+
+# pvlk_benchmark(name SOURCES ... LIBS ...): a Google Benchmark program (native only).
+function(pvlk_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(PVLK_HAVE_BENCHMARK)
+    add_executable(${name} ${B_SOURCES})
+    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/pvlk_glob_library.cmake)

@@ -1,0 +1,16 @@
+# pvlk_glob_library(name dir deps...): a static library of every .cpp in dir, or an
+# interface library while the folder has none yet, with dir as include path.
+function(pvlk_glob_library name dir)
+  file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(_sources)
+    add_library(${name} STATIC ${_sources})
+    set(_scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(_scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${_scope} ${dir})
+  if(ARGN)
+    target_link_libraries(${name} ${_scope} ${ARGN})
+  endif()
+endfunction()

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs a Windows test program under wine64; ctest uses it as the cross-compiling emulator.
+# The prefix and display come from the environment (tools/test.sh sets both once).
+set -u
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-pvlk}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
+WINE=/usr/lib/wine/wine64
+if [ ! -d "$WINEPREFIX" ]; then
+  "$WINE" wineboot -i >/dev/null 2>&1 || true
+fi
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$WINE" "$@"
+fi
+exec "$WINE" "$@"
