@@ -1,11 +1,13 @@
 # Helpers for test targets in all three builds.
 
-# pvlk_native_test(name SOURCES ... LIBS ...): a GoogleTest program of portable code.
-# It is built in every configuration (natively, under the sanitizers, and for
-# Windows, where it runs under wine64).
+# pvlk_test(name SOURCES ... LIBS ... [LABELS ...] [LOCKS ...]): a GoogleTest
+# program, registered with ctest where it can run (natively, or under wine64 in
+# the x86_64 Windows build). LOCKS names resources such as the fixed feed ports
+# that only one test may use at a time.
 function(pvlk_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
   if(WIN32)
     target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
   else()
@@ -16,6 +18,9 @@ function(pvlk_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
     if(T_LABELS)
       set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+    endif()
+    if(T_LOCKS)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_LOCKS}")
     endif()
   endif()
 endfunction()

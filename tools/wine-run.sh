@@ -9,6 +9,9 @@ WINE=/usr/lib/wine/wine64
 if [ ! -d "$WINEPREFIX" ]; then
   "$WINE" wineboot -i >/dev/null 2>&1 || true
 fi
+# Without a window manager Wine waits 2 s whenever a shown window is hidden.
+grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null ||
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$WINE" "$@"
 fi

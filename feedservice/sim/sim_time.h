@@ -21,7 +21,9 @@ bool IsTradingDay(int64_t days);    // Monday to Friday
 int64_t ToSeconds(const SimDateTime& t);  // seconds since 1970-01-01 00:00:00
 SimDateTime FromSeconds(int64_t seconds);
 
-// Parses "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD HH:MM"); false on anything else.
+// Parses "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD HH:MM"); false on anything else:
+// other lengths or separators, signs, blanks, year 0000, a day the month does not
+// have, hour > 23, minute or second > 59. *out is left alone on failure.
 bool ParseSimDateTime(const char* text, SimDateTime* out);
 
 constexpr int kSessionOpenMinute = 9 * 60 + 30;  // first one-minute bar starts 9:30

@@ -1,0 +1,168 @@
+#include "net.h"
+
+#include <atomic>
+#include <cstring>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace net {
+
+#ifdef _WIN32
+const Handle kInvalid = Handle(INVALID_SOCKET);
+namespace {
+std::atomic<int> g_startups{0};
+void CloseHandle_(Handle h) { closesocket(SOCKET(h)); }
+}  // namespace
+bool Startup() {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
+    ++g_startups;
+    return true;
+}
+void Cleanup() {
+    if (g_startups.fetch_sub(1) > 0) WSACleanup();
+}
+#else
+const Handle kInvalid = -1;
+namespace {
+void CloseHandle_(Handle h) { ::close(h); }
+}  // namespace
+bool Startup() { return true; }
+void Cleanup() {}
+#endif
+
+namespace {
+
+sockaddr_in Loopback(int port) {
+    sockaddr_in a;
+    std::memset(&a, 0, sizeof a);
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
+}  // namespace
+
+Socket& Socket::operator=(Socket&& o) noexcept {
+    if (this != &o) {
+        Close();
+        h_ = o.Release();
+    }
+    return *this;
+}
+
+Handle Socket::Release() {
+    Handle h = h_;
+    h_ = kInvalid;
+    return h;
+}
+
+void Socket::Close() {
+    if (h_ != kInvalid) {
+        CloseHandle_(h_);
+        h_ = kInvalid;
+    }
+}
+
+void Socket::ShutdownBoth() {
+    if (h_ == kInvalid) return;
+#ifdef _WIN32
+    ::shutdown(SOCKET(h_), SD_BOTH);
+#else
+    ::shutdown(h_, SHUT_RDWR);
+#endif
+}
+
+bool Socket::SendAll(const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        int chunk = size > (1u << 20) ? (1 << 20) : int(size);
+#ifdef _WIN32
+        int n = ::send(SOCKET(h_), p, chunk, 0);
+#else
+        long n = ::send(h_, p, size_t(chunk), MSG_NOSIGNAL);
+#endif
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+long Socket::Recv(void* data, size_t size) {
+    int chunk = size > (1u << 20) ? (1 << 20) : int(size);
+#ifdef _WIN32
+    int n = ::recv(SOCKET(h_), static_cast<char*>(data), chunk, 0);
+#else
+    long n = ::recv(h_, data, size_t(chunk), 0);
+#endif
+    return n < 0 ? -1 : long(n);
+}
+
+void Socket::SetNoDelay() {
+    int one = 1;
+    ::setsockopt(h_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
+}
+
+Socket Connect(const std::string& host, int port) {
+    sockaddr_in a = Loopback(port);
+    if (host != "127.0.0.1" && host != "localhost") return Socket();  // loopback only
+    Socket s(Handle(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)));
+    if (!s.Valid()) return Socket();
+    if (::connect(s.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return Socket();
+    s.SetNoDelay();
+    return s;
+}
+
+Socket Listen(int port, int* boundPort) {
+    Socket s(Handle(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)));
+    if (!s.Valid()) return Socket();
+#ifndef _WIN32
+    int one = 1;
+    ::setsockopt(s.Get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+#endif
+    sockaddr_in a = Loopback(port);
+    if (::bind(s.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return Socket();
+    if (::listen(s.Get(), 16) != 0) return Socket();
+    socklen_t len = sizeof a;
+    if (::getsockname(s.Get(), reinterpret_cast<sockaddr*>(&a), &len) != 0) return Socket();
+    if (boundPort) *boundPort = ntohs(a.sin_port);
+    return s;
+}
+
+int WaitReadable(const Socket& s, int timeoutMs) {
+    if (!s.Valid()) return -1;
+    fd_set set;
+    FD_ZERO(&set);
+#ifdef _WIN32
+    FD_SET(SOCKET(s.Get()), &set);
+#else
+    FD_SET(s.Get(), &set);
+#endif
+    timeval tv;
+    tv.tv_sec = timeoutMs / 1000;
+    tv.tv_usec = (timeoutMs % 1000) * 1000;
+    int r = ::select(int(s.Get()) + 1, &set, nullptr, nullptr, &tv);
+    return r > 0 ? 1 : (r == 0 ? 0 : -1);
+}
+
+Socket Accept(Socket& listener) {
+    Handle h = Handle(::accept(listener.Get(), nullptr, nullptr));
+    if (h == kInvalid) return Socket();
+    Socket s(h);
+    s.SetNoDelay();
+    return s;
+}
+
+}  // namespace net

@@ -1,0 +1,60 @@
+// Minimal TCP sockets over POSIX and Winsock, for the feed libraries and service.
+// Loopback only: every address is 127.0.0.1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace net {
+
+#ifdef _WIN32
+using Handle = uintptr_t;
+#else
+using Handle = int;
+#endif
+extern const Handle kInvalid;
+
+// Winsock needs a start-up call per process; harmless elsewhere. Reference counted.
+bool Startup();
+void Cleanup();
+
+class Socket {
+public:
+    Socket() = default;
+    explicit Socket(Handle h) : h_(h) {}
+    ~Socket() { Close(); }
+    Socket(Socket&& o) noexcept : h_(o.Release()) {}
+    Socket& operator=(Socket&& o) noexcept;
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    bool Valid() const { return h_ != kInvalid; }
+    Handle Get() const { return h_; }
+    Handle Release();
+    void Close();
+    // Wakes a thread blocked in Recv or Accept on this socket without freeing it.
+    void ShutdownBoth();
+
+    // Sends all bytes; false when the connection failed.
+    bool SendAll(const void* data, size_t size);
+    bool SendAll(const std::string& s) { return SendAll(s.data(), s.size()); }
+    // Receives up to size bytes; returns the count, 0 at orderly close, -1 on error.
+    long Recv(void* data, size_t size);
+    void SetNoDelay();
+
+private:
+    Handle h_ = kInvalid;
+};
+
+// Connects to host:port; an invalid socket on failure.
+Socket Connect(const std::string& host, int port);
+// Listens on 127.0.0.1:port (0 picks a free port); the bound port in *boundPort.
+Socket Listen(int port, int* boundPort);
+// Waits until the socket can be read (or accepted) without blocking: 1 ready,
+// 0 when the time passed, -1 on error. Loops poll it so a stop flag is seen.
+int WaitReadable(const Socket& s, int timeoutMs);
+// Accepts one connection; invalid when the listening socket was shut down or closed.
+Socket Accept(Socket& listener);
+
+}  // namespace net

@@ -1,0 +1,435 @@
+// The Win32 shared helpers in real windows: pixels are read back from the
+// window and from the bitmap's own handle; GDI objects are counted through
+// the wrapper, since Wine does not show leaks.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#if defined(PVLK_WINHARNESS)
+#include "winharness.h"
+#endif
+
+#include "dialog_fields.h"
+#include "gdi_objects.h"
+#include "offscreen_bitmap.h"
+#include "window_placement.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kClassName[] = "PvlkSharedWinTest";
+
+LRESULT CALLBACK TestWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_ERASEBKGND) return 1;  // like the chart window: nothing is erased
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void RegisterTestClass() {
+    static bool done = false;
+    if (done) return;
+    WNDCLASSA wc{};
+    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = TestWndProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    done = true;
+}
+
+#if !defined(PVLK_WINHARNESS)
+void Pump(int ms) {
+    const DWORD end = GetTickCount() + DWORD(ms);
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    } while (int(GetTickCount() - end) < 0);
+}
+#else
+void Pump(int ms) { winharness::PumpFor(ms); }
+#endif
+
+// A top-level window whose client area has the given size, shown on the
+// screen. A popup shown without activation: Wine waits two seconds for the
+// destruction of an active or captioned window when no window manager runs.
+HWND MakeWindow(int clientWidth, int clientHeight) {
+    RegisterTestClass();
+    RECT rc{0, 0, clientWidth, clientHeight};
+    const DWORD style = WS_POPUP;
+    AdjustWindowRect(&rc, style, FALSE);
+    HWND hwnd = CreateWindowExA(0, kClassName, "test", style, 40, 40, rc.right - rc.left,
+                                rc.bottom - rc.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(hwnd);
+    Pump(50);
+    return hwnd;
+}
+
+void ResizeClient(HWND hwnd, int clientWidth, int clientHeight) {
+    RECT rc{0, 0, clientWidth, clientHeight};
+    AdjustWindowRect(&rc, DWORD(GetWindowLongA(hwnd, GWL_STYLE)), FALSE);
+    SetWindowPos(hwnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(50);
+}
+
+// Pixels as 0x00RRGGBB, top row first.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> bits;
+    uint32_t At(int x, int y) const { return bits[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+constexpr uint32_t Raw(int r, int g, int b) { return uint32_t(r << 16 | g << 8 | b); }
+
+#if defined(PVLK_WINHARNESS)
+Pixels FromHarness(const winharness::Bitmap& b) {
+    Pixels p;
+    p.width = b.width();
+    p.height = b.height();
+    p.bits = b.raw();
+    for (uint32_t& v : p.bits) v &= 0xFFFFFF;
+    return p;
+}
+
+Pixels CaptureWindow(HWND hwnd, int, int) { return FromHarness(winharness::CaptureClient(hwnd)); }
+Pixels ReadBitmap(HBITMAP bitmap) { return FromHarness(winharness::CaptureBitmap(bitmap)); }
+#else
+Pixels CaptureDC(HDC dc, int width, int height) {
+    Pixels p;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    p.width = width;
+    p.height = height;
+    const uint32_t* src = static_cast<const uint32_t*>(bits);
+    p.bits.assign(src, src + size_t(width) * size_t(height));
+    for (uint32_t& v : p.bits) v &= 0xFFFFFF;
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(dib);
+    return p;
+}
+
+Pixels CaptureWindow(HWND hwnd, int width, int height) {
+    HDC dc = GetDC(hwnd);
+    Pixels p = CaptureDC(dc, width, height);
+    ReleaseDC(hwnd, dc);
+    return p;
+}
+
+// Reads a bitmap that is not selected anywhere by its handle.
+Pixels ReadBitmap(HBITMAP bitmap) {
+    BITMAP info{};
+    GetObjectA(bitmap, sizeof info, &info);
+    Pixels p;
+    p.width = info.bmWidth;
+    p.height = info.bmHeight;
+    p.bits.resize(size_t(p.width) * size_t(p.height));
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = p.width;
+    bi.bmiHeader.biHeight = -p.height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, UINT(p.height), p.bits.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    for (uint32_t& v : p.bits) v &= 0xFFFFFF;
+    return p;
+}
+#endif
+
+void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+    GdiBrush brush(CreateCountedBrush(colour));
+    RECT rc{left, top, right, bottom};
+    FillRect(dc, &rc, brush.get());
+}
+
+// One full repaint as the chart window does it: a red field with a blue
+// square in the top-left corner and a green one in the bottom-right corner.
+void Repaint(OffscreenBitmap* r) {
+    ASSERT_NE(BeginOffscreenDraw(r), nullptr);
+    EXPECT_EQ(GetCurrentObject(r->memoryDc, OBJ_BITMAP), r->bitmap);
+    Fill(r->memoryDc, 0, 0, r->width, r->height, RGB(255, 0, 0));
+    Fill(r->memoryDc, 0, 0, 10, 10, RGB(0, 0, 255));
+    Fill(r->memoryDc, r->width - 10, r->height - 10, r->width, r->height, RGB(0, 255, 0));
+    EndOffscreenDraw(r);
+    EXPECT_NE(GetCurrentObject(r->memoryDc, OBJ_BITMAP), r->bitmap);
+    EXPECT_EQ(r->windowDc, nullptr);
+    ASSERT_TRUE(BlitOffscreen(r));
+    EXPECT_NE(GetCurrentObject(r->memoryDc, OBJ_BITMAP), r->bitmap);
+}
+
+void ExpectPicture(const Pixels& p, int width, int height) {
+    ASSERT_EQ(p.width, width);
+    ASSERT_EQ(p.height, height);
+    EXPECT_EQ(p.At(0, 0), Raw(0, 0, 255));
+    EXPECT_EQ(p.At(9, 9), Raw(0, 0, 255));
+    EXPECT_EQ(p.At(10, 10), Raw(255, 0, 0));
+    EXPECT_EQ(p.At(width / 2, height / 2), Raw(255, 0, 0));
+    EXPECT_EQ(p.At(width - 11, height - 11), Raw(255, 0, 0));
+    EXPECT_EQ(p.At(width - 1, height - 1), Raw(0, 255, 0));
+    EXPECT_EQ(p.At(width - 10, height - 10), Raw(0, 255, 0));
+}
+
+TEST(OffscreenBitmap, RepaintAfterAResizeCopiesTheNewClientSize) {
+    HWND hwnd = MakeWindow(200, 120);
+    OffscreenBitmap r;
+    ReleaseOffscreen(&r);  // the zero record at start: harmless
+    ASSERT_TRUE(CreateOffscreen(hwnd, &r));
+    EXPECT_EQ(r.width, 200);
+    EXPECT_EQ(r.height, 120);
+    Repaint(&r);
+    ExpectPicture(CaptureWindow(hwnd, 200, 120), 200, 120);
+    ExpectPicture(ReadBitmap(r.bitmap), 200, 120);
+
+    ResizeClient(hwnd, 320, 150);
+    const long liveBefore = GdiObjectCounts().live();
+    ReleaseOffscreen(&r);
+    ASSERT_TRUE(CreateOffscreen(hwnd, &r));
+    EXPECT_EQ(GdiObjectCounts().live(), liveBefore);
+    EXPECT_EQ(r.width, 320);
+    EXPECT_EQ(r.height, 150);
+    Repaint(&r);
+    const Pixels window = CaptureWindow(hwnd, 320, 150);
+    ExpectPicture(window, 320, 150);
+    const Pixels bitmap = ReadBitmap(r.bitmap);
+    EXPECT_EQ(bitmap.width, 320);
+    EXPECT_EQ(bitmap.height, 150);
+    ExpectPicture(bitmap, 320, 150);
+
+    // Stretched into the top-left quarter: corners keep their colours.
+    ASSERT_TRUE(StretchOffscreen(&r, 0, 0, 160, 75));
+    const Pixels half = CaptureWindow(hwnd, 320, 150);
+    EXPECT_EQ(half.At(0, 0), Raw(0, 0, 255));
+    EXPECT_EQ(half.At(80, 37), Raw(255, 0, 0));
+    EXPECT_EQ(half.At(159, 74), Raw(0, 255, 0));
+    EXPECT_EQ(half.At(315, 145), Raw(0, 255, 0));  // the unstretched copy beside it
+
+    ReleaseOffscreen(&r);
+    DestroyWindow(hwnd);
+}
+
+TEST(OffscreenBitmap, RecreatingKeepsTheLiveObjectCountAndReleaseTwiceIsHarmless) {
+    HWND hwnd = MakeWindow(100, 80);
+    OffscreenBitmap r;
+    const long start = GdiObjectCounts().live();
+    ASSERT_TRUE(CreateOffscreen(hwnd, &r));
+    EXPECT_EQ(GdiObjectCounts().live(), start + 2);  // memory DC and bitmap
+    for (int i = 0; i < 5; ++i) {
+        ResizeClient(hwnd, 100 + 10 * i, 80);
+        // The chart window releases first; creating over a live record must not leak either.
+        if (i % 2 == 0) ReleaseOffscreen(&r);
+        ASSERT_TRUE(CreateOffscreen(hwnd, &r));
+        Repaint(&r);
+        EXPECT_EQ(GdiObjectCounts().live(), start + 2);
+    }
+    // Released in the middle of a pass: the bitmap is deselected first.
+    BeginOffscreenDraw(&r);
+    ReleaseOffscreen(&r);
+    EXPECT_EQ(GdiObjectCounts().live(), start);
+    EXPECT_EQ(r.memoryDc, nullptr);
+    EXPECT_EQ(r.bitmap, nullptr);
+    const GdiCounts before = GdiObjectCounts();
+    ReleaseOffscreen(&r);
+    EXPECT_EQ(GdiObjectCounts().deleted, before.deleted);
+    EXPECT_EQ(GdiObjectCounts().failedDeletes, 0);
+    EXPECT_FALSE(BlitOffscreen(&r));
+    EXPECT_EQ(BeginOffscreenDraw(&r), nullptr);
+    DestroyWindow(hwnd);
+}
+
+TEST(OffscreenBitmap, CopyInsideAPassKeepsThePassAndEmptyClientAreas) {
+    HWND hwnd = MakeWindow(60, 40);
+    OffscreenBitmap r;
+    ASSERT_TRUE(CreateOffscreen(hwnd, &r));
+    HGDIOBJ previous = BeginOffscreenDraw(&r);
+    EXPECT_EQ(BeginOffscreenDraw(&r), previous);
+    EXPECT_TRUE(BlitOffscreen(&r));
+    EXPECT_EQ(GetCurrentObject(r.memoryDc, OBJ_BITMAP), r.bitmap);
+    EXPECT_NE(r.windowDc, nullptr);
+    EndOffscreenDraw(&r);
+    EXPECT_EQ(GetCurrentObject(r.memoryDc, OBJ_BITMAP), previous);
+    ReleaseOffscreen(&r);
+
+    HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(CreateOffscreen(child, &r));
+    EXPECT_EQ(r.width, 0);
+    EXPECT_EQ(r.height, 0);
+    Repaint(&r);
+    ReleaseOffscreen(&r);
+    EXPECT_EQ(GdiObjectCounts().failedDeletes, 0);
+    DestroyWindow(hwnd);
+}
+
+TEST(GdiObjects, OwnersDeleteAndSelectionsAreUndone) {
+    const long start = GdiObjectCounts().live();
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCountedDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ stockPen = GetCurrentObject(dc, OBJ_PEN);
+    HGDIOBJ stockFont = GetCurrentObject(dc, OBJ_FONT);
+    {
+        GdiPen pen(CreateCountedPen(PS_DOT, 1, RGB(1, 2, 3)));
+        GdiFont font(CreateCountedFont(13, 500));
+        ASSERT_TRUE(pen);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(GdiObjectCounts().live(), start + 3);
+        SelectedObject p(dc, pen.get());
+        SelectedObject f(dc, font.get());
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen.get());
+        EXPECT_EQ(p.previous(), stockPen);
+        GdiPen moved = std::move(pen);
+        EXPECT_FALSE(pen);
+        EXPECT_TRUE(moved);
+        // Guards go before the owners: nothing is deleted while selected.
+    }
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), stockPen);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), stockFont);
+    EXPECT_EQ(GdiObjectCounts().live(), start + 1);
+    DeleteCountedDC(dc);
+    EXPECT_EQ(GdiObjectCounts().live(), start);
+    EXPECT_EQ(GdiObjectCounts().failedDeletes, 0);
+}
+
+// A parent window with one edit field, id 1024, as in SYSTEMSETDIALOG.
+class EditField : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        parent_ = MakeWindow(200, 60);
+        edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 150, 20, parent_,
+                                HMENU(INT_PTR(kId)), GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(edit_, nullptr);
+    }
+    void TearDown() override { DestroyWindow(parent_); }
+    void Type(const char* text) { SetWindowTextA(edit_, text); }
+    std::string Text() const {
+        char buf[300] = {};
+        GetWindowTextA(edit_, buf, sizeof buf);
+        return buf;
+    }
+    static constexpr int kId = 1024;
+    HWND parent_ = nullptr;
+    HWND edit_ = nullptr;
+};
+
+TEST_F(EditField, ReadsStepsAndRewritesTheControl) {
+    float cutoff = 50000;
+    Type("750");
+    EXPECT_EQ(GetDlgItemFloat(parent_, kId, &cutoff, 1, 10000000, 13), 1);
+    EXPECT_EQ(cutoff, 750);
+    Type("0");  // below the range: ignored, the field keeps the typed text
+    EXPECT_EQ(GetDlgItemFloat(parent_, kId, &cutoff, 1, 10000000, 13), 0);
+    EXPECT_EQ(cutoff, 750);
+    EXPECT_EQ(Text(), "0");
+
+    // Only maxChars + 1 characters are read from the control.
+    int segments = 100;
+    Type("12345678");
+    EXPECT_EQ(GetDlgItemIntRange(parent_, kId, &segments, 10, 1000000, 4), 1);
+    EXPECT_EQ(segments, 12345);
+
+    // Spin up by 10000 from the typed value, with the field rewritten.
+    EXPECT_NE(SetDlgItemFloat(parent_, kId, 5000.0, "%0.0f"), 0);
+    EXPECT_EQ(Text(), "5000");
+    EXPECT_EQ(SpinDlgItemFloat(parent_, kId, &cutoff, 1, 10000000, 10000, 13, SB_LINEUP, "%0.0f"), 1);
+    EXPECT_EQ(cutoff, 15000);
+    EXPECT_EQ(Text(), "15000");
+    EXPECT_EQ(SpinDlgItemFloat(parent_, kId, &cutoff, 1, 10000000, 10000, 13, SB_ENDSCROLL, "%0.0f"), 0);
+    EXPECT_EQ(Text(), "15000");
+
+    // At the upper bound the upper arrow neither steps nor rewrites.
+    segments = 1000;
+    Type("1000 ");
+    EXPECT_EQ(SpinDlgItemInt(parent_, kId, &segments, 10, 1000, 5, 5, SB_LINEUP, "%d"), 0);
+    EXPECT_EQ(Text(), "1000 ");
+    EXPECT_EQ(SpinDlgItemInt(parent_, kId, &segments, 10, 1000, 5, 5, SB_LINEDOWN, "%d"), 1);
+    EXPECT_EQ(segments, 995);
+    EXPECT_EQ(Text(), "995");
+    EXPECT_NE(SetDlgItemIntFmt(parent_, kId, -42, "%d"), 0);
+    EXPECT_EQ(Text(), "-42");
+    EXPECT_EQ(SetDlgItemIntFmt(parent_, kId, 7, "%s"), 0);  // a wrong format leaves the text
+    EXPECT_EQ(Text(), "-42");
+}
+
+std::string TempPath(const char* name) {
+    return (fs::temp_directory_path() / (std::string("pvlk_wpos_") + std::to_string(GetCurrentProcessId()) + name))
+        .string();
+}
+
+TEST(WindowPosition, SavedPlacementComesBackAndShortFilesChangeNothing) {
+    HWND hwnd = MakeWindow(300, 200);
+    SetWindowPos(hwnd, nullptr, 70, 60, 420, 310, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(30);
+    const std::string path = TempPath("a.dspos");
+    ASSERT_TRUE(SaveWindowPositionFile(hwnd, path.c_str()));
+    WindowPositionValues v;
+    ASSERT_TRUE(ReadWindowPositionFile(path.c_str(), &v));
+    EXPECT_EQ(v.length, 44);
+    EXPECT_EQ(v.normalLeft, 70);
+    EXPECT_EQ(v.normalTop, 60);
+    EXPECT_EQ(v.normalRight, 490);
+    EXPECT_EQ(v.normalBottom, 370);
+    EXPECT_EQ(v.showCmd, SW_SHOWNORMAL);
+
+    SetWindowPos(hwnd, nullptr, 10, 20, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(30);
+    ASSERT_TRUE(ApplyWindowPositionFile(hwnd, path.c_str()));
+    Pump(30);
+    RECT rc{};
+    GetWindowRect(hwnd, &rc);
+    EXPECT_EQ(rc.left, 70);
+    EXPECT_EQ(rc.top, 60);
+    EXPECT_EQ(rc.right, 490);
+    EXPECT_EQ(rc.bottom, 370);
+
+    // Ten numbers: not applied. A hidden show state: the window stays visible.
+    {
+        std::ofstream f(path, std::ios::trunc);
+        f << "0,44,-1,-1,-1,-1,100,5,100,5\n";
+    }
+    EXPECT_FALSE(ApplyWindowPositionFile(hwnd, path.c_str()));
+    GetWindowRect(hwnd, &rc);
+    EXPECT_EQ(rc.left, 70);
+    {
+        std::ofstream f(path, std::ios::trunc);
+        f << "0,44,-1,-1,-1,-1,300,30,330,20,0\n";
+    }
+    EXPECT_TRUE(ApplyWindowPositionFile(hwnd, path.c_str()));
+    Pump(30);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    GetWindowRect(hwnd, &rc);
+    EXPECT_EQ(rc.left, 30);
+    EXPECT_EQ(rc.top, 20);
+    std::remove(path.c_str());
+    DestroyWindow(hwnd);
+}
+
+}  // namespace

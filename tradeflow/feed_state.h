@@ -1,0 +1,149 @@
+// State of the trade-flow client's feed road: the feed session, the history
+// request and the live updates, gathered in one TradeFlowFeed that every
+// function of the road takes, so that a test can start from a fresh instance.
+//
+// Threads and the record lock
+// - The user-interface thread and the feed libraries' callback threads share
+//   this state. Flags that one thread writes and another polls are atomics and
+//   take no lock (FeedSessionState, the waiting/success/error handshake of
+//   HistoryRequestState, the interval).
+// - Everything else (the ChartRecord, LiveUpdateState, the description text, the
+//   target-record pointer, the clock and, in the alerts code, the alert levels)
+//   is guarded by TradeFlowFeed::recordLock, from every thread.
+// - Nobody sends a message, shows a box or arms a timer while holding the lock.
+//   Work under the lock goes through a RecordSection (feed_effects.h), whose
+//   Send() releases the lock for the send and takes it again.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "chart_record.h"
+#include "feed_records.h"
+#include "local_clock.h"
+
+class FeedNotifier;
+class AlertChecks;
+struct DebugLogState;
+
+// --- Feed session -------------------------------------------------------------
+
+constexpr int kLoginFieldSize = 255;
+
+// The connection to the two feed libraries. The callbacks write the flags on
+// the libraries' threads; the user-interface thread polls them. A callback
+// stores "ready" before "answered", and the waiting thread reads "ready" only
+// after it saw "answered".
+struct FeedSessionState {
+    // The window that receives the CMD_ codes of the session, the history
+    // request and the live updates (an HWND on the platform side).
+    std::atomic<uintptr_t> notifyWindow{0};
+    // Filled from the login file before each log-on; user-interface thread only.
+    char userName[kLoginFieldSize] = {};
+    char password[kLoginFieldSize] = {};
+    std::atomic<uint8_t> barDataAnswered{0};
+    std::atomic<uint8_t> barDataReady{0};
+    std::atomic<uint8_t> streamingAnswered{0};
+    std::atomic<uint8_t> streamingReady{0};
+    // Both libraries came up at the last log-on and no disconnect was reported since.
+    std::atomic<uint8_t> connected{0};
+    // The last log-on succeeded; the main window reads and clears it.
+    std::atomic<uint8_t> loggedIn{0};
+    // A streaming interest in the charted symbol is set (see SetSymbolInterest).
+    std::atomic<uint8_t> interest{0};
+};
+
+// --- History request ------------------------------------------------------------
+
+constexpr int kDescriptionSize = 1024;
+
+// One history request at a time. The user-interface thread polls `waiting`,
+// `success` and `error` without a lock; every decision about which answer takes
+// the request is made under the record lock (history_loading.h):
+// - waiting is 1 from the arming of a request until it was answered or withdrawn;
+// - an answer (a matching block or an error code) takes the request only while
+//   waiting is 1 and nothing took it yet (claimed 0 -> 1); a block then sets
+//   success, is prepared, and waiting is cleared last;
+// - the user-interface thread reads `block` only after it saw waiting == 0 with
+//   success == 1.
+struct HistoryRequestState {
+    HistoryRequest request = {};
+    std::atomic<uint8_t> waiting{0};
+    std::atomic<uint8_t> success{0};
+    std::atomic<uint8_t> error{0};
+    // An answer or a withdrawal took the current request. Record lock.
+    uint8_t claimed = 0;
+    // The delivered block of the current request, owned by the library until it
+    // is released (TakeDeliveredBlock). Record lock.
+    BarDataBlock* block = nullptr;
+    // The record of the last request; live updates work on it. Record lock.
+    ChartRecord* targetRecord = nullptr;
+    // The charted symbol's description, "_" shown as blanks. Record lock.
+    char description[kDescriptionSize] = {};
+};
+
+// --- Live updates ----------------------------------------------------------------
+
+// Running sums of the current bar, in the shape of an update; only its three
+// FlowBlocks are used.
+using BarTotals = UpdateRecord;
+
+// Everything here is guarded by the record lock.
+struct LiveUpdateState {
+    UpdateRecord current = {};   // the update being applied
+    UpdateRecord previous = {};  // last applied update of the current minute
+    BarTotals barTotals = {};
+    // The trading day that updates are stamped with.
+    uint16_t sessionDay = 0;
+    uint16_t sessionMonth = 0;
+    uint16_t sessionYear = 0;
+    // Time of the last update, shown by the statistics strip.
+    int32_t clockHour = 0;
+    int32_t clockMinute = 0;
+    int32_t clockSecond = 0;
+    int32_t clockMinuteOfDay = 0;
+    int32_t stalenessCount = 0;  // 0 at every update; the strip's timer counts it up
+    int32_t secondZero = 0;      // 1 after an update stamped second 0
+    int32_t barEndHour = 0;      // bar end of the last applied update
+    int32_t barEndMinute = 0;
+    int32_t barClosed = 0;
+    uint8_t newDay = 0;
+    uint8_t second50 = 0;
+    double lastPrice = 0.0;
+    uint8_t lastSnapshot = 0;  // CMD_LAST_JPG already sent for today's 16:00
+    // The symbol whose streaming interest is set; updates of any other symbol
+    // are not applied. Empty while no interest is set.
+    char interestSymbol[kRequestSymbolSize] = {};
+    // Quotes and best-bid-offer quotes, kept with their times moved to the bar
+    // end; nothing reads them.
+    UpdateRecord quote = {};
+    UpdateRecord bboQuote = {};
+};
+
+// Back to the state of program start.
+void ResetLiveUpdateState(LiveUpdateState* live);
+
+// --- The whole road -----------------------------------------------------------------
+
+struct TradeFlowFeed {
+    FeedSessionState session;
+    HistoryRequestState history;
+    LiveUpdateState live;
+    // Guards the chart record, the live state, the clock and the alert levels.
+    std::mutex recordLock;
+    // Bar interval in minutes, 1000 daily, 10000 weekly; the main window writes it
+    // on every interval change.
+    std::atomic<int> interval{1};
+    // The burst pane is on (the burst code writes it).
+    std::atomic<uint8_t> burstsOn{0};
+    // Outgoing effects; a null notifier drops the sends, null alerts check nothing,
+    // a null log traces nothing.
+    FeedNotifier* notifier = nullptr;
+    AlertChecks* alerts = nullptr;
+    DebugLogState* debugLog = nullptr;
+    LocalClockFn localClock = SystemLocalTime;
+};
+
+// The program's one instance.
+TradeFlowFeed& ProgramTradeFlowFeed();

@@ -1,0 +1,125 @@
+#include "settings_files.h"
+
+#include <cstring>
+#include <type_traits>
+
+#include "atomic_file.h"
+#include "field_codec.h"
+#include "file_names.h"
+
+namespace {
+
+SymbolSettingsHooks g_hooks;
+
+}  // namespace
+
+bool BuildSymbolSettingsPath(const char* symbol, char* out, size_t size) {
+    return BuildSymbolPath(kSymbolSettingsFolder, symbol, "_QV.set", out, size);
+}
+
+bool BuildWindowPositionPath(const char* symbol, int interval, char* out, size_t size) {
+    char suffix[32];
+    if (!FormatBounded(suffix, sizeof suffix, "_%d.dspos", interval)) return false;
+    return BuildSymbolPath(kWindowPositionFolder, symbol, suffix, out, size);
+}
+
+bool ReadSettingsFile(const char* path, TradeflowSettings* s) {
+    uint8_t data[kSettingsFileBytes];
+    size_t got = 0;
+    if (!ReadFilePrefix(path, data, sizeof data, &got)) return false;
+    TradeflowSettings t = *s;
+    DecodeSettingsFile(data, got, &t);
+    ClampSettings(&t);
+    *s = t;
+    return true;
+}
+
+bool WriteSettingsFile(const char* path, const TradeflowSettings& s) {
+    uint8_t data[kSettingsFileBytes];
+    EncodeSettingsFile(s, data);
+    return WriteFileAtomic(path, data, sizeof data);
+}
+
+bool ReadSymbolSettingsFile(const char* path, TradeflowSettings* s, uint8_t* flatTable,
+                            bool* flatRead, bool keepModeAndFilter) {
+    *flatRead = false;
+    uint8_t data[kSymbolSettingsFileBytes];
+    size_t got = 0;
+    if (!ReadFilePrefix(path, data, sizeof data, &got)) return false;
+    TradeflowSettings t = *s;
+    *flatRead = DecodeSymbolSettingsFile(data, got, &t, flatTable, keepModeAndFilter);
+    ClampSettings(&t);
+    if (keepModeAndFilter) {
+        // The command line's values stay exactly as given.
+        t.displayMode = s->displayMode;
+        t.tradeFilter = s->tradeFilter;
+    }
+    *s = t;
+    return true;
+}
+
+bool WriteSymbolSettingsFile(const char* path, const TradeflowSettings& s,
+                             const uint8_t* flatTable) {
+    uint8_t data[kSymbolSettingsFileBytes];
+    EncodeSymbolSettingsFile(s, flatTable, data);
+    return WriteFileAtomic(path, data, sizeof data);
+}
+
+void SetSymbolSettingsHooks(const SymbolSettingsHooks& hooks) { g_hooks = hooks; }
+
+bool ReadSettings() { return ReadSettingsFile(kSettingsFileName, &g_settings); }
+
+bool WriteSettings() { return WriteSettingsFile(kSettingsFileName, g_settings); }
+
+bool ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) {
+    char path[kMaxPathChars];
+    uint8_t flat[kFlatTrendlineTableBytes];
+    bool flatRead = false;
+    const bool own = BuildSymbolSettingsPath(symbol, path, sizeof path) &&
+                     ReadSymbolSettingsFile(path, &g_settings, flat, &flatRead, keepModeAndFilter);
+    if (!own) {
+        ReadSettings();
+    } else if (flatRead && g_hooks.loadFlatTrendlines != nullptr) {
+        g_hooks.loadFlatTrendlines(flat, g_hooks.context);
+    }
+    if (g_hooks.settingsApplied != nullptr) g_hooks.settingsApplied(g_hooks.context);
+    return own;
+}
+
+bool WriteSymbolSettings(const char* symbol) {
+    char path[kMaxPathChars];
+    if (!BuildSymbolSettingsPath(symbol, path, sizeof path)) return false;
+    uint8_t flat[kFlatTrendlineTableBytes] = {};
+    if (g_hooks.storeFlatTrendlines != nullptr) g_hooks.storeFlatTrendlines(flat, g_hooks.context);
+    return WriteSymbolSettingsFile(path, g_settings, flat);
+}
+
+namespace {
+
+static_assert(std::is_standard_layout<ListReaderSettings>::value, "addressed with offsetof");
+
+constexpr FieldLayout kListReaderFields[] = {
+    PVLK_FIELD(1, Bytes, 0, ListReaderSettings, head),
+    PVLK_FIELD(2, I32, 104, ListReaderSettings, left),
+    PVLK_FIELD(3, I32, 108, ListReaderSettings, top),
+    PVLK_FIELD(4, Bytes, 112, ListReaderSettings, tail),
+};
+constexpr size_t kListReaderCount = sizeof kListReaderFields / sizeof kListReaderFields[0];
+static_assert(FieldTableIsSound(kListReaderFields, kListReaderCount, kListReaderSettingsBytes),
+              "ListRead.set layout");
+
+}  // namespace
+
+bool ReadListReaderSettings(const char* path, ListReaderSettings* r) {
+    uint8_t data[kListReaderSettingsBytes];
+    size_t got = 0;
+    if (!ReadFilePrefix(path, data, sizeof data, &got)) return false;
+    DecodeFields(kListReaderFields, kListReaderCount, data, got, r);
+    return true;
+}
+
+bool WriteListReaderSettings(const char* path, const ListReaderSettings& r) {
+    uint8_t data[kListReaderSettingsBytes];
+    EncodeFields(kListReaderFields, kListReaderCount, &r, data);
+    return WriteFileAtomic(path, data, sizeof data);
+}
