@@ -1,0 +1,88 @@
+// First start and a missing login file, as the user meets them: USERNAMEDIALOG
+// writes the file; a log-on without one says so and touches no library.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "feed_commands.h"
+#include "feed_service.h"
+#include "feed_session.h"
+#include "login_file_win.h"
+#include "username_dialog.h"
+#include "winharness.h"
+
+namespace {
+
+auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::GuiEnvironment);
+
+class LoginDialogTest : public winharness::GuiTest {
+protected:
+    void SetUp() override {
+        winharness::GuiTest::SetUp();
+        GetCurrentDirectoryA(MAX_PATH, previousDir_);
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        std::snprintf(dir_, sizeof dir_, "%spvlk_login_dialog_%lu", temp, GetCurrentProcessId());
+        CreateDirectoryA(dir_, nullptr);
+        ASSERT_TRUE(SetCurrentDirectoryA(dir_));
+        DeleteFileA(kLoginFileName);
+    }
+    void TearDown() override {
+        DeleteFileA(kLoginFileName);
+        SetCurrentDirectoryA(previousDir_);
+        RemoveDirectoryA(dir_);
+        winharness::GuiTest::TearDown();
+    }
+    char previousDir_[MAX_PATH];
+    char dir_[MAX_PATH];
+};
+
+TEST_F(LoginDialogTest, OkWithBothFieldsWritesTheLoginFile) {
+    winharness::DialogDriver dialogs;
+    dialogs.Expect("Username/Password",
+                   winharness::DialogDriver::Fill({{IDC_LOGIN_USERNAME, "trader"}, {IDC_LOGIN_PASSWORD, "pw 1"}}, IDOK));
+    EXPECT_TRUE(AskForLoginFile(GetModuleHandleA(nullptr), nullptr));
+    char user[255], password[255];
+    ASSERT_TRUE(ReadLoginFile(user, sizeof user, password, sizeof password));
+    EXPECT_STREQ(user, "trader");
+    EXPECT_STREQ(password, "pw 1");
+}
+
+TEST_F(LoginDialogTest, CancelOrAnEmptyFieldWritesNothing) {
+    winharness::DialogDriver dialogs;
+    dialogs.Expect("Username/Password", winharness::DialogDriver::Fill({{IDC_LOGIN_USERNAME, "trader"}}, IDOK));
+    dialogs.Expect("Username/Password",
+                   winharness::DialogDriver::Fill({{IDC_LOGIN_USERNAME, "trader"}, {IDC_LOGIN_PASSWORD, "x"}}, IDCANCEL));
+    EXPECT_FALSE(AskForLoginFile(GetModuleHandleA(nullptr), nullptr));
+    EXPECT_FALSE(AskForLoginFile(GetModuleHandleA(nullptr), nullptr));
+    EXPECT_EQ(GetFileAttributesA(kLoginFileName), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(LoginDialogTest, LogOnWithoutALoginFileTellsTheUserAndTouchesNoLibrary) {
+    ServiceConfig config;
+    config.users["trader"] = "pw 1";
+    config.streaming = false;
+    FeedService service(config);
+    std::string error;
+    ASSERT_TRUE(service.Start(&error)) << error;
+
+    winharness::RecordingWindow notify;
+    winharness::DialogDriver dialogs;
+    dialogs.Expect("", winharness::DialogDriver::Press(IDOK));
+    EXPECT_TRUE(LogInSection(notify.hwnd()));
+    ASSERT_EQ(dialogs.Seen().size(), 1u);
+    EXPECT_TRUE(dialogs.Seen()[0].messageBox);
+    EXPECT_EQ(dialogs.Seen()[0].text, "Username or Password is invalid!");
+    EXPECT_EQ(dialogs.Seen()[0].caption, "");
+    EXPECT_EQ(notify.Count(CMD_NO_LOGIN), 1);
+    EXPECT_EQ(notify.Count(CMD_UNAVAILABLE), 0);
+    winharness::PumpFor(200);
+    EXPECT_EQ(service.CountLog("login"), 0);
+    EXPECT_EQ(ProgramTradeFlowFeed().session.connected, 0);
+    service.Stop();
+}
+
+}  // namespace
