@@ -3,24 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "heap_arrays.h"
+
 namespace {
-
-template <typename T>
-bool AllocArray(T** p, int n) {
-    *p = static_cast<T*>(std::calloc(size_t(n), sizeof(T)));
-    return *p != nullptr;
-}
-
-template <typename T>
-void FreeArray(T** p) {
-    std::free(*p);
-    *p = nullptr;
-}
-
-template <typename T>
-void ZeroArray(T* p, int n) {
-    if (p != nullptr && n > 0) std::memset(p, 0, size_t(n) * sizeof(T));
-}
 
 // Visits every per-bar array of a record with one functor per element type, so
 // allocation, release and clearing cannot miss an array.

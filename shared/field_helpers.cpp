@@ -1,5 +1,7 @@
 #include "field_helpers.h"
 
+#include "file_names.h"
+
 #include <cfloat>
 #include <climits>
 #include <cstdarg>
@@ -102,18 +104,6 @@ bool FormatTakesOne(const char* format, const char* kinds, bool allowLong) {
     return conversions == 1;
 }
 
-bool FormatChecked(char* out, size_t size, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(out, size, format, args);
-    va_end(args);
-    if (n < 0 || size_t(n) >= size) {
-        out[0] = '\0';
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int FieldReadCapacity(int maxChars) {
@@ -181,14 +171,14 @@ bool FormatFieldDouble(char* out, size_t size, const char* format, double value)
     if (out == nullptr || size == 0) return false;
     out[0] = '\0';
     if (!FormatTakesOne(format, "feEgGaAF", true)) return false;
-    return FormatChecked(out, size, format, value);
+    return FormatBounded(out, size, format, value);
 }
 
 bool FormatFieldInt(char* out, size_t size, const char* format, int value) {
     if (out == nullptr || size == 0) return false;
     out[0] = '\0';
     if (!FormatTakesOne(format, "di", false)) return false;
-    return FormatChecked(out, size, format, value);
+    return FormatBounded(out, size, format, value);
 }
 
 bool FormatThousands(int value, char* out, size_t size) {

@@ -3,30 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "heap_arrays.h"
+
 namespace {
-
-template <typename T>
-bool AllocArray(T** p, int n) {
-    *p = static_cast<T*>(std::malloc(size_t(n) * sizeof(T)));
-    return *p != nullptr;
-}
-
-template <typename T>
-void FreeArray(T** p) {
-    std::free(*p);
-    *p = nullptr;
-}
-
-template <typename T>
-void ZeroArray(T* p, int n) {
-    if (p != nullptr && n > 0) std::memset(p, 0, size_t(n) * sizeof(T));
-}
-
-// Moves entries 1..n-1 to 0..n-2; entry n-1 keeps its value.
-template <typename T>
-void ShiftLeft(T* p, int n) {
-    if (p != nullptr && n > 1) std::memmove(p, p + 1, size_t(n - 1) * sizeof(T));
-}
 
 // The series that the feed fills and a roll shifts, apart from the main lines.
 constexpr int kShiftedAndClearedF64[] = {
