@@ -18,6 +18,9 @@ constexpr size_t kMaxLogLines = 200000;
 constexpr int kPollMs = 50;
 constexpr int kMaxCatchUpSlices = 60;
 constexpr size_t kMaxControlLine = 4096;
+// A library that stops reading (its program hangs) is dropped rather than
+// stalling the updates of every other session.
+constexpr int kSendTimeoutMs = 10000;
 
 const char* ChannelName(wire::Channel c) { return c == wire::kBarDataChannel ? "bd" : "st"; }
 
@@ -87,7 +90,9 @@ struct FeedService::Session {
     bool Send(const std::vector<uint8_t>& frame) {
         std::lock_guard<std::mutex> lock(sendMutex);
         if (closing) return false;
-        return sock.SendAll(frame.data(), frame.size());
+        if (sock.SendAll(frame.data(), frame.size())) return true;
+        closing = true;  // a frame cut short leaves the stream unusable
+        return false;
     }
     void Close() { closing = true; }
 };
@@ -276,6 +281,7 @@ void FeedService::AcceptLoop(wire::Channel channel) {
         net::Socket sock = net::Accept(listener);
         if (!sock.Valid()) continue;
         ReapFinished();
+        sock.SetSendTimeout(kSendTimeoutMs);
         auto session = std::make_shared<Session>();
         session->channel = channel;
         session->sock = std::move(sock);

@@ -115,6 +115,17 @@ void Socket::SetNoDelay() {
     ::setsockopt(h_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
 }
 
+void Socket::SetSendTimeout(int ms) {
+#ifdef _WIN32
+    DWORD timeout = DWORD(ms);
+#else
+    timeval timeout;
+    timeout.tv_sec = ms / 1000;
+    timeout.tv_usec = (ms % 1000) * 1000;
+#endif
+    ::setsockopt(h_, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+}
+
 Socket Connect(const std::string& host, int port) {
     sockaddr_in a = Loopback(port);
     if (host != "127.0.0.1" && host != "localhost") return Socket();  // loopback only

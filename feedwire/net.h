@@ -42,6 +42,9 @@ public:
     // Receives up to size bytes; returns the count, 0 at orderly close, -1 on error.
     long Recv(void* data, size_t size);
     void SetNoDelay();
+    // A send that cannot go on for this long fails, so a peer that stopped
+    // reading cannot hold the sender forever.
+    void SetSendTimeout(int ms);
 
 private:
     Handle h_ = kInvalid;
