@@ -1,0 +1,210 @@
+// The three alert files against hand-made bytes, short and missing files, the
+// default AlertsFile, and symbols that must not name a file outside their
+// folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "alerts.h"
+#include "file_names.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// One record's bytes, laid out by hand.
+Bytes RecordBytes(const char* path, uint8_t loop, uint8_t use, uint8_t email, const uint8_t level[8], int32_t w1,
+                  int32_t w2) {
+    Bytes b(1088, 0);
+    std::memcpy(b.data(), path, std::strlen(path));
+    b[1064] = loop;
+    b[1065] = use;
+    b[1066] = email;
+    std::memcpy(&b[1072], level, 8);
+    for (int i = 0; i < 4; ++i) {
+        b[1080 + i] = uint8_t(uint32_t(w1) >> (8 * i));
+        b[1084 + i] = uint8_t(uint32_t(w2) >> (8 * i));
+    }
+    return b;
+}
+
+const uint8_t k250[8] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x6F, 0x40};    // 250.0
+const uint8_t k101_5[8] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x60, 0x59, 0x40};  // 101.5
+const uint8_t k3[8] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x40};      // 3.0
+const uint8_t kZero[8] = {};
+
+void SetRecord(AlarmRecord* r, const char* path, uint8_t loop, uint8_t use, uint8_t email, double level, int32_t w1,
+               int32_t w2) {
+    std::memset(r, 0, sizeof *r);
+    std::snprintf(r->path, sizeof r->path, "%s", path);
+    r->loop = loop;
+    r->use = use;
+    r->email = email;
+    r->level = level;
+    r->word1 = w1;
+    r->word2 = w2;
+}
+
+Bytes ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& p, const Bytes& b) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+std::string Sep() { return std::string(1, kPathSeparator); }
+
+// Runs each test in a fresh folder with "Alerts" and "Limits" in it.
+class AlertFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        dir_ = fs::temp_directory_path() /
+               ("alerts_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Alerts");
+        fs::create_directories(dir_ / "Limits");
+        fs::create_directories(dir_ / "base" / "Alerts");
+        fs::current_path(dir_);
+        base_ = (dir_ / "base").string() + Sep();
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    fs::path old_, dir_;
+    std::string base_;
+    TradeFlowFeed feed;
+    TradeflowAlerts a;
+};
+
+}  // namespace
+
+TEST_F(AlertFiles, AlertsFileIsTheEightRecordsThenTheFlagAndReadingForgetsTheBars) {
+    for (int k = 0; k < kSpikeSlots; ++k) SetRecord(&a.spikes[k], "", 0, 0, 0, 0, 0, 0);
+    SetRecord(&a.spikes[1], "C:\\w\\buy2.wav", 1, 1, 0, 250.0, 31, 10);
+    a.spikeToFront = 1;
+    ASSERT_TRUE(WriteAlerts(feed, a, "BRK:B"));
+    Bytes expected;
+    for (int k = 0; k < kSpikeSlots; ++k) {
+        const Bytes r = k == 1 ? RecordBytes("C:\\w\\buy2.wav", 1, 1, 0, k250, 31, 10)
+                               : RecordBytes("", 0, 0, 0, kZero, 0, 0);
+        expected.insert(expected.end(), r.begin(), r.end());
+    }
+    expected.push_back(1);
+    const Bytes got = ReadAll(dir_ / "Alerts" / "BRK_B.txt");
+    ASSERT_EQ(got.size(), 8705u);
+    EXPECT_EQ(got, expected);
+
+    TradeflowAlerts b;
+    ASSERT_TRUE(ReadAlerts(feed, b, "BRK:B", base_.c_str()));
+    EXPECT_STREQ(b.spikes[1].path, "C:\\w\\buy2.wav");
+    EXPECT_EQ(b.spikes[1].level, 250.0);
+    EXPECT_EQ(b.spikes[1].use, 1);
+    EXPECT_EQ(b.spikes[1].loop, 1);
+    EXPECT_EQ(b.spikes[1].word1, 0);
+    EXPECT_EQ(b.spikes[1].word2, 0);
+    EXPECT_EQ(b.spikeToFront, 1);
+}
+
+TEST_F(AlertFiles, LimitsAndClockFilesMatchTheirBytes) {
+    SetRecord(&a.limits[kLimitUp], "up.wav", 0, 1, 1, 101.5, 1, 77);
+    SetRecord(&a.limits[kLimitDown], "", 0, 0, 0, 0, 0, 0);
+    a.limitToFront = 0;
+    SetRecord(&a.clock, "clock.wav", 1, 1, 1, 3.0, -1, 5);
+    ASSERT_TRUE(WriteLimitsFile(feed, a, "SPY"));
+    ASSERT_TRUE(WriteClockAlert(feed, a, base_.c_str()));
+    Bytes limits = RecordBytes("up.wav", 0, 1, 1, k101_5, 1, 77);
+    const Bytes down = RecordBytes("", 0, 0, 0, kZero, 0, 0);
+    limits.insert(limits.end(), down.begin(), down.end());
+    limits.push_back(0);
+    EXPECT_EQ(ReadAll(dir_ / "Limits" / "SPY.txt"), limits);
+    EXPECT_EQ(ReadAll(dir_ / "base" / "PVLK_EST.dat"), RecordBytes("clock.wav", 1, 1, 1, k3, -1, 5));
+
+    TradeflowAlerts b;
+    MarkLimitsFired(&b);
+    ASSERT_TRUE(ReadLimitsFile(feed, b, "SPY"));
+    EXPECT_EQ(b.limits[kLimitUp].level, 101.5);
+    EXPECT_EQ(b.limits[kLimitUp].word1, 0);  // not fired
+    EXPECT_EQ(b.limits[kLimitUp].word2, 0);
+    EXPECT_EQ(b.limits[kLimitDown].word1, 0);
+    ASSERT_TRUE(ReadClockAlert(feed, b, base_.c_str()));
+    EXPECT_STREQ(b.clock.path, "clock.wav");
+    EXPECT_EQ(b.clock.email, 1);
+    EXPECT_EQ(b.clock.word1, -1);  // kept; the main window sets it to -1 anyway
+    EXPECT_EQ(b.clock.word2, 0);
+}
+
+TEST_F(AlertFiles, MissingFilesZeroTheLimitsFallBackToTheDefaultAlertsOrKeepTheLevels) {
+    // No LimitsFile: both limits zeroed and fired, so no limit can sound.
+    SetRecord(&a.limits[kLimitUp], "up.wav", 0, 1, 0, 50, 0, 0);
+    EXPECT_FALSE(ReadLimitsFile(feed, a, "QQQ"));
+    EXPECT_EQ(a.limits[kLimitUp].level, 0);
+    EXPECT_EQ(a.limits[kLimitUp].path[0], '\0');
+    EXPECT_EQ(a.limits[kLimitUp].word1, 1);
+    EXPECT_EQ(a.limits[kLimitDown].word1, 1);
+    // No ClockAlertFile: the record is zeroed.
+    SetRecord(&a.clock, "c.wav", 1, 1, 1, 3, 0, 0);
+    EXPECT_FALSE(ReadClockAlert(feed, a, base_.c_str()));
+    EXPECT_EQ(a.clock.use, 0);
+
+    // Neither the symbol's nor a default AlertsFile: the previous levels stay.
+    SetRecord(&a.spikes[0], "keep.wav", 0, 1, 0, 123, 5, 6);
+    EXPECT_FALSE(ReadAlerts(feed, a, "QQQ", base_.c_str()));
+    EXPECT_EQ(a.spikes[0].level, 123);
+    EXPECT_EQ(a.spikes[0].word1, 5);
+    // The default file in the base folder stands in for a symbol without one.
+    TradeflowAlerts d;
+    SetRecord(&d.spikes[3], "default.wav", 0, 1, 0, 999, 0, 0);
+    Bytes file(kAlertsFileBytes);
+    EncodeAlertsFile(d, file.data());
+    WriteAll(dir_ / "base" / "Alerts" / "default_alerts.txt", file);
+    EXPECT_TRUE(ReadAlerts(feed, a, "QQQ", base_.c_str()));
+    EXPECT_EQ(a.spikes[3].level, 999);
+    EXPECT_EQ(a.spikes[0].level, 0);
+    EXPECT_EQ(a.spikes[0].word1, 0);
+    // "default_alerts" is written in the current folder's Alerts.
+    EXPECT_TRUE(WriteAlerts(feed, a, kDefaultAlertsName));
+    EXPECT_TRUE(fs::exists(dir_ / "Alerts" / "default_alerts.txt"));
+}
+
+TEST_F(AlertFiles, AShortFileFillsOnlyWholeFieldsAndUnterminatedPathsAreCut) {
+    // A LimitsFile cut inside the down record's level, with the up path filling
+    // its whole field without a terminator.
+    Bytes file = RecordBytes("", 1, 1, 0, k101_5, 9, 9);
+    std::memset(file.data(), 'A', 1064);
+    const Bytes down = RecordBytes("down.wav", 0, 1, 0, k250, 0, 0);
+    file.insert(file.end(), down.begin(), down.begin() + 1075);
+    WriteAll(dir_ / "Limits" / "SPY.txt", file);
+    SetRecord(&a.limits[kLimitDown], "old.wav", 0, 0, 0, 7.0, 1, 1);
+    a.limitToFront = 1;
+    ASSERT_TRUE(ReadLimitsFile(feed, a, "SPY"));
+    EXPECT_EQ(std::strlen(a.limits[kLimitUp].path), 1063u);
+    EXPECT_EQ(a.limits[kLimitUp].level, 101.5);
+    EXPECT_STREQ(a.limits[kLimitDown].path, "down.wav");
+    EXPECT_EQ(a.limits[kLimitDown].use, 1);
+    EXPECT_EQ(a.limits[kLimitDown].level, 7.0);  // not held whole: kept
+    EXPECT_EQ(a.limits[kLimitDown].word1, 0);    // fired flags cleared whatever was read
+    EXPECT_EQ(a.limitToFront, 1);                // no flag byte: kept
+}
+
+TEST_F(AlertFiles, SymbolsNeverNameAFileOutsideTheirFolder) {
+    char path[kMaxPathChars];
+    EXPECT_FALSE(BuildAlertsPath("..", path, sizeof path));
+    EXPECT_FALSE(BuildLimitsPath("", path, sizeof path));
+    ASSERT_TRUE(BuildLimitsPath("..\\..\\x", path, sizeof path));
+    EXPECT_EQ(std::string(path), "Limits" + Sep() + ".._.._x.txt");
+    ASSERT_TRUE(BuildAlertsPath("CON", path, sizeof path));
+    EXPECT_EQ(std::string(path), "Alerts" + Sep() + "_CON.txt");
+    EXPECT_FALSE(WriteLimitsFile(feed, a, "."));
+    EXPECT_FALSE(ReadLimitsFile(feed, a, std::string(300, 'A').c_str()));
+}

@@ -1,0 +1,388 @@
+// The request sequences of the six callers against fake history outcomes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "request_logic.h"
+
+namespace {
+
+enum class Outcome { kOk, kError, kTimeOut, kRefused };
+
+const char* OutcomeName(Outcome o) {
+    switch (o) {
+    case Outcome::kOk: return "ok";
+    case Outcome::kError: return "error";
+    case Outcome::kTimeOut: return "time-out";
+    case Outcome::kRefused: return "refused";
+    }
+    return "?";
+}
+
+// Records every effect as a line; the history request answers with `outcome`.
+class FakeEffects : public RequestEffects {
+public:
+    explicit FakeEffects(RequestState* state) : state_(state) {}
+
+    bool loggedIn = true;
+    bool online = true;
+    Outcome outcome = Outcome::kOk;
+    bool dialogOk = true;
+    std::string dialogSymbol = "msft";
+    std::string stripField;
+    int barsHeld = 2500;
+    int settingsBarsHeld = 2500;  // what the next settings read asks for
+    std::vector<std::string> log;
+    std::string status;
+    // Runs inside the history request (a message handled during its wait).
+    std::function<void()> duringRequest;
+
+    bool LoggedIn() override { return loggedIn; }
+    bool Online() override { return online; }
+    void ShowNotConnected(BoxOwner owner) override {
+        log.push_back(owner == BoxOwner::kMainWindow ? "box main" : owner == BoxOwner::kStrip ? "box strip" : "box none");
+    }
+    void SaveTrendlines(const char* symbol, const char* code) override {
+        log.push_back(std::string("save ") + symbol + " " + code);
+    }
+    bool AskForSymbol(char* symbol, size_t size) override {
+        log.push_back("dialog");
+        if (!dialogOk) return false;
+        snprintf(symbol, size, "%s", dialogSymbol.c_str());
+        return true;
+    }
+    void ReadStripSymbol(char* symbol, size_t size) override {
+        log.push_back("field");
+        snprintf(symbol, size, "%s", stripField.c_str());
+    }
+    void SetStatus(const char* text) override {
+        status = text;
+        log.push_back(std::string("status '") + text + "'");
+    }
+    void DropInterest(InterestDrop how) override {
+        log.push_back(how == InterestDrop::kFromNewSymbol   ? "drop new"
+                      : how == InterestDrop::kFromReconnect ? "drop reconnect"
+                                                            : "drop current");
+    }
+    void StopClockCheck() override { log.push_back("stop clock"); }
+    void StopRequestPending() override { log.push_back("stop pending"); }
+    void ArmRequestPending() override { log.push_back("arm pending"); }
+    void ClearRecord() override { log.push_back("clear record"); }
+    void ClearTrendlines() override { log.push_back("clear lines"); }
+    void ReadSymbolSettings(const char* symbol, bool keep) override {
+        log.push_back(std::string("settings ") + symbol + (keep ? " keep" : ""));
+        barsHeld = settingsBarsHeld;
+    }
+    void ReadLimitsAndAlerts(const char* symbol) override { log.push_back(std::string("limits ") + symbol); }
+    bool RequestHistory(const char* symbol, const char* code) override {
+        log.push_back(std::string("history ") + symbol + " " + code);
+        EXPECT_EQ(state_->historyRequest, 1);
+        if (duringRequest) duringRequest();
+        switch (outcome) {
+        case Outcome::kOk:
+            // CMD_SETS_LOADED clears the flag while the request runs.
+            state_->historyRequest = 0;
+            return true;
+        case Outcome::kError:
+            // CMD_NO_DATA during the request.
+            state_->previous[0] = '\0';
+            SetStatus("No Data For Symbol");
+            return false;
+        case Outcome::kTimeOut:
+        case Outcome::kRefused:
+            return false;
+        }
+        return false;
+    }
+    void SetCaption(const char* symbol) override { log.push_back(std::string("caption ") + symbol); }
+    void ApplyWindowPosition(const char* symbol, int interval) override {
+        log.push_back(std::string("position ") + symbol + " " + std::to_string(interval));
+    }
+    int BarsHeld() override { return barsHeld; }
+
+private:
+    RequestState* state_;
+};
+
+class RequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.symbol = symbol;
+        state.previous = previous;
+        state.symbolSize = sizeof symbol;
+        state.interval = &interval;
+        state.pending = &pending;
+        state.view = &view;
+        SetIntervalCode(&state, 1);
+        // SPY is loaded.
+        std::strcpy(symbol, "SPY");
+        std::strcpy(previous, "SPY");
+    }
+
+    char symbol[32] = {};
+    char previous[32] = {};
+    std::atomic<int> interval{1};
+    RequestPendingState pending;
+    ChartView view;
+    RequestState state;
+    FakeEffects fx{&state};
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(RequestTest, EachCallerRunsItsStepsInOrder) {
+    struct Case {
+        RequestCaller caller;
+        Log expected;
+    };
+    const Case cases[] = {
+        {RequestCaller::kSymbolCommand,
+         {"save SPY 1", "dialog", "status ' '", "drop new", "stop clock", "clear record", "clear lines",
+          "status 'Sending Request'", "settings MSFT", "limits MSFT", "history MSFT 1", "caption MSFT",
+          "position MSFT 1"}},
+        {RequestCaller::kReRequest,
+         {"save SPY 1", "caption SPY", "status ' '", "drop new", "stop clock", "clear record", "clear lines",
+          "status 'Sending Request'", "settings SPY", "limits SPY", "history SPY 1", "position SPY 1"}},
+        {RequestCaller::kStripEnter,
+         {"save SPY 1", "field", "caption QQQ", "drop new", "stop clock", "clear record", "clear lines",
+          "status 'Sending Request'", "settings QQQ", "limits QQQ", "status 'Sending Request'", "history QQQ 1"}},
+        {RequestCaller::kReconnect,
+         {"save SPY 1", "status ' '", "drop reconnect", "clear record", "clear lines", "status 'Sending Request'",
+          "history SPY 1", "caption SPY"}},
+        {RequestCaller::kMidnightRoll,
+         {"status ' '", "drop current", "clear record", "status 'Sending Request'", "history SPY 1",
+          "caption SPY"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.caller));
+        SetUp();
+        fx.log.clear();
+        fx.stripField = "qqq";
+        pending = RequestPendingState{};
+        if (c.caller == RequestCaller::kReconnect)
+            ReconnectAfterDisconnect(&state, &fx);
+        else
+            EXPECT_TRUE(RunRequestSequence(c.caller, &state, &fx));
+        EXPECT_EQ(fx.log, c.expected);
+        // Success: both load flags, the history-request flag, the previous symbol.
+        EXPECT_EQ(pending.loadFlags[0], 1);
+        EXPECT_EQ(pending.loadFlags[1], 1);
+        EXPECT_EQ(state.historyRequest, 1);
+        EXPECT_STREQ(previous, symbol);
+        EXPECT_EQ(state.reconnectBusy, 0);
+    }
+}
+
+TEST_F(RequestTest, EveryFailureLeavesThePreviousSymbolEmpty) {
+    struct Case {
+        RequestCaller caller;
+        const char* status;   // the status text left at the end
+        bool stopsPending;    // TIMER_REQUEST_PENDING stopped
+    };
+    const Case cases[] = {
+        {RequestCaller::kSymbolCommand, "Unrecognized Symbol!", true},
+        {RequestCaller::kReRequest, "Unrecognized Symbol!", true},
+        {RequestCaller::kStripEnter, nullptr, true},  // nothing shown
+        {RequestCaller::kReconnect, "Unrecognized Symbol!", true},
+        {RequestCaller::kMidnightRoll, "Unrecognized Symbol!", false},
+        {RequestCaller::kIntervalChange, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        for (Outcome outcome : {Outcome::kError, Outcome::kTimeOut, Outcome::kRefused}) {
+            SCOPED_TRACE(std::to_string(int(c.caller)) + " " + OutcomeName(outcome));
+            SetUp();
+            fx.log.clear();
+            fx.status = "before";
+            fx.stripField = "QQQ";
+            fx.outcome = outcome;
+            pending = RequestPendingState{};
+            if (c.caller == RequestCaller::kIntervalChange) {
+                ChangeInterval(&state, &fx, 5);
+            } else if (c.caller == RequestCaller::kReconnect) {
+                ReconnectAfterDisconnect(&state, &fx);
+            } else {
+                EXPECT_FALSE(RunRequestSequence(c.caller, &state, &fx));
+            }
+            EXPECT_STREQ(previous, "");
+            const std::string expectedStatus =
+                c.status != nullptr                 ? c.status
+                : outcome == Outcome::kError        ? "No Data For Symbol"
+                : c.caller == RequestCaller::kStripEnter ? "Sending Request"
+                                                         : "before";
+            EXPECT_EQ(fx.status, expectedStatus);
+            const bool stoppedAnywhere =
+                std::find(fx.log.begin(), fx.log.end(), "stop pending") != fx.log.end();
+            if (c.stopsPending) {
+                EXPECT_TRUE(stoppedAnywhere);
+            } else if (c.caller == RequestCaller::kMidnightRoll) {
+                EXPECT_FALSE(stoppedAnywhere);
+            }
+            // No caption or window position after a failure, except where the
+            // caption comes first.
+            EXPECT_EQ(std::count(fx.log.begin(), fx.log.end(), "position SPY 1") +
+                          std::count(fx.log.begin(), fx.log.end(), "position MSFT 1"),
+                      0);
+        }
+    }
+}
+
+TEST_F(RequestTest, AFailedRequestSavesNoLinesOverTheOldSymbolsFile) {
+    fx.outcome = Outcome::kTimeOut;
+    EXPECT_FALSE(RunRequestSequence(RequestCaller::kSymbolCommand, &state, &fx));
+    EXPECT_EQ(fx.status, "Unrecognized Symbol!");
+    // The lines on the chart were cleared with the record; the next request
+    // must not write them over anything.
+    fx.log.clear();
+    fx.outcome = Outcome::kOk;
+    fx.dialogSymbol = "IBM";
+    EXPECT_TRUE(RunRequestSequence(RequestCaller::kSymbolCommand, &state, &fx));
+    for (const std::string& line : fx.log) EXPECT_NE(line.rfind("save ", 0), 0u) << line;
+    EXPECT_STREQ(previous, "IBM");
+}
+
+TEST_F(RequestTest, NotConnected) {
+    fx.online = false;
+    const struct {
+        RequestCaller caller;
+        const char* box;
+    } cases[] = {
+        {RequestCaller::kSymbolCommand, "box main"}, {RequestCaller::kReRequest, "box main"},
+        {RequestCaller::kStripEnter, "box strip"},   {RequestCaller::kReconnect, "box none"},
+        {RequestCaller::kMidnightRoll, "box none"},
+    };
+    for (const auto& c : cases) {
+        fx.log.clear();
+        if (c.caller == RequestCaller::kReconnect)
+            ReconnectAfterDisconnect(&state, &fx);
+        else
+            EXPECT_FALSE(RunRequestSequence(c.caller, &state, &fx));
+        EXPECT_EQ(fx.log, Log{c.box});
+        EXPECT_STREQ(previous, "SPY");
+    }
+    EXPECT_EQ(state.reconnectBusy, 0);
+
+    // The interval change shows nothing: it saves the lines under the old
+    // code and keeps the new interval.
+    fx.log.clear();
+    ChangeInterval(&state, &fx, 15);
+    EXPECT_EQ(fx.log, (Log{"save SPY 1"}));
+    EXPECT_EQ(interval.load(), 15);
+    EXPECT_STREQ(state.intervalCode, "15");
+}
+
+TEST_F(RequestTest, IntervalChangeFromOneToFive) {
+    ChangeInterval(&state, &fx, 5);
+    EXPECT_EQ(fx.log, (Log{"save SPY 1", "stop pending", "drop current", "clear record", "clear lines",
+                           "settings SPY", "arm pending", "history SPY 5"}));
+    EXPECT_EQ(interval.load(), 5);
+    EXPECT_STREQ(state.intervalCode, "5");
+    // The timer's first tick recomputes twice.
+    EXPECT_EQ(pending.loadFlags[0], 1);
+    EXPECT_EQ(pending.loadFlags[1], 1);
+    EXPECT_STREQ(previous, "SPY");
+}
+
+TEST_F(RequestTest, IntervalCodes) {
+    const struct {
+        int interval;
+        const char* code;
+    } cases[] = {{2, "2"}, {10, "10"}, {240, "240"}, {1000, "D"}, {10000, "W"}, {7, "W"}, {390, "W"}, {4, "4"}};
+    for (const auto& c : cases) {
+        SetIntervalCode(&state, c.interval);
+        EXPECT_EQ(interval.load(), c.interval);
+        EXPECT_STREQ(state.intervalCode, c.code) << c.interval;
+    }
+}
+
+TEST_F(RequestTest, CommandLineStart) {
+    // A start with "ibm" and no read-symbol-settings flag: nothing is loaded yet.
+    previous[0] = '\0';
+    symbol[0] = '\0';
+    state.withArguments = 1;
+    state.readSymbolSettings = 0;
+    state.commandLineSymbol = "ibm";
+    EXPECT_TRUE(RunRequestSequence(RequestCaller::kReRequest, &state, &fx));
+    // No lines saved over ibm's file before it was read; the symbol as typed;
+    // no symbol settings read.
+    EXPECT_EQ(fx.log, (Log{"caption ibm", "status ' '", "drop new", "stop clock", "clear record", "clear lines",
+                           "status 'Sending Request'", "limits ibm", "history ibm 1", "position ibm 1"}));
+    EXPECT_EQ(state.withArguments, 0);
+    EXPECT_STREQ(previous, "ibm");
+
+    // The next F4 requests SPY.
+    fx.log.clear();
+    EXPECT_TRUE(RunRequestSequence(RequestCaller::kReRequest, &state, &fx));
+    EXPECT_EQ(fx.log[0], "save ibm 1");
+    EXPECT_EQ(fx.log[1], "caption SPY");
+    EXPECT_NE(std::find(fx.log.begin(), fx.log.end(), "settings SPY"), fx.log.end());
+}
+
+TEST_F(RequestTest, CommandLineStartThatReadsSymbolSettingsKeepsModeAndFilter) {
+    previous[0] = '\0';
+    state.withArguments = 1;
+    state.readSymbolSettings = 1;
+    state.commandLineSymbol = "IBM";
+    fx.outcome = Outcome::kRefused;
+    EXPECT_FALSE(RunRequestSequence(RequestCaller::kReRequest, &state, &fx));
+    EXPECT_NE(std::find(fx.log.begin(), fx.log.end(), "settings IBM keep"), fx.log.end());
+    // Cleared whatever the result.
+    EXPECT_EQ(state.withArguments, 0);
+}
+
+TEST_F(RequestTest, StripField) {
+    // Only 7 characters count; the symbol goes to upper case.
+    fx.stripField = "abcdefghij";
+    EXPECT_TRUE(RunRequestSequence(RequestCaller::kStripEnter, &state, &fx));
+    EXPECT_STREQ(symbol, "ABCDEFG");
+    // An empty field ends the sequence after the lines were saved.
+    fx.log.clear();
+    fx.stripField = "";
+    EXPECT_FALSE(RunRequestSequence(RequestCaller::kStripEnter, &state, &fx));
+    EXPECT_EQ(fx.log, (Log{"save ABCDEFG 1", "field"}));
+    EXPECT_STREQ(previous, "ABCDEFG");
+}
+
+TEST_F(RequestTest, SymbolDialogCancelled) {
+    fx.dialogOk = false;
+    EXPECT_FALSE(RunRequestSequence(RequestCaller::kSymbolCommand, &state, &fx));
+    EXPECT_EQ(fx.log, (Log{"save SPY 1", "dialog"}));
+    EXPECT_STREQ(symbol, "SPY");
+    EXPECT_STREQ(previous, "SPY");
+}
+
+TEST_F(RequestTest, ANewBarCountMovesTheViewToTheNewNewestBar) {
+    view.lastBarShown = 100;
+    fx.settingsBarsHeld = 500;
+    EXPECT_TRUE(RunRequestSequence(RequestCaller::kSymbolCommand, &state, &fx));
+    EXPECT_EQ(view.lastBarShown, 499);
+}
+
+TEST_F(RequestTest, AReconnectDuringAReconnectDoesNothing) {
+    int nested = 0;
+    fx.duringRequest = [&] {
+        const size_t before = fx.log.size();
+        ReconnectAfterDisconnect(&state, &fx);
+        nested += int(fx.log.size() - before);
+    };
+    ReconnectAfterDisconnect(&state, &fx);
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(state.reconnectBusy, 0);
+}
+
+TEST_F(RequestTest, NothingChartedNothingRequested) {
+    // A reconnect or midnight roll before any symbol was requested asks for nothing.
+    symbol[0] = '\0';
+    previous[0] = '\0';
+    ReconnectAfterDisconnect(&state, &fx);
+    EXPECT_FALSE(RunRequestSequence(RequestCaller::kMidnightRoll, &state, &fx));
+    ChangeInterval(&state, &fx, 5);
+    for (const std::string& line : fx.log) EXPECT_NE(line.rfind("history", 0), 0u) << line;
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The burst pane drawn into a DIB from the counts of a fixture folder, the
+// main window's burst reload, and the "No Burst Data Files Found!" box with
+// the strip's CMD_STRIP_BURSTS_OFF.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "burst_draw.h"
+#include "command_hooks.h"
+#include "commands.h"
+#include "feed_session.h"
+#include "gdi_objects.h"
+#include "winharness.h"
+
+namespace fs = std::filesystem;
+using winharness::Dialog;
+using winharness::DialogDriver;
+
+static auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::GuiEnvironment);
+
+namespace {
+
+// The fixture folder as Windows names it (the build's sources sit on the
+// drive that maps the root of the file system).
+std::string FixtureFolder(const char* name) {
+    std::string p = (fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "bursts" / name)
+                        .string();
+    if (!p.empty() && p[0] == '/') p = "Z:" + p;
+    for (char& c : p) {
+        if (c == '/') c = '\\';
+    }
+    return p;
+}
+
+// The fixture's chart at one minute: bar 0 on 3 Jan 2024, bars 1-9 on 4 Jan
+// and bars 10-39 on 5 Jan, ending 9:32, 9:33 ...
+struct FixtureChart {
+    ChartRecord c;
+    FixtureChart() {
+        EXPECT_TRUE(AllocChartRecord(40, &c));
+        for (int i = 0; i < 40; ++i) {
+            const int day = i == 0 ? 3 : i < 10 ? 4 : 5;
+            const int t = i == 0 ? 16 * 60 : 9 * 60 + 31 + (i < 10 ? i : i - 9);
+            c.year[i] = 2024;
+            c.month[i] = 1;
+            c.day[i] = day;
+            c.hour[i] = t / 60;
+            c.minute[i] = t % 60;
+            c.close[i] = 100;
+        }
+        for (int k = 0; k < kBurstArrays; ++k) {
+            for (int i = 0; i < 40; ++i) c.bursts.count[k][i] = 77;  // to be zeroed by the reload
+        }
+    }
+    ~FixtureChart() { FreeChartRecord(&c); }
+};
+
+// A 32-bit DIB selected into a memory DC, filled black.
+class Surface {
+public:
+    Surface(int w, int h) : w_(w), h_(h) {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+        RECT r = {0, 0, w, h};
+        FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    ~Surface() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    HDC dc() const { return dc_; }
+    winharness::Bitmap Capture() const { return winharness::CaptureDC(dc_, 0, 0, w_, h_); }
+
+private:
+    int w_, h_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+const COLORREF kLow = RGB(255, 255, 255);
+const COLORREF kModerate = RGB(200, 200, 200);
+const COLORREF kHigh = RGB(180, 0, 0);
+const COLORREF kCapper = RGB(255, 0, 0);
+const COLORREF kBlack = RGB(0, 0, 0);
+
+class BurstPaneWinTest : public winharness::GuiTest {
+protected:
+    void SetUp() override {
+        winharness::GuiTest::SetUp();
+        char temp[MAX_PATH] = {};
+        GetTempPathA(sizeof temp, temp);
+        dir_ = fs::path(temp) / ("pvlk_bursts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        char old[MAX_PATH * 4] = {};
+        GetCurrentDirectoryA(sizeof old, old);
+        old_ = old;
+        SetCurrentDirectoryA(dir_.string().c_str());
+        InstallBurstHooks();
+    }
+    void TearDown() override {
+        SetCurrentDirectoryA(old_.c_str());
+        fs::remove_all(dir_);
+        winharness::GuiTest::TearDown();
+    }
+    void WriteLocation(const std::string& folder) {
+        std::ofstream out(dir_ / "BurstLocation.txt");
+        out << folder << "\n";
+    }
+    fs::path dir_;
+    std::string old_;
+};
+
+}  // namespace
+
+TEST_F(BurstPaneWinTest, TheFixtureCountsAreDrawnInTheirCategoryColours) {
+    WriteLocation(FixtureFolder("days"));
+    FixtureChart chart;
+    ProgramTradeFlowFeed().interval = 1;
+    ProgramTradeFlowFeed().burstsOn = 1;
+    ASSERT_NE(ProgramCommandHooks().reloadBursts, nullptr);
+    ProgramCommandHooks().reloadBursts(&chart.c);
+    EXPECT_EQ(chart.c.bursts.count[kBurstLines][10], 2u);
+    EXPECT_EQ(chart.c.bursts.count[kBurstLines][0], 0u);
+    EXPECT_EQ(ProgramTradeFlowFeed().burstsOn.load(), 1);
+
+    GdiPen low(CreateCountedPen(PS_SOLID, 1, kLow));
+    GdiPen moderate(CreateCountedPen(PS_SOLID, 1, kModerate));
+    GdiPen high(CreateCountedPen(PS_SOLID, 1, kHigh));
+    GdiPen capper(CreateCountedPen(PS_SOLID, 1, kCapper));
+    BurstPens pens;
+    pens.low = low.get();
+    pens.moderate = moderate.get();
+    pens.high = high.get();
+    pens.capper = capper.get();
+
+    // 40 bars over 160 pixels: bar i at x = 4 i + 1; the pane's bottom at 214;
+    // the highest count (2) reaches half the pane height.
+    BurstPaneInput in;
+    in.counters = &chart.c.bursts;
+    in.barCount = chart.c.barCount;
+    in.lastBar = 39;
+    in.clientWidth = 260;
+    in.axisWidth = 100;
+    in.paneHeight = 200;
+    in.paneTop = 14;
+    in.barsShown = 40;
+    in.volumeScaler = 0.5f;
+    Surface s(260, 240);
+    const HGDIOBJ penBefore = GetCurrentObject(s.dc(), OBJ_PEN);
+    DrawBurstPane(s.dc(), in, pens);
+    EXPECT_EQ(GetCurrentObject(s.dc(), OBJ_PEN), penBefore);
+    const winharness::Bitmap b = s.Capture();
+    struct Probe {
+        int x, y;
+        COLORREF colour;
+    };
+    const Probe probes[] = {
+        {41, 214, kCapper}, {41, 115, kCapper}, {41, 113, kBlack},  // bar 10: 2 bursts, category 0
+        {77, 190, kModerate}, {77, 160, kBlack},                      // bar 19: 1 burst, category 2
+        {21, 190, kHigh},                                             // bar 5: the day before, category 1
+        {97, 190, kLow},                                              // bar 24: another category
+        {45, 200, kBlack}, {1, 200, kBlack},                          // no bursts
+    };
+    for (const Probe& p : probes) EXPECT_EQ(b.Pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+
+    // A cut-off of 1 caps bar 10 at one burst's height and marks it.
+    in.cutoff = 1;
+    Surface capped(260, 240);
+    DrawBurstPane(capped.dc(), in, pens);
+    const winharness::Bitmap c = capped.Capture();
+    EXPECT_EQ(c.Pixel(41, 115), kCapper);   // the scale is now 1 burst = 100 rows
+    EXPECT_EQ(c.Pixel(77, 115), kModerate);
+    EXPECT_EQ(c.Pixel(77, 113), kBlack);
+    const RECT beside = {38, 110, 41, 120};  // left of the line: only the mark
+    EXPECT_GT(c.CountColor(kCapper, beside), 0);
+    EXPECT_EQ(b.CountColor(kCapper, beside), 0);
+}
+
+TEST_F(BurstPaneWinTest, NoFilesShowsTheBoxAndClearsTheStripsBox) {
+    fs::create_directories(dir_ / "empty" / "Data_Burst");
+    WriteLocation((dir_ / "empty").string());
+    FixtureChart chart;
+    winharness::RecordingWindow strip("strip");
+    SetFeedWindows(nullptr, strip.hwnd());
+    ProgramTradeFlowFeed().burstsOn = 1;
+    DialogDriver driver;
+    bool stripClearedBeforeBox = true;
+    driver.Expect("ERROR", [&](Dialog& d) {
+        EXPECT_EQ(d.Text(), "No Burst Data Files Found!");
+        stripClearedBeforeBox = strip.Count(CMD_STRIP_BURSTS_OFF) > 0;
+        d.Click(IDOK);
+    });
+    ProgramCommandHooks().reloadBursts(&chart.c);
+    ASSERT_EQ(driver.Seen().size(), 1u);
+    EXPECT_TRUE(driver.Seen()[0].messageBox);
+    EXPECT_FALSE(stripClearedBeforeBox);
+    EXPECT_EQ(strip.Count(CMD_STRIP_BURSTS_OFF), 1);
+    EXPECT_EQ(ProgramTradeFlowFeed().burstsOn.load(), 0);
+    EXPECT_EQ(chart.c.bursts.count[kBurstLines][10], 0u);  // zeroed by the reload
+    SetFeedWindows(nullptr, nullptr);
+}

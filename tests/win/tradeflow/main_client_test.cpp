@@ -1,0 +1,340 @@
+// The trade-flow client in this process (started as WinMain starts it, its
+// messages pumped by the test) against the feed service on the real ports:
+// log-on and first request from the command line, re-requests, interval
+// change, reconnect, closing, and the first start without a login file.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "command_hooks.h"
+#include "commands.h"
+#include "feed_service.h"
+#include "feed_session.h"
+#include "login_file_win.h"
+#include "main_window.h"
+#include "menu_ids.h"
+#include "requests.h"
+#include "settings.h"
+#include "start_up.h"
+#include "username_dialog_ids.h"
+#include "winharness.h"
+
+namespace {
+
+auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::GuiEnvironment);
+
+constexpr const char* kTitle = "Skelvane Sumbrook Ver 3.3.C CL";
+
+std::vector<std::pair<std::string, std::string>> g_trendlineWrites;
+
+void RecordTrendlineWrite(const char* symbol, const char* code) { g_trendlineWrites.emplace_back(symbol, code); }
+
+class ClientTest : public winharness::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        GetCurrentDirectoryA(MAX_PATH, previousDir_);
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        static int run = 0;
+        std::snprintf(dir_, sizeof dir_, "%spvlk_client_%lu_%d", temp, GetCurrentProcessId(), ++run);
+        CreateDirectoryA(dir_, nullptr);
+        ASSERT_TRUE(SetCurrentDirectoryA(dir_));
+        ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
+
+        FeedWaits() = FeedWaitLimits{};
+        FeedWaits().connectPolls = 200;  // 2 s
+        FeedWaits().historyPolls = 60;   // 3 s
+        g_settings = TradeflowSettings{};
+        ProgramCommandHooks() = CommandHooks{};
+        ProgramCommandHooks().writeTrendlineFile = RecordTrendlineWrite;
+        g_trendlineWrites.clear();
+
+        ServiceConfig config;
+        config.users["trader"] = "pw 1";
+        config.streaming = false;
+        ParseSimDateTime("2026-12-14 10:31:45", &config.start);
+        config.speed = 0;
+        config.echoLog = std::getenv("PVLK_ECHO_SERVICE") != nullptr;  // for looking at a failure
+        service_ = std::make_unique<FeedService>(config);
+        std::string error;
+        ASSERT_TRUE(service_->Start(&error)) << error;
+    }
+
+    void TearDown() override {
+        if (main_ != nullptr && IsWindow(main_) && ProgramMainWindow().closed == 0)
+            SendMessageA(main_, WM_CLOSE, 0, 0);
+        LogOutSection();
+        ShutDownFeedClients();
+        FeedSessionState& s = ProgramTradeFlowFeed().session;
+        s.connected = s.loggedIn = s.interest = 0;
+        s.barDataAnswered = s.barDataReady = s.streamingAnswered = s.streamingReady = 0;
+        service_->Stop();
+        winharness::PumpFor(50);
+        ProgramCommandHooks() = CommandHooks{};
+        GuiTest::TearDown();
+        SetCurrentDirectoryA(previousDir_);
+        // The folders the client made, then ours.
+        for (const char* f : {"QZXUSER.txt", "PVLK_QV.set"}) DeleteFileA(f);
+        char path[MAX_PATH];
+        for (const char* d : {"SymbolSettings", "Trendlines", "Limits", "Alerts", "SumbrWinPos"}) {
+            std::snprintf(path, sizeof path, "%s\\%s", dir_, d);
+            RemoveDirectoryA(path);
+        }
+        std::snprintf(path, sizeof path, "%s\\QZXUSER.txt", dir_);
+        DeleteFileA(path);
+        RemoveDirectoryA(dir_);
+    }
+
+    void Start(const char* commandLine) {
+        main_ = StartTradeFlowClient(GetModuleHandleA(nullptr), commandLine);
+        ASSERT_NE(main_, nullptr);
+    }
+
+    // Pumps until the service answered n requests for symbol at code and the
+    // client set its streaming interest after the last one.
+    bool WaitForLoad(const std::string& symbol, const std::string& code, int n = 1, int ms = 10000) {
+        const std::string request = "request symbol=" + symbol + " interval=" + code + " ";
+        return winharness::PumpUntil(
+            [&] {
+                return service_->CountLog(request) >= n && ProgramMainWindow().chartLoaded == 1 &&
+                       ProgramTradeFlowFeed().session.interest == 1 &&
+                       std::string(ProgramRequests().previous) == symbol;
+            },
+            ms);
+    }
+
+    bool Online() const {
+        return ProgramTradeFlowFeed().session.loggedIn == 1 && ProgramMainWindow().online == 1;
+    }
+
+    char previousDir_[MAX_PATH];
+    char dir_[MAX_PATH];
+    std::unique_ptr<FeedService> service_;
+    HWND main_ = nullptr;
+};
+
+TEST_F(ClientTest, CommandLineStartLogsOnRequestsLoadsAndGoesOnline) {
+    Start("SPY 1");
+    EXPECT_EQ(winharness::WindowText(main_), kTitle);
+    ASSERT_TRUE(WaitForLoad("SPY", "1")) << ::testing::PrintToString(service_->Log());
+    EXPECT_TRUE(Online());
+    EXPECT_TRUE(service_->WaitForLog("login channel=bd user=trader app=SKVSB1 result=1", 100));
+    EXPECT_TRUE(service_->WaitForLog("login channel=st user=trader app=SKVSB1 result=1", 100));
+    EXPECT_TRUE(service_->WaitForLog("request symbol=SPY interval=1 flags=1 count=2500 result=1", 100));
+    EXPECT_TRUE(service_->WaitForLog("interest-set symbol=SPY type=1 arg=0", 2000));
+    EXPECT_EQ(winharness::WindowText(main_), std::string("SPY - ") + kTitle);
+    EXPECT_EQ(ProgramRequests().withArguments, 0);
+    const ChartRecord& r = ProgramMainWindow().record;
+    ASSERT_EQ(r.barCount, 2500);
+    EXPECT_GT(r.close[r.barCount - 1], 0.0);
+    EXPECT_EQ(ProgramMainWindow().view.lastBarShown, 2499);
+    // The symbol's saved lines were not overwritten before they were read.
+    EXPECT_TRUE(g_trendlineWrites.empty());
+    // The children exist and are placed below each other.
+    const MainWindowState& m = ProgramMainWindow();
+    EXPECT_EQ(winharness::ClassName(m.strip), "STATCLASS");
+    EXPECT_EQ(winharness::ClassName(m.chart), "GRAPHCLASS");
+    EXPECT_TRUE(IsWindowVisible(m.chart));
+    EXPECT_TRUE(winharness::MenuItemChecked(main_, IDM_FLIP_TRADES_REMOVE));
+    EXPECT_FALSE(winharness::MenuItemChecked(main_, IDM_FLIP_TRADES_COUNT));
+    EXPECT_EQ(winharness::MenuItemText(main_, IDM_SYMBOL), "&Symbol");
+}
+
+TEST_F(ClientTest, UnknownSymbolFromTheCommandLineLeavesNothingLoaded) {
+    Start("NOSUCH 1");
+    ASSERT_TRUE(winharness::PumpUntil([&] { return service_->CountLog("request symbol=NOSUCH") >= 1; }, 10000));
+    ASSERT_TRUE(winharness::PumpUntil([] { return std::string(StatusText()) == "Unrecognized Symbol!"; }, 3000));
+    EXPECT_EQ(ProgramMainWindow().chartLoaded, 0);
+    EXPECT_STREQ(ProgramRequests().previous, "");
+    EXPECT_EQ(service_->CountLog("interest-set"), 0);
+}
+
+TEST_F(ClientTest, KeysLogOnAndReRequest) {
+    Start("");
+    winharness::PumpFor(1500);  // no automatic log-on without arguments
+    EXPECT_EQ(service_->CountLog("login channel=bd"), 0);
+    winharness::KeyDown(main_, VK_F1);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return Online(); }, 5000));
+    EXPECT_EQ(std::string(StatusText()), "Online");
+    winharness::PumpFor(1500);  // nor an automatic request
+    EXPECT_EQ(service_->CountLog("request symbol="), 0);
+
+    winharness::KeyDown(main_, VK_F4);
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    EXPECT_EQ(winharness::WindowText(main_), std::string("SPY - ") + kTitle);
+    winharness::KeyDown(main_, VK_F4);
+    ASSERT_TRUE(WaitForLoad("SPY", "1", 2));
+    // The second request saved the loaded symbol's lines first.
+    ASSERT_EQ(g_trendlineWrites.size(), 1u);
+    EXPECT_EQ(g_trendlineWrites[0], std::make_pair(std::string("SPY"), std::string("1")));
+
+    // F2 logs off.
+    winharness::KeyDown(main_, VK_F2);
+    ASSERT_TRUE(winharness::PumpUntil([] { return std::string(StatusText()) == "Offline"; }, 3000));
+    EXPECT_FALSE(Online());
+    EXPECT_STREQ(ProgramRequests().previous, "");
+    EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 2000));
+}
+
+TEST_F(ClientTest, IntervalChangeFromOneToFiveRequestsFive) {
+    Start("SPY 1");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    ChangeInterval(5);
+    ASSERT_TRUE(WaitForLoad("SPY", "5"));
+    EXPECT_STREQ(CurrentIntervalCode(), "5");
+    EXPECT_EQ(CurrentInterval(), 5);
+    ASSERT_EQ(g_trendlineWrites.size(), 1u);
+    EXPECT_EQ(g_trendlineWrites[0], std::make_pair(std::string("SPY"), std::string("1")));
+    // TIMER_REQUEST_PENDING ticks once after the request: both recomputes, then
+    // the status is cleared and the load flags are down.
+    ASSERT_TRUE(winharness::PumpUntil(
+        [] {
+            const RequestPendingState& p = ProgramMainWindow().pending;
+            return p.loadFlags[0] == 0 && p.loadFlags[1] == 0 && p.spinner == 2;
+        },
+        3000));
+    EXPECT_EQ(std::string(StatusText()), " ");
+}
+
+TEST_F(ClientTest, ADroppedAndReconnectedFeedRequestsAgain) {
+    Start("SPY 1");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    service_->ClearLog();
+    ASSERT_EQ(service_->Command("drop both").rfind("OK", 0), 0u);
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return service_->CountLog("request symbol=SPY interval=1") >= 1 &&
+                     service_->CountLog("interest-set symbol=SPY") >= 1; },
+        10000))
+        << ::testing::PrintToString(service_->Log());
+    EXPECT_TRUE(Online());
+    EXPECT_STREQ(ProgramRequests().previous, "SPY");
+}
+
+TEST_F(ClientTest, CloseWhileConnectedLogsOffAndEnds) {
+    Start("SPY 1");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    SendMessageA(main_, WM_CLOSE, 0, 0);
+    int code = -1;
+    ASSERT_TRUE(winharness::PumpUntil([&] { return winharness::QuitReceived(&code); }, 3000));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(std::string(StatusText()), "Offline");
+    EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 2000));
+    EXPECT_TRUE(service_->WaitForLog("stop channel=st user=trader", 2000));
+    EXPECT_EQ(ProgramMainWindow().closed, 1);
+    EXPECT_EQ(ProgramMainWindow().record.barCount, 0);
+}
+
+TEST_F(ClientTest, CloseAfterTheFeedWasLostEndsToo) {
+    const struct {
+        const char* how;
+        bool stopService;
+        const char* command;
+    } cases[] = {
+        {"service vanished", true, nullptr},
+        {"dropped with a disconnect", false, "drop both 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        winharness::ClearQuit();
+        Start("SPY 1");
+        ASSERT_TRUE(WaitForLoad("SPY", "1"));
+        if (c.stopService) service_->Stop();
+        if (c.command != nullptr) {
+            service_->Command(c.command);
+            ASSERT_TRUE(winharness::PumpUntil([] { return std::string(StatusText()) == "Service Dropped"; }, 3000));
+        }
+        winharness::PumpFor(300);
+        SendMessageA(main_, WM_CLOSE, 0, 0);
+        int code = -1;
+        ASSERT_TRUE(winharness::PumpUntil([&] { return winharness::QuitReceived(&code); }, 3000));
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(ProgramMainWindow().closed, 1);
+        DestroyWindow(main_);
+        main_ = nullptr;
+        if (c.stopService) {
+            std::string error;
+            ASSERT_TRUE(service_->Start(&error)) << error;
+        }
+    }
+}
+
+TEST_F(ClientTest, FirstStartWithoutLoginFileAsksForIt) {
+    ASSERT_TRUE(DeleteFileA("QZXUSER.txt"));
+    {
+        winharness::DialogDriver dialogs;
+        dialogs.Expect("Username/Password",
+                       winharness::DialogDriver::Fill({{IDC_LOGIN_USERNAME, "trader"}, {IDC_LOGIN_PASSWORD, "pw 1"}}));
+        Start("");
+        ASSERT_EQ(dialogs.Seen().size(), 1u);
+        EXPECT_TRUE(dialogs.Seen()[0].expected);
+    }
+    char user[64], password[64];
+    ASSERT_TRUE(ReadLoginFile(user, sizeof user, password, sizeof password));
+    EXPECT_STREQ(user, "trader");
+    EXPECT_STREQ(password, "pw 1");
+    SecureZeroMemory(password, sizeof password);
+
+    // The file works: F1 logs on with it.
+    winharness::KeyDown(main_, VK_F1);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return Online(); }, 5000));
+    SendMessageA(main_, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(winharness::PumpUntil([] { return winharness::QuitReceived(); }, 3000));
+    DestroyWindow(main_);
+    winharness::ClearQuit();
+
+    // A second start finds the file: no dialog (the driver fails on any).
+    winharness::DialogDriver none;
+    Start("");
+    winharness::PumpFor(300);
+    EXPECT_TRUE(none.Seen().empty());
+}
+
+// The program itself: WinMain, its message loop and its exit code.
+TEST_F(ClientTest, TheProgramEndsWithExitCodeZero) {
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string program(exe);
+    program = program.substr(0, program.find_last_of("\\/") + 1) + "PVLK_QV_CL.exe";
+    char commandLine[] = "PVLK_QV_CL.exe SPY 1";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessA(program.c_str(), commandLine, nullptr, nullptr, FALSE, 0, nullptr, dir_, &si, &pi))
+        << program;
+    ASSERT_TRUE(service_->WaitForLog("interest-set symbol=SPY", 15000)) << ::testing::PrintToString(service_->Log());
+    HWND window = nullptr;
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] {
+            window = nullptr;
+            for (HWND w = FindWindowA("GENERIC", nullptr); w != nullptr; w = FindWindowExA(nullptr, w, "GENERIC", nullptr)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid == pi.dwProcessId) window = w;
+            }
+            return window != nullptr;
+        },
+        5000));
+    EXPECT_EQ(winharness::WindowText(window), std::string("SPY - ") + kTitle);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD exitCode = 99;
+    GetExitCodeProcess(pi.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 2000));
+    if (exitCode == STILL_ACTIVE) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // The client made its folders in its own current folder.
+    char folder[MAX_PATH];
+    std::snprintf(folder, sizeof folder, "%s\\SymbolSettings", dir_);
+    EXPECT_NE(GetFileAttributesA(folder), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// Timing of the chart window's drawing under Wine (Google Benchmark cannot
+// drive GDI natively, and its sources are not at hand for the Windows build).
+// Prints the median and the mean of each case; no case asserts a time.
+//
+//   chart_paint_timing.exe [iterations]
+//
+// Cases: the full repaint of a 2500-bar record with 400 bars shown at
+// 953 x 667 and at 1920 x 1080 (every pane into a screen-format bitmap, as
+// the back buffer is), the copy of the back buffer to a window, the newest-bar
+// redraw of a live update (fixed bins and absolute pricing), and the same
+// repaint and redraw with 20000 bars held, which must cost the same.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "chart_paint.h"
+#include "chart_panes.h"
+#include "gdi_objects.h"
+#include "offscreen_bitmap.h"
+#include "palette.h"
+#include "settings.h"
+
+namespace {
+
+void FillRecord(ChartRecord* r, int n) {
+    AllocChartRecord(n, r);
+    unsigned seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
+    };
+    double price = 100.0;
+    for (int i = 0; i < n; ++i) {
+        price += (next() - 0.5) * 0.4;
+        r->low[i] = price - next() * 0.3;
+        r->high[i] = price + next() * 0.3;
+        r->close[i] = price;
+        r->open[i] = price;
+        r->volume[i] = 1000 + next() * 50000;
+        const int t = 9 * 60 + 31 + i % 390;
+        r->hour[i] = t / 60;
+        r->minute[i] = t % 60;
+        r->day[i] = 1 + (i / 390) % 28;
+        r->month[i] = 3;
+        r->year[i] = 2024;
+        for (int f = 0; f < kTradeFilters; ++f) {
+            SeriesBlock& b = r->series[f];
+            for (int s = 0; s < 30; ++s) Series(b, s)[i] = (next() - 0.3) * 40000;
+            Series(b, kSeriesTrailing0)[i] = next() * 10;
+            Series(b, kSeriesTrailing1)[i] = next() * 10;
+        }
+    }
+}
+
+struct Figures {
+    double median = 0.0;
+    double mean = 0.0;
+};
+
+Figures Time(int iterations, const std::function<void()>& body) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> ms;
+    ms.reserve(iterations);
+    body();  // warm up
+    for (int k = 0; k < iterations; ++k) {
+        LARGE_INTEGER a, b;
+        QueryPerformanceCounter(&a);
+        body();
+        GdiFlush();
+        QueryPerformanceCounter(&b);
+        ms.push_back(1000.0 * static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(frequency.QuadPart));
+    }
+    Figures f;
+    for (double v : ms) f.mean += v;
+    f.mean /= ms.empty() ? 1 : ms.size();
+    std::sort(ms.begin(), ms.end());
+    f.median = ms.empty() ? 0.0 : ms[ms.size() / 2];
+    return f;
+}
+
+void Report(const char* name, const Figures& f) {
+    std::printf("%-58s median %8.3f ms   mean %8.3f ms\n", name, f.median, f.mean);
+}
+
+// A screen-format back buffer of any size (a window's client area cannot be
+// 1920 x 1080 on a smaller screen, but the memory DC draws the same way).
+struct Buffer {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    Buffer(int w, int h) {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(nullptr, screen);
+        previous = SelectObject(dc, bitmap);
+    }
+    ~Buffer() {
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+};
+
+struct Chart {
+    ChartRecord record;
+    ChartPaneState state;
+    ChartPaintInputs in;
+    ChartWindowState window;
+    ChartGeometry geometry;
+    explicit Chart(int bars) {
+        FillRecord(&record, bars);
+        in.panes.record = &record;
+        in.panes.settings = &g_settings;
+        in.panes.palette = &ProgramPalette();
+        in.panes.axisFont = ProgramFonts().axisFont.get();
+        in.panes.barsShown = 400;
+        in.panes.intervalCode = "1";
+        in.panes.state = &state;
+        in.lastBarShown = bars - 1;
+        in.chartLoaded = true;
+        in.streamingInterest = true;
+        in.gridOn = true;
+        in.separatorsOn = true;
+        in.dataBoxFont = ProgramFonts().dataBoxFont.get();
+    }
+    ~Chart() { FreeChartRecord(&record); }
+    // One live update of the newest bar: a new high and more volume and flow.
+    void Update(int k) {
+        const int n = record.barCount - 1;
+        record.high[n] = record.close[n] + 0.05 * (k % 7);
+        record.volume[n] += 100;
+        Series(record.series[0], 13)[n] = 1000 + (k % 50) * 100;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    g_settings = TradeflowSettings{};
+    g_settings.flipColors = 1;
+    CreatePensAndBrushes();
+    CreateChartFonts();
+    std::printf("%d iterations per case; 400 bars shown; volume on price, grid, separators, flip colours,\n"
+                "flow bars and Sumbrook line on\n\n",
+                iterations);
+
+    for (int held : {2500, 20000}) {
+        Chart chart(held);
+        for (const SIZE size : {SIZE{953, 667}, SIZE{1920, 1080}}) {
+            Buffer buffer(size.cx, size.cy);
+            char name[128];
+            std::snprintf(name, sizeof name, "full repaint, %d bars held, %ld x %ld", held, size.cx, size.cy);
+            Report(name, Time(iterations, [&] {
+                       PaintChartInto(buffer.dc, size.cx, size.cy, chart.in, &chart.window, &chart.geometry);
+                   }));
+            chart.window.mouse.crosshairOn = true;
+            chart.window.mouse.crosshairX = size.cx / 3;
+            chart.window.mouse.crosshairY = size.cy / 3;
+            std::snprintf(name, sizeof name, "full repaint with crosshair and data box, %d bars, %ld x %ld", held,
+                          size.cx, size.cy);
+            Report(name, Time(iterations, [&] {
+                       PaintChartInto(buffer.dc, size.cx, size.cy, chart.in, &chart.window, &chart.geometry);
+                   }));
+            chart.window.mouse = ChartMouseState{};
+            PaintChartInto(buffer.dc, size.cx, size.cy, chart.in, &chart.window, &chart.geometry);
+            int k = 0;
+            std::snprintf(name, sizeof name, "newest-bar redraw, %d bars held, %ld x %ld", held, size.cx, size.cy);
+            Report(name, Time(iterations * 5, [&] {
+                       chart.Update(++k);
+                       RefreshNewestOnWindow(buffer.dc, chart.in, chart.window, &chart.geometry);
+                   }));
+            g_settings.absolutePricing = 1;
+            PaintChartInto(buffer.dc, size.cx, size.cy, chart.in, &chart.window, &chart.geometry);
+            std::snprintf(name, sizeof name, "newest-bar redraw, absolute pricing, %d bars, %ld x %ld", held,
+                          size.cx, size.cy);
+            Report(name, Time(iterations * 5, [&] {
+                       chart.Update(++k);
+                       RefreshNewestOnWindow(buffer.dc, chart.in, chart.window, &chart.geometry);
+                   }));
+            g_settings.absolutePricing = 0;
+            g_settings.volumeOnPriceBins = 101;
+        }
+    }
+
+    // The whole WM_PAINT path of a real window: draw into its back buffer and copy.
+    WNDCLASSA wc{};
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CHARTTIMINGCLASS";
+    RegisterClassA(&wc);
+    RECT frame{0, 0, 953, 667};
+    AdjustWindowRect(&frame, WS_POPUP, FALSE);
+    HWND window = CreateWindowA("CHARTTIMINGCLASS", "timing", WS_POPUP | WS_VISIBLE, 0, 0, frame.right - frame.left,
+                                frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
+    if (window != nullptr) {
+        Chart chart(2500);
+        OffscreenBitmap back;
+        if (CreateOffscreen(window, &back)) {
+            Report("window repaint: back buffer + copy, 2500 bars, 953 x 667", Time(iterations, [&] {
+                       RepaintChart(window, &back, chart.in, &chart.window, &chart.geometry);
+                   }));
+            Report("copy of the back buffer alone, 953 x 667", Time(iterations, [&] { BlitOffscreen(&back); }));
+            HDC dc = GetDC(window);
+            int k = 0;
+            Report("newest-bar redraw on the window DC, 953 x 667", Time(iterations * 5, [&] {
+                       chart.Update(++k);
+                       RefreshNewestOnWindow(dc, chart.in, chart.window, &chart.geometry);
+                   }));
+            ReleaseDC(window, dc);
+        }
+        ReleaseOffscreen(&back);
+        DestroyWindow(window);
+    }
+    DeleteChartFonts();
+    DeleteGdiObjects();
+    return 0;
+}

@@ -1,0 +1,565 @@
+#include "alerts.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <type_traits>
+
+#include "atomic_file.h"
+#include "feed_commands.h"
+#include "field_codec.h"
+#include "file_names.h"
+#include "settings.h"
+
+namespace {
+
+static_assert(std::is_standard_layout<AlarmRecord>::value, "addressed with offsetof");
+
+constexpr FieldLayout kAlarmFields[] = {
+    PVLK_FIELD(1, Text, 0, AlarmRecord, path),
+    PVLK_FIELD(2, U8, 1064, AlarmRecord, loop),
+    PVLK_FIELD(3, U8, 1065, AlarmRecord, use),
+    PVLK_FIELD(4, U8, 1066, AlarmRecord, email),
+    PVLK_EXTERN(5, 1067, 5),  // padding, written as zeros
+    PVLK_FIELD(6, F64, 1072, AlarmRecord, level),
+    PVLK_FIELD(7, I32, 1080, AlarmRecord, word1),
+    PVLK_FIELD(8, I32, 1084, AlarmRecord, word2),
+};
+constexpr size_t kAlarmFieldCount = sizeof kAlarmFields / sizeof kAlarmFields[0];
+static_assert(FieldTableIsSound(kAlarmFields, kAlarmFieldCount, kAlarmRecordBytes), "AlarmRecord layout");
+
+size_t Remaining(size_t size, size_t offset) { return size > offset ? size - offset : 0; }
+
+// Reads one record at offset of a file of size bytes; what the file does not
+// hold whole keeps its value.
+void DecodeRecordAt(const uint8_t* data, size_t size, size_t offset, AlarmRecord* r) {
+    const size_t n = Remaining(size, offset);
+    if (n > 0) DecodeAlarmRecord(data + offset, n, r);
+}
+
+bool LiveLevel(const AlarmRecord& r, double value) { return r.use != 0 && r.level > 0.0 && value >= r.level; }
+
+double Narrow(double v) { return static_cast<double>(static_cast<float>(v)); }
+
+// Series of a display mode (buy at +3 "b", sell at +4 "c" of its group).
+bool SeriesGroupOfMode(const SpikeChoice& c, int* group) {
+    switch (c.displayMode) {
+        case 1:
+            *group = c.flipTradesRemoved ? kFlowSeriesBase[4] : kFlowSeriesBase[0];
+            return true;
+        case 2:
+            *group = kFlowSeriesBase[2];
+            return true;
+        case 4:
+            *group = kFlowSeriesBase[3];
+            return true;
+        default:
+            return false;
+    }
+}
+
+// FlowBlock counter group of a display mode.
+bool FlowGroupOfMode(const SpikeChoice& c, int* group) {
+    switch (c.displayMode) {
+        case 1:
+            *group = c.flipTradesRemoved ? 4 : 0;
+            return true;
+        case 2:
+            *group = 2;
+            return true;
+        case 4:
+            *group = 3;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool FilterChecks(int filter) { return filter >= 0 && filter < kTradeFilters; }
+
+// The symbol the alert text names: the symbol of the streaming interest.
+const char* AlertSymbol(RecordSection& section) { return section.feed().live.interestSymbol; }
+
+struct SoundToPlay {
+    bool play = false;
+    bool loop = false;
+    bool toFront = false;
+    char path[kAlarmPathSize] = {};
+};
+
+void PlayCopied(const SoundToPlay& s, AlertSoundOutput& out) {
+    if (s.play) out.Play(s.path, s.loop);
+    if (s.toFront) out.BringToFront();
+}
+
+void CopyPath(char* out, const AlarmRecord& r) {
+    std::memcpy(out, r.path, kAlarmPathSize);
+    out[kAlarmPathSize - 1] = '\0';
+}
+
+bool ReadWholeFile(const char* path, uint8_t* data, size_t capacity, size_t* got) {
+    return path[0] != '\0' && ReadFilePrefix(path, data, capacity, got);
+}
+
+}  // namespace
+
+// --- Records ---------------------------------------------------------------------
+
+void ZeroAlarmRecords(TradeflowAlerts* a) {
+    std::memset(a->spikes, 0, sizeof a->spikes);
+    std::memset(a->limits, 0, sizeof a->limits);
+    std::memset(&a->clock, 0, sizeof a->clock);
+}
+
+void RestoreEditableFields(AlarmRecord* record, const AlarmRecord& saved) {
+    std::memcpy(record->path, saved.path, sizeof record->path);
+    record->loop = saved.loop;
+    record->use = saved.use;
+    record->email = saved.email;
+    record->level = saved.level;
+}
+
+// --- Checks --------------------------------------------------------------------------
+
+int CheckSpikeLevel(RecordSection& section, TradeflowAlerts& a, int minute, int hour, int side, double value,
+                    const char* symbol) {
+    int first;
+    if (side == kSideBuy) first = 0;
+    else if (side == kSideSell) first = kFirstSellSlot;
+    else return -1;
+    int slot = -1;
+    for (int level = 3; level >= 0; --level) {
+        if (LiveLevel(a.spikes[first + level], value)) {
+            slot = first + level;
+            break;
+        }
+    }
+    if (slot < 0) return -1;
+    AlarmRecord& r = a.spikes[slot];
+    if (r.word1 == minute && r.word2 == hour) return -1;  // this level sounded in this bar
+
+    const char* what = side == kSideBuy ? "Buy" : "Sell";
+    std::snprintf(a.alertSubject, sizeof a.alertSubject, "%s Spike", what);
+    std::snprintf(a.alertText, sizeof a.alertText, "A %0.0f share %s spike was recorded in %s ", value, what,
+                  symbol != nullptr ? symbol : "");
+    r.word1 = minute;
+    r.word2 = hour;
+    a.spikeSlot = slot;
+    section.Send(CommandTarget::kMainWindow, CMD_SPIKE_ALERT);
+    return slot;
+}
+
+bool SpikeValuesOnChart(const ChartRecord* chart, const SpikeChoice& choice, double* buy, double* sell) {
+    *buy = 0.0;
+    *sell = 0.0;
+    if (!FilterChecks(choice.tradeFilter)) return false;
+    int group;
+    if (!IsChartUsable(chart) || !SeriesGroupOfMode(choice, &group)) return true;  // 0 fires nothing
+    const SeriesBlock& s = chart->series[choice.tradeFilter];
+    const double* b = Series(s, group + kSeriesB);
+    const double* c = Series(s, group + kSeriesC);
+    const int n = chart->barCount - 1;
+    if (b == nullptr || c == nullptr || s.barCount <= n) return true;
+    *buy = Narrow(b[n]);
+    *sell = Narrow(c[n]);
+    return true;
+}
+
+bool SpikeValuesOnBarTotals(const BarTotals* totals, const SpikeChoice& choice, double* buy, double* sell) {
+    *buy = 0.0;
+    *sell = 0.0;
+    if (!FilterChecks(choice.tradeFilter)) return false;
+    int group;
+    if (totals == nullptr || !FlowGroupOfMode(choice, &group)) return true;
+    const FlowBlock& f = totals->flow[choice.tradeFilter];
+    *buy = static_cast<double>(static_cast<float>(FlowB(f, group)));
+    *sell = static_cast<double>(static_cast<float>(FlowC(f, group)));
+    return true;
+}
+
+namespace {
+
+void CheckBothSides(RecordSection& section, TradeflowAlerts& a, double buy, double sell) {
+    // The stamp is read again for the buy side: the sell alert's send let the
+    // lock go.
+    LiveUpdateState& live = section.feed().live;
+    CheckSpikeLevel(section, a, live.barEndMinute, live.barEndHour, kSideSell, sell, AlertSymbol(section));
+    CheckSpikeLevel(section, a, live.barEndMinute, live.barEndHour, kSideBuy, buy, AlertSymbol(section));
+}
+
+}  // namespace
+
+void CheckSpikesOnChart(RecordSection& section, TradeflowAlerts& a, const ChartRecord* chart,
+                        const SpikeChoice& choice) {
+    double buy, sell;
+    if (!SpikeValuesOnChart(chart, choice, &buy, &sell)) return;
+    CheckBothSides(section, a, buy, sell);
+}
+
+void CheckSpikesOnBarTotals(RecordSection& section, TradeflowAlerts& a, const BarTotals* totals,
+                            const SpikeChoice& choice) {
+    double buy, sell;
+    if (!SpikeValuesOnBarTotals(totals, choice, &buy, &sell)) return;
+    CheckBothSides(section, a, buy, sell);
+}
+
+void CheckLimitAlarms(RecordSection& section, TradeflowAlerts& a, double price) {
+    AlarmRecord& up = a.limits[kLimitUp];
+    if (price >= up.level && up.word1 == 0 && up.level > 0.0) {
+        up.word1 = 1;  // fired, sounding or not
+        if (up.use != 0) {
+            a.limitSlot = kLimitUp;
+            section.Send(CommandTarget::kMainWindow, CMD_LIMIT_ALERT);
+        }
+    }
+    AlarmRecord& down = a.limits[kLimitDown];
+    if (price <= down.level && down.word1 == 0 && down.level > 0.0) {
+        down.word1 = 1;
+        if (down.use != 0) {
+            a.limitSlot = kLimitDown;
+            section.Send(CommandTarget::kMainWindow, CMD_LIMIT_ALERT);
+        }
+    }
+}
+
+void ResetLimits(TradeflowAlerts* a) {
+    a->limits[kLimitUp].word1 = 0;
+    a->limits[kLimitDown].word1 = 0;
+}
+
+void MarkLimitsFired(TradeflowAlerts* a) {
+    a->limits[kLimitUp].word1 = 1;
+    a->limits[kLimitDown].word1 = 1;
+}
+
+bool CheckClockSynch(TradeflowAlerts* a, int barHour, int barMinute, const LocalDateTime& now) {
+    AlarmRecord& r = a->clock;
+    if (r.email == 0 || barHour >= 16) return false;
+    // Both times fall on the same normalised date with the same seconds, so
+    // their distance is that of their minutes of the day.
+    const long long offset = a->estOffset;
+    const long long shiftedHour = ((now.hour + offset) % 24 + 24) % 24;
+    const long long nowMinutes = shiftedHour * 60 + now.minute;
+    const long long barMinutes = static_cast<long long>(barHour) * 60 + barMinute;
+    const long long lag = nowMinutes > barMinutes ? nowMinutes - barMinutes : barMinutes - nowMinutes;
+    if (lag <= a->clockMinutes) return false;
+    if (barMinute == r.word1) return false;
+    r.word1 = barMinute;
+    return r.use != 0;
+}
+
+// --- The feed road's checks -------------------------------------------------------------
+
+SpikeChoice TradeflowAlertChecks::Choice() const {
+    if (choice_ != nullptr) return choice_(context_);
+    SpikeChoice c;
+    c.displayMode = g_settings.displayMode;
+    c.tradeFilter = g_settings.tradeFilter;
+    return c;
+}
+
+void TradeflowAlertChecks::CheckLimitAlarms(RecordSection& section, double price) {
+    ::CheckLimitAlarms(section, *alerts_, price);
+}
+
+void TradeflowAlertChecks::CheckSpikesOnChart(RecordSection& section, ChartRecord* chart) {
+    ::CheckSpikesOnChart(section, *alerts_, chart, Choice());
+}
+
+void TradeflowAlertChecks::CheckSpikesOnBarTotals(RecordSection& section, const BarTotals* totals) {
+    ::CheckSpikesOnBarTotals(section, *alerts_, totals, Choice());
+}
+
+// --- Sounds --------------------------------------------------------------------------------
+
+void PlaySpikeSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSoundOutput& out) {
+    if (slot < 0 || slot >= kSpikeSlots) return;
+    SoundToPlay s;
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        const AlarmRecord& r = a.spikes[slot];
+        s.play = r.use != 0;
+        s.loop = r.loop != 0;
+        s.toFront = a.spikeToFront != 0;
+        CopyPath(s.path, r);
+    }
+    PlayCopied(s, out);
+}
+
+void PlayLimitSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSoundOutput& out) {
+    if (slot != kLimitUp && slot != kLimitDown) return;
+    SoundToPlay s;
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        const AlarmRecord& r = a.limits[slot];
+        s.play = r.use != 0;
+        s.loop = r.loop != 0;
+        s.toFront = a.limitToFront != 0;
+        CopyPath(s.path, r);
+    }
+    PlayCopied(s, out);
+}
+
+bool RunClockCheck(TradeFlowFeed& feed, TradeflowAlerts& a, const ChartRecord* chart, AlertSoundOutput& out) {
+    const LocalDateTime now = feed.localClock != nullptr ? feed.localClock() : SystemLocalTime();
+    SoundToPlay s;
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        if (!IsChartUsable(chart) || chart->hour == nullptr || chart->minute == nullptr) return false;
+        const int n = chart->barCount - 1;
+        if (!CheckClockSynch(&a, chart->hour[n], chart->minute[n], now)) return false;
+        s.play = true;
+        s.loop = a.clock.loop != 0;
+        CopyPath(s.path, a.clock);
+    }
+    PlayCopied(s, out);
+    return true;
+}
+
+// --- Files -------------------------------------------------------------------------------------
+
+void EncodeAlarmRecord(const AlarmRecord& r, uint8_t* out) { EncodeFields(kAlarmFields, kAlarmFieldCount, &r, out); }
+
+size_t DecodeAlarmRecord(const uint8_t* data, size_t size, AlarmRecord* r) {
+    return DecodeFields(kAlarmFields, kAlarmFieldCount, data, size, r);
+}
+
+void EncodeAlertsFile(const TradeflowAlerts& a, uint8_t* out) {
+    for (int k = 0; k < kSpikeSlots; ++k) EncodeAlarmRecord(a.spikes[k], out + k * kAlarmRecordBytes);
+    out[kSpikeSlots * kAlarmRecordBytes] = a.spikeToFront;
+}
+
+void EncodeLimitsFile(const TradeflowAlerts& a, uint8_t* out) {
+    EncodeAlarmRecord(a.limits[kLimitUp], out);
+    EncodeAlarmRecord(a.limits[kLimitDown], out + kAlarmRecordBytes);
+    out[2 * kAlarmRecordBytes] = a.limitToFront;
+}
+
+void EncodeClockAlertFile(const TradeflowAlerts& a, uint8_t* out) { EncodeAlarmRecord(a.clock, out); }
+
+void DecodeAlertsFile(const uint8_t* data, size_t size, TradeflowAlerts* a) {
+    for (int k = 0; k < kSpikeSlots; ++k) {
+        DecodeRecordAt(data, size, k * kAlarmRecordBytes, &a->spikes[k]);
+        a->spikes[k].word1 = 0;
+        a->spikes[k].word2 = 0;
+    }
+    if (size > kSpikeSlots * kAlarmRecordBytes) a->spikeToFront = data[kSpikeSlots * kAlarmRecordBytes];
+}
+
+void DecodeLimitsFile(const uint8_t* data, size_t size, TradeflowAlerts* a) {
+    for (int k = 0; k < 2; ++k) {
+        DecodeRecordAt(data, size, k * kAlarmRecordBytes, &a->limits[k]);
+        a->limits[k].word1 = 0;  // not fired
+        a->limits[k].word2 = 0;
+    }
+    if (size > 2 * kAlarmRecordBytes) a->limitToFront = data[2 * kAlarmRecordBytes];
+}
+
+void DecodeClockAlertFile(const uint8_t* data, size_t size, TradeflowAlerts* a) {
+    DecodeRecordAt(data, size, 0, &a->clock);
+    a->clock.word2 = 0;
+}
+
+void NoLimitsFile(TradeflowAlerts* a) {
+    std::memset(a->limits, 0, sizeof a->limits);
+    MarkLimitsFired(a);
+}
+
+bool BuildAlertsPath(const char* name, char* out, size_t size) {
+    return BuildSymbolPath(kAlertsFolder, name, ".txt", out, size);
+}
+
+bool BuildDefaultAlertsPath(const char* baseFolder, char* out, size_t size) {
+    return FormatBounded(out, size, "%s%s%c%s.txt", baseFolder != nullptr ? baseFolder : "", kAlertsFolder,
+                         kPathSeparator, kDefaultAlertsName);
+}
+
+bool BuildLimitsPath(const char* symbol, char* out, size_t size) {
+    return BuildSymbolPath(kLimitsFolder, symbol, ".txt", out, size);
+}
+
+bool BuildClockAlertPath(const char* baseFolder, char* out, size_t size) {
+    return FormatBounded(out, size, "%s%s", baseFolder != nullptr ? baseFolder : "", kClockAlertFileName);
+}
+
+bool ReadAlerts(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol, const char* baseFolder) {
+    char path[kMaxPathChars];
+    uint8_t data[kAlertsFileBytes];
+    size_t got = 0;
+    bool opened = BuildAlertsPath(symbol, path, sizeof path) && ReadWholeFile(path, data, sizeof data, &got);
+    if (!opened) {
+        opened = BuildDefaultAlertsPath(baseFolder, path, sizeof path) &&
+                 ReadWholeFile(path, data, sizeof data, &got);
+    }
+    if (!opened) return false;
+    std::lock_guard<std::mutex> lock(feed.recordLock);
+    DecodeAlertsFile(data, got, &a);
+    return true;
+}
+
+bool WriteAlerts(TradeFlowFeed& feed, TradeflowAlerts& a, const char* name) {
+    char path[kMaxPathChars];
+    if (!BuildAlertsPath(name, path, sizeof path)) return false;
+    uint8_t data[kAlertsFileBytes];
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        EncodeAlertsFile(a, data);
+    }
+    return WriteFileAtomic(path, data, sizeof data);
+}
+
+bool ReadLimitsFile(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol) {
+    char path[kMaxPathChars];
+    uint8_t data[kLimitsFileBytes];
+    size_t got = 0;
+    const bool opened = BuildLimitsPath(symbol, path, sizeof path) && ReadWholeFile(path, data, sizeof data, &got);
+    std::lock_guard<std::mutex> lock(feed.recordLock);
+    if (!opened) {
+        NoLimitsFile(&a);
+        return false;
+    }
+    DecodeLimitsFile(data, got, &a);
+    return true;
+}
+
+bool WriteLimitsFile(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol) {
+    char path[kMaxPathChars];
+    if (!BuildLimitsPath(symbol, path, sizeof path)) return false;
+    uint8_t data[kLimitsFileBytes];
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        EncodeLimitsFile(a, data);
+    }
+    return WriteFileAtomic(path, data, sizeof data);
+}
+
+bool ReadClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFolder) {
+    char path[kMaxPathChars];
+    uint8_t data[kClockAlertFileBytes];
+    size_t got = 0;
+    const bool opened =
+        BuildClockAlertPath(baseFolder, path, sizeof path) && ReadWholeFile(path, data, sizeof data, &got);
+    std::lock_guard<std::mutex> lock(feed.recordLock);
+    if (!opened) {
+        std::memset(&a.clock, 0, sizeof a.clock);
+        return false;
+    }
+    DecodeClockAlertFile(data, got, &a);
+    return true;
+}
+
+bool WriteClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFolder) {
+    char path[kMaxPathChars];
+    if (!BuildClockAlertPath(baseFolder, path, sizeof path)) return false;
+    uint8_t data[kClockAlertFileBytes];
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        EncodeClockAlertFile(a, data);
+    }
+    return WriteFileAtomic(path, data, sizeof data);
+}
+
+// --- The program's alerts ------------------------------------------------------------------
+
+namespace {
+
+char g_baseFolder[kMaxPathChars] = {};
+AlertSoundOutput* g_output = nullptr;
+
+class SilentSounds : public AlertSoundOutput {
+public:
+    void Play(const char*, bool) override {}
+    void Stop() override {}
+    void BringToFront() override {}
+};
+
+AlertSoundOutput& Output() {
+    static SilentSounds silent;
+    return g_output != nullptr ? *g_output : silent;
+}
+
+TradeFlowFeed& Feed() { return ProgramTradeFlowFeed(); }
+
+}  // namespace
+
+TradeflowAlerts& ProgramAlerts() {
+    static TradeflowAlerts alerts;
+    return alerts;
+}
+
+TradeflowAlertChecks& ProgramAlertChecks() {
+    static TradeflowAlertChecks checks(&ProgramAlerts());
+    return checks;
+}
+
+void SetAlertsBaseFolder(const char* baseFolder) {
+    if (baseFolder == nullptr || !FormatBounded(g_baseFolder, sizeof g_baseFolder, "%s", baseFolder)) {
+        g_baseFolder[0] = '\0';
+    }
+}
+
+const char* AlertsBaseFolder() { return g_baseFolder; }
+
+void SetAlertSoundOutput(AlertSoundOutput* out) { g_output = out; }
+
+void ZeroAlarmRecords() {
+    std::lock_guard<std::mutex> lock(Feed().recordLock);
+    ZeroAlarmRecords(&ProgramAlerts());
+}
+
+void ResetLimits() {
+    std::lock_guard<std::mutex> lock(Feed().recordLock);
+    ResetLimits(&ProgramAlerts());
+}
+
+void MarkLimitsFired() {
+    std::lock_guard<std::mutex> lock(Feed().recordLock);
+    MarkLimitsFired(&ProgramAlerts());
+}
+
+void ArmClockAlert() {
+    std::lock_guard<std::mutex> lock(Feed().recordLock);
+    ProgramAlerts().clock.word1 = -1;
+}
+
+void PlaySpikeSound(int slot) { PlaySpikeSound(Feed(), ProgramAlerts(), slot, Output()); }
+
+void PlayLimitSound(int slot) { PlayLimitSound(Feed(), ProgramAlerts(), slot, Output()); }
+
+void PlayLastSpikeAlert() {
+    int slot;
+    {
+        std::lock_guard<std::mutex> lock(Feed().recordLock);
+        slot = ProgramAlerts().spikeSlot;
+    }
+    PlaySpikeSound(slot);
+}
+
+void PlayLastLimitAlert() {
+    int slot;
+    {
+        std::lock_guard<std::mutex> lock(Feed().recordLock);
+        slot = ProgramAlerts().limitSlot;
+    }
+    PlayLimitSound(slot);
+}
+
+void StopSounds() { Output().Stop(); }
+
+void PlayTestSound(const char* path) {
+    if (path != nullptr && path[0] != '\0') Output().Play(path, false);
+}
+
+bool RunClockCheck(const ChartRecord* chart) { return RunClockCheck(Feed(), ProgramAlerts(), chart, Output()); }
+
+bool ReadAlerts(const char* symbol) { return ReadAlerts(Feed(), ProgramAlerts(), symbol, g_baseFolder); }
+
+bool WriteAlerts(const char* name) { return WriteAlerts(Feed(), ProgramAlerts(), name); }
+
+bool ReadLimitsFile(const char* symbol) { return ReadLimitsFile(Feed(), ProgramAlerts(), symbol); }
+
+bool WriteLimitsFile(const char* symbol) { return WriteLimitsFile(Feed(), ProgramAlerts(), symbol); }
+
+bool ReadClockAlert() { return ReadClockAlert(Feed(), ProgramAlerts(), g_baseFolder); }
+
+bool WriteClockAlert() { return WriteClockAlert(Feed(), ProgramAlerts(), g_baseFolder); }

@@ -1,0 +1,211 @@
+#include "chart_axes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "chart_record.h"
+
+namespace {
+
+// The tick and label walks take at most a dozen steps on sound data; this
+// bound only matters for prices the float steps cannot move.
+constexpr int kMaxPriceSteps = 1000;
+
+float PriceStep(float top, float bottom) {
+    const float range = top - bottom;
+    return static_cast<float>(std::ceil(static_cast<double>(range)) / 10.0);
+}
+
+// Calls f(v) for v = bottom + first, then + step, while v <= top + step.
+template <typename F>
+void WalkPrices(float top, float bottom, float first, float step, F f) {
+    if (top == bottom || !std::isfinite(top) || !std::isfinite(bottom)) return;
+    if (!std::isfinite(first) || !std::isfinite(step)) return;
+    float v = bottom + first;
+    for (int k = 0; k < kMaxPriceSteps && v <= top + step; ++k) {
+        f(v);
+        const float next = v + step;
+        if (!(next > v)) break;  // the step no longer moves the price
+        v = next;
+    }
+}
+
+float RowF(float v, float bottom, float u, int plotHeight, int topMargin, float scaler) {
+    return static_cast<float>(PriceRowExact(v, bottom, u, plotHeight, static_cast<float>(topMargin), scaler));
+}
+
+bool CodeIs(const char* code, const char* text) { return code != nullptr && std::strcmp(code, text) == 0; }
+
+bool InRecord(const ChartRecord& r, int i) { return i >= 0 && i < r.barCount; }
+
+}  // namespace
+
+std::vector<int> PriceTickRows(float top, float bottom, int plotHeight, float pixelsPerPrice, int topMargin,
+                               float scaler) {
+    std::vector<int> rows;
+    const float s = PriceStep(top, bottom);
+    WalkPrices(top, bottom, s, s, [&](float v) {
+        const float y = RowF(v, bottom, pixelsPerPrice, plotHeight, topMargin, scaler);
+        if (y - 4.0f >= 3.0f) rows.push_back(ClampPixel(y));
+    });
+    return rows;
+}
+
+std::vector<PriceLabel> PriceAxisLabels(float top, float bottom, int plotHeight, float pixelsPerPrice, int topMargin,
+                                        float scaler, bool decimals) {
+    std::vector<PriceLabel> labels;
+    const float s0 = PriceStep(top, bottom);
+    float s = s0;
+    if (plotHeight < 100) s *= 2.0f;
+    if (plotHeight < 50) s *= 2.0f;
+    WalkPrices(top, bottom, s0, s, [&](float v) {
+        const float y = RowF(v, bottom, pixelsPerPrice, plotHeight, topMargin, scaler);
+        if (!(y - 4.0f >= 3.0f)) return;
+        PriceLabel l;
+        l.textY = ClampPixel(y - 4.0f);
+        l.tickY = ClampPixel(y);
+        if (decimals) {
+            std::snprintf(l.text, sizeof l.text, "%8.2f", static_cast<double>(v));
+        } else {
+            std::snprintf(l.text, sizeof l.text, "%d", static_cast<int>(ClampToInt32(v)));
+        }
+        labels.push_back(l);
+    });
+    return labels;
+}
+
+float PriceAtRow(const ChartGeometry& g, int paneHeight, float scaler, int y) {
+    const float span = static_cast<float>(paneHeight) * scaler;
+    if (span == 0.0f || !std::isfinite(span)) return g.topPrice;
+    return g.topPrice - (g.topPrice - g.bottomPrice) / span * (static_cast<float>(y) - g.topMargin);
+}
+
+TimeAxisRule TimeAxisRuleFor(const char* code) {
+    if (CodeIs(code, "1")) return TimeAxisRule::Clock;
+    if (CodeIs(code, "D") || CodeIs(code, "W") || CodeIs(code, "60") || CodeIs(code, "240")) {
+        return TimeAxisRule::Months;
+    }
+    return TimeAxisRule::Dates;
+}
+
+const char* MonthName(int month, int letters) {
+    static const char* const kThree[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const kTwo[12] = {"Ja", "Fe", "Ma", "Ap", "Ma", "Jn", "Jl", "Au", "Se", "Oc", "No", "De"};
+    static const char* const kOne[12] = {"J", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"};
+    if (month < 1 || month > 12) return nullptr;
+    if (letters == 1) return kOne[month - 1];
+    if (letters == 2) return kTwo[month - 1];
+    return kThree[month - 1];
+}
+
+std::vector<TimeLabel> TimeAxisLabels(const ChartRecord& r, VisibleBars bars, int barsShown, float p, int rightMargin,
+                                      const char* intervalCode) {
+    std::vector<TimeLabel> labels;
+    if (bars.empty() || r.hour == nullptr || r.minute == nullptr || r.day == nullptr || r.month == nullptr ||
+        r.year == nullptr) {
+        return labels;
+    }
+    const int i0 = bars.first > 1 ? bars.first : 1;
+    const int last = bars.last < r.barCount - 1 ? bars.last : r.barCount - 1;
+    float col = p - static_cast<float>(rightMargin) * p;
+    const TimeAxisRule rule = TimeAxisRuleFor(intervalCode);
+
+    if (rule == TimeAxisRule::Clock) {
+        bool jumped = false;
+        int i = i0;
+        while (i <= last) {
+            if (r.minute[i] == 0 || jumped) {
+                if (col >= 0.0f) {
+                    TimeLabel l;
+                    l.tickX = ClampPixel(col);
+                    if (r.hour[i] == 16 && r.minute[i] == 15) {
+                        // The bar after the close carries the next session's opening time.
+                        l.textX = ClampPixel(col + 2.0f);
+                        std::snprintf(l.text, sizeof l.text, "09:30");
+                    } else {
+                        l.textX = ClampPixel(col + 1.0f);
+                        std::snprintf(l.text, sizeof l.text, "%02d:%02d", r.hour[i], r.minute[i]);
+                    }
+                    labels.push_back(l);
+                }
+                const int jump = (r.hour[i] == 16 && r.minute[i] == 0) ? 15 : 30;
+                i += jump;
+                col += static_cast<float>(jump) * p;
+                jumped = true;
+            } else {
+                ++i;
+                col += p;
+                jumped = false;
+            }
+        }
+        return labels;
+    }
+
+    const bool weekly = CodeIs(intervalCode, "W");
+    for (int i = i0; i <= last; ++i, col += p) {
+        if (!InRecord(r, i - 1)) continue;
+        if (rule == TimeAxisRule::Months) {
+            if (r.month[i] == r.month[i - 1] || !(col > 0.0f)) continue;
+            TimeLabel l;
+            l.tickX = ClampPixel(col);
+            int letters = 3;
+            float offset = 4.0f;
+            if (weekly) {
+                if (barsShown <= 80) {
+                    offset = 2.0f;
+                } else if (barsShown <= 126) {
+                    letters = 2;
+                    offset = 1.0f;
+                } else {
+                    letters = 1;
+                    offset = 1.0f;
+                }
+            }
+            l.textX = ClampPixel(col + offset);
+            if (const char* name = MonthName(r.month[i], letters)) {
+                std::snprintf(l.text, sizeof l.text, "%s", name);
+            }
+            labels.push_back(l);
+        } else {
+            if (r.day[i] == r.day[i - 1] || !(col > 0.0f)) continue;
+            TimeLabel l;
+            // The tick stands one bar width left of the new day's date.
+            l.tickX = ClampPixel(static_cast<float>(ClampPixel(col)) - p);
+            l.textX = ClampPixel(col + 1.0f);
+            std::snprintf(l.text, sizeof l.text, "%02d/%02d/%04d", r.month[i] % 100, r.day[i] % 100,
+                          r.year[i] % 10000);
+            labels.push_back(l);
+        }
+    }
+    return labels;
+}
+
+std::vector<SeparatorMark> SeparatorMarks(const ChartRecord& r, const ChartGeometry& g, int first, int last,
+                                          int barsShown, int rightMargin, float scaler, const char* intervalCode) {
+    std::vector<SeparatorMark> marks;
+    if (r.high == nullptr || r.low == nullptr || r.day == nullptr || r.month == nullptr || r.year == nullptr) {
+        return marks;
+    }
+    const int32_t* field = r.day;
+    if (CodeIs(intervalCode, "D") || CodeIs(intervalCode, "W")) {
+        field = r.year;
+    } else if (CodeIs(intervalCode, "60") || CodeIs(intervalCode, "240")) {
+        field = r.month;
+    }
+    if (first < 1) first = 1;
+    if (last > r.barCount - 1) last = r.barCount - 1;
+    for (int i = first; i < last; ++i) {
+        if (field[i] == field[i + 1]) continue;
+        const float col = BarColumn(i, g.lastVisible, barsShown, g.pixelsPerBar, rightMargin);
+        if (!(col >= 0.0f)) continue;
+        SeparatorMark m;
+        m.x = ClampPixel(col);
+        m.upperEnd = GeometryPriceRow(g, r.high[i], scaler) - 2;
+        m.lowerStart = GeometryPriceRow(g, r.low[i], scaler) + 2;
+        m.bottom = g.plotHeight + ClampPixel(g.topMargin);
+        marks.push_back(m);
+    }
+    return marks;
+}

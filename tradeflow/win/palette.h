@@ -1,0 +1,162 @@
+// The chart palette of the trade-flow client: the pens and brushes made from
+// the colour settings, which all drawing code selects instead of making its
+// own, and the five fonts. Every object is made through the counted wrapper
+// of gdi_objects.h. User-interface thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "gdi_objects.h"
+#include "settings.h"
+
+// Colours that are not settings.
+constexpr uint32_t kFlowUpColour = Rgb(0, 255, 0);        // price bars coloured by flow
+constexpr uint32_t kFlowDownColour = Rgb(255, 0, 0);
+constexpr uint32_t kCompanionLineColour = Rgb(255, 255, 255);
+constexpr uint32_t kClockFreshColour = Rgb(0, 200, 0);    // the strip's clock field
+constexpr uint32_t kClockStaleColour = Rgb(200, 0, 0);
+
+// Every pen is one pixel wide. The dash-style pens (grid line, separator,
+// crosshair, moving average) have the pen-style setting; all others are solid.
+struct ChartPalette {
+    // Pens made from colour settings.
+    GdiPen backgroundPen;
+    GdiPen priceBarPen;
+    GdiPen closePen;
+    GdiPen volumePen;
+    GdiPen timeTextPen;    // not drawn with
+    GdiPen gridPen;        // time-axis ticks
+    GdiPen gridLinePen;    // price grid lines and axis: dash style
+    GdiPen legendTextPen;  // not drawn with
+    GdiPen separatorPen;   // dash style
+    GdiPen crosshairPen;   // dash style
+    GdiPen trendlinePen;
+    GdiPen movingAveragePen;  // dash style
+    GdiPen sumbrookPen;
+    GdiPen modeLine2Pen;
+    GdiPen modeLine3Pen;
+    GdiPen upPen;
+    GdiPen downPen;
+    GdiPen volumeOnPricePen;
+    GdiPen burstLowPen;
+    GdiPen burstModeratePen;
+    GdiPen burstHighPen;
+    GdiPen burstCapperPen;
+    // Pens of fixed colours.
+    GdiPen flowUpPen;
+    GdiPen flowDownPen;
+    GdiPen companionPen;
+    // The bar under the keyboard cursor: a colour that differs from both the
+    // price bars and the background (CursorPenColour), solid.
+    GdiPen cursorPen;
+
+    // Brushes; each colour with a COLORDIALOG button has one, which the
+    // dialog paints its swatch with.
+    GdiBrush backgroundBrush;
+    GdiBrush stripBackBrush;     // the strip's background
+    GdiBrush stripSwatchBrush;   // the same colour, for the dialog's swatch
+    GdiBrush stripFieldBackBrush;
+    GdiBrush stripFieldTextBrush;
+    GdiBrush stripLabelTextBrush;
+    GdiBrush priceBarBrush;
+    GdiBrush closeBrush;
+    GdiBrush volumeBrush;
+    GdiBrush timeTextBrush;
+    GdiBrush gridBrush;
+    GdiBrush legendTextBrush;
+    GdiBrush separatorBrush;
+    GdiBrush crosshairBrush;
+    GdiBrush trendlineBrush;
+    GdiBrush sumbrookBrush;
+    GdiBrush upBrush;
+    GdiBrush downBrush;
+    GdiBrush volumeOnPriceBrush;
+    GdiBrush dataBoxBackBrush;
+    GdiBrush dataBoxForeBrush;
+    GdiBrush dataBoxTextBrush;
+    GdiBrush burstLowBrush;
+    GdiBrush burstModerateBrush;
+    GdiBrush burstHighBrush;
+    GdiBrush burstCapperBrush;
+    GdiBrush clockFreshBrush;
+    GdiBrush clockStaleBrush;
+};
+
+// The program's palette (empty until CreatePensAndBrushes).
+ChartPalette& ProgramPalette();
+
+// Builds the whole palette from g_settings; a palette that exists is
+// deleted first, so calling it again is a rebuild and leaks nothing.
+void CreatePensAndBrushes();
+// Re-creates the four dash-style pens with the current pen-style setting.
+void RecreateDashPens();
+// Deletes every pen and brush of the palette (the handles become null).
+void DeleteGdiObjects();
+// The number of objects the palette holds now.
+int PaletteObjectCount();
+
+// The colour settings that have palette objects.
+enum class PaletteColour {
+    GraphBackground,
+    StripBackground,
+    StripFieldBackground,
+    StripFieldText,
+    StripLabelText,
+    PriceBars,
+    PriceClose,
+    Volume,
+    TimeText,
+    Grid,
+    LegendText,
+    DaySeparator,
+    Crosshair,
+    Trendline,
+    MovingAverage,
+    Sumbrook,
+    ModeLine2,
+    ModeLine3,
+    UpVolume,
+    DownVolume,
+    VolumeOnPrice,
+    DataBoxBackground,
+    DataBoxForeground,
+    DataBoxText,
+    BurstLow,
+    BurstModerate,
+    BurstHigh,
+    BurstCapper,
+};
+// The setting in g_settings that holds the colour.
+uint32_t* PaletteColourSetting(PaletteColour colour);
+// Deletes the colour's pens and brushes and makes them again from its
+// setting (the dash-style ones with the pen style); the cursor pen follows
+// the price-bar and background colours.
+void RecreateColourObjects(PaletteColour colour);
+// The brush COLORDIALOG paints the colour's swatch with (null when the colour
+// has none).
+HBRUSH PaletteSwatchBrush(PaletteColour colour);
+
+// The fonts, face "Arial": field 13/500, value 13/600, caption 14/500,
+// axis 12/400, data box (the data-box font size setting)/1500.
+struct ChartFonts {
+    GdiFont fieldFont;
+    GdiFont valueFont;
+    GdiFont captionFont;
+    GdiFont axisFont;
+    GdiFont dataBoxFont;
+};
+ChartFonts& ProgramFonts();
+// Makes the five fonts (fonts that exist are deleted first).
+void CreateChartFonts();
+void DeleteChartFonts();
+// Deletes the data-box font and makes it again from the data-box font size.
+void RecreateDataBoxFont();
+
+// Device contexts that keep palette objects or fonts selected between
+// drawing passes (a window's own DC, the off-screen bitmap's memory DC).
+// Before any palette object or font is deleted, a watched DC that holds it
+// gets a stock object in its place, so nothing is deleted while selected.
+void WatchPaletteDC(HDC dc);
+void UnwatchPaletteDC(HDC dc);
