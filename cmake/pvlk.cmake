@@ -2,8 +2,9 @@
 
 # pvlk_test(name SOURCES ... LIBS ... [LABELS ...] [LOCKS ...]): a GoogleTest
 # program, registered with ctest where it can run (natively, or under wine64 in
-# the x86_64 Windows build). LOCKS names resources such as the fixed feed ports
-# that only one test may use at a time.
+# the x86_64 Windows build). LOCKS names resources that only one test may use at
+# a time: feed_ports (the fixed feed ports), keyboard_focus (tests that check
+# which window has the focus; any other test's window on the display can take it).
 function(pvlk_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
