@@ -3,8 +3,9 @@
 # pvlk_test(name SOURCES ... LIBS ... [LABELS ...] [LOCKS ...]): a GoogleTest
 # program, registered with ctest where it can run (natively, or under wine64 in
 # the x86_64 Windows build). LOCKS names resources that only one test may use at
-# a time: feed_ports (the fixed feed ports), keyboard_focus (tests that check
-# which window has the focus; any other test's window on the display can take it).
+# a time, such as feed_ports (the fixed feed ports). Tests that use the window
+# harness also share the X display one at a time: a window of one test would
+# otherwise take the activation and keyboard focus another test checks.
 function(pvlk_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -19,6 +20,9 @@ function(pvlk_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
     if(T_LABELS)
       set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+    endif()
+    if("winharness" IN_LIST T_LIBS)
+      list(APPEND T_LOCKS display)
     endif()
     if(T_LOCKS)
       set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_LOCKS}")

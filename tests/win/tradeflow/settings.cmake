@@ -4,8 +4,7 @@ enable_language(RC)
 pvlk_test(settings_dialogs_test SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/settings_dialogs_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/settings_dialogs_test.rc
-  LIBS winharness tradeflow_win tradeflow_core pvlk_shared_win pvlk_shared
-  LOCKS keyboard_focus)  # it checks the keyboard focus, which another test's window can take
+  LIBS winharness tradeflow_win tradeflow_core pvlk_shared_win pvlk_shared)
 pvlk_test(palette_test SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/palette_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/settings_dialogs_test.rc
