@@ -2,8 +2,11 @@
 #include <windows.h>
 
 #include "start_up.h"
+#include "trendline_hooks.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    // The alerts, bursts and trend lines reach the main window through its hooks.
+    InstallAlertBurstTrendlineHooks();
     // The show command is not used: the main window always starts shown normally.
     if (StartTradeFlowClient(instance, commandLine) == nullptr) return 0;
     return RunMessageLoop();

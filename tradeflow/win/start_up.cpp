@@ -112,15 +112,19 @@ HWND StartTradeFlowClient(HINSTANCE instance, const char* commandLine) {
     return main;
 }
 
+bool OfferToChildWindows(MSG* msg) {
+    const MainWindowState& m = ProgramMainWindow();
+    if (m.strip != nullptr && IsDialogMessageA(m.strip, msg)) return true;
+    return m.chart != nullptr && IsDialogMessageA(m.chart, msg);
+}
+
 int RunMessageLoop() {
     MSG msg;
     for (;;) {
         const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) break;
         if (got == -1) return 0;
-        const MainWindowState& m = ProgramMainWindow();
-        if (m.strip != nullptr && IsDialogMessageA(m.strip, &msg)) continue;
-        if (m.chart != nullptr && IsDialogMessageA(m.chart, &msg)) continue;
+        if (OfferToChildWindows(&msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

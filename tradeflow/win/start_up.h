@@ -49,6 +49,11 @@ CascadePosition StartPosition();
 // its start position and shows it. Null when the window could not be created.
 HWND StartTradeFlowClient(HINSTANCE instance, const char* commandLine);
 
-// The message loop: each message goes first to the strip's and then to the
-// chart window's dialog-message handling. Returns the quit message's value.
+// Offers a message to the strip's and then to the chart window's
+// dialog-message handling (Enter in the strip's symbol field becomes its
+// WM_COMMAND 1); true when one of them took it.
+bool OfferToChildWindows(MSG* msg);
+
+// The message loop: each message goes first to OfferToChildWindows, and is
+// dispatched when neither took it. Returns the quit message's value.
 int RunMessageLoop();

@@ -21,6 +21,7 @@
 #include "menu_ids.h"
 #include "requests.h"
 #include "settings.h"
+#include "settings_dialogs.h"
 #include "start_up.h"
 #include "username_dialog_ids.h"
 #include "winharness.h"
@@ -183,6 +184,60 @@ TEST_F(ClientTest, KeysLogOnAndReRequest) {
     EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 2000));
 }
 
+TEST_F(ClientTest, SymbolCommandRequestsTheTypedSymbol) {
+    Start("SPY 1");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    winharness::DialogDriver dialogs;
+    dialogs.Expect("New Issue", [](winharness::Dialog& d) {
+        d.SetItemText(IDC_GETSYM_SYMBOL, "qqq");
+        d.Command(IDOK);  // Enter: the dialog has no button
+    });
+    winharness::KeyDown(main_, VK_F3);
+    ASSERT_TRUE(WaitForLoad("QQQ", "1"));
+    EXPECT_EQ(winharness::WindowText(main_), std::string("QQQ - ") + kTitle);
+    EXPECT_TRUE(service_->WaitForLog("interest-del symbol=SPY", 2000));
+    ASSERT_EQ(g_trendlineWrites.size(), 1u);
+    EXPECT_EQ(g_trendlineWrites[0].first, "SPY");
+}
+
+TEST_F(ClientTest, StripFieldRequestsItsFirstSevenCharacters) {
+    Start("SPY 1");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    HWND field = CreateWindowExA(0, "EDIT", "qqqwxyz9", WS_CHILD, 0, 0, 64, 17, ProgramMainWindow().strip, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(field, nullptr);
+    RequestFromStrip(field);
+    EXPECT_TRUE(service_->WaitForLog("request symbol=QQQWXYZ interval=1 ", 100));
+    EXPECT_EQ(winharness::WindowText(main_), std::string("QQQWXYZ - ") + kTitle);
+    DestroyWindow(field);
+}
+
+int g_trendlineReads = 0;
+int g_trendlineShifts = 0;
+
+TEST_F(ClientTest, ParametersOkNeitherShiftsNorReloadsTheTrendlines) {
+    g_trendlineReads = g_trendlineShifts = 0;
+    ProgramCommandHooks().readTrendlineFile = [](const char*, const char*) {
+        ++g_trendlineReads;
+        return false;
+    };
+    ProgramCommandHooks().shiftTrendlines = [](const ChartRecord*) { ++g_trendlineShifts; };
+    Start("SPY 1");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    EXPECT_EQ(g_trendlineReads, 1);  // the load read the symbol's lines
+    ProgramMainWindow().view.rightMargin = 3;
+    for (int i = 0; i < 2; ++i) {
+        winharness::DialogDriver dialogs;
+        dialogs.Expect("System Settings", winharness::DialogDriver::Press(IDOK));
+        winharness::MenuCommand(main_, IDM_PARAMETERS);
+        EXPECT_EQ(dialogs.Seen().size(), 1u);
+    }
+    EXPECT_EQ(g_trendlineReads, 1);
+    EXPECT_EQ(g_trendlineShifts, 0);
+    EXPECT_EQ(ProgramMainWindow().view.rightMargin, 3);
+    EXPECT_EQ(ProgramMainWindow().chartLoaded, 1);
+}
+
 TEST_F(ClientTest, IntervalChangeFromOneToFiveRequestsFive) {
     Start("SPY 1");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
@@ -215,6 +270,27 @@ TEST_F(ClientTest, ADroppedAndReconnectedFeedRequestsAgain) {
         << ::testing::PrintToString(service_->Log());
     EXPECT_TRUE(Online());
     EXPECT_STREQ(ProgramRequests().previous, "SPY");
+}
+
+TEST_F(ClientTest, RefusedRequestsAreRetriedWithABackOff) {
+    Start("SPY 1");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    // The bar-data library loses its connection and cannot get it back: it
+    // refuses every request at once while the session still counts as up.
+    service_->Command("accept off");
+    service_->Command("drop bd");
+    winharness::PumpFor(300);
+    winharness::KeyDown(main_, VK_F4);
+    winharness::PumpFor(2000);
+    // Retries at 25, 50, 100, ... ms: a handful in two seconds, not eighty.
+    EXPECT_GE(HistoryFailuresInARow(), 3);
+    EXPECT_LE(HistoryFailuresInARow(), 9);
+    EXPECT_EQ(std::string(StatusText()), "Unrecognized Symbol!");
+    EXPECT_STREQ(ProgramRequests().previous, "");
+    // Once the library is back, the next retry loads the symbol again.
+    service_->Command("accept on");
+    ASSERT_TRUE(WaitForLoad("SPY", "1", 2, 40000));
+    EXPECT_EQ(HistoryFailuresInARow(), 0);
 }
 
 TEST_F(ClientTest, CloseWhileConnectedLogsOffAndEnds) {

@@ -1,0 +1,3 @@
+#include "paint_hook.h"
+
+bool IsPaintSuppressed() { return false; }
