@@ -214,4 +214,30 @@ Bitmap CaptureWindow(HWND hwnd) {
   return out;
 }
 
+DrawingSurface::DrawingSurface(int width, int height, COLORREF fill) : width_(width), height_(height) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  dc_ = CreateCompatibleDC(nullptr);
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  previous_ = SelectObject(dc_, bitmap_);
+  HBRUSH brush = CreateSolidBrush(fill);
+  RECT all = {0, 0, width, height};
+  FillRect(dc_, &all, brush);
+  DeleteObject(brush);
+}
+
+DrawingSurface::~DrawingSurface() {
+  SelectObject(dc_, previous_);
+  DeleteObject(bitmap_);
+  DeleteDC(dc_);
+}
+
+Bitmap DrawingSurface::Capture() const { return CaptureDC(dc_, 0, 0, width_, height_); }
+
 }  // namespace winharness

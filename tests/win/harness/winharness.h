@@ -239,6 +239,28 @@ class Bitmap {
   std::vector<std::uint32_t> pixels_;  // row-major, top row first, 0x00RRGGBB
 };
 
+// A 32-bit top-down DIB section selected into a memory DC and filled with a
+// colour: a surface for drawing functions that take an HDC.
+class DrawingSurface {
+ public:
+  DrawingSurface(int width, int height, COLORREF fill = RGB(0, 0, 0));
+  ~DrawingSurface();
+  DrawingSurface(const DrawingSurface&) = delete;
+  DrawingSurface& operator=(const DrawingSurface&) = delete;
+
+  HDC dc() const { return dc_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Bitmap Capture() const;
+
+ private:
+  int width_;
+  int height_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
 // Copies w x h pixels at (x, y) of a device context (a memory DC with the
 // program's off-screen bitmap selected, a window DC ...).
 Bitmap CaptureDC(HDC dc, int x, int y, int width, int height);

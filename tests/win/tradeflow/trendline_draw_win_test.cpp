@@ -22,37 +22,7 @@ static auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::Gu
 
 namespace {
 
-class Surface {
-public:
-    Surface(int w, int h) : w_(w), h_(h) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-        RECT r = {0, 0, w, h};
-        FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    }
-    ~Surface() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    HDC dc() const { return dc_; }
-    winharness::Bitmap Capture() const { return winharness::CaptureDC(dc_, 0, 0, w_, h_); }
-
-private:
-    int w_, h_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-};
+using Surface = winharness::DrawingSurface;
 
 // Price p at row 114 - 5 (p - 90); bar b at column 2 (b - 69) - 1.
 TrendlineGeometry Geometry() {
