@@ -382,6 +382,21 @@ bool BuildClockAlertPath(const char* baseFolder, char* out, size_t size) {
     return FormatBounded(out, size, "%s%s", baseFolder != nullptr ? baseFolder : "", kClockAlertFileName);
 }
 
+// Encodes the alerts under the record lock, then writes them through a
+// temporary file; false when the path does not fit or the write failed.
+template <size_t Bytes>
+bool WriteEncoded(TradeFlowFeed& feed, const TradeflowAlerts& a, bool (*buildPath)(const char*, char*, size_t),
+                  const char* name, void (*encode)(const TradeflowAlerts&, uint8_t*)) {
+    char path[kMaxPathChars];
+    if (!buildPath(name, path, sizeof path)) return false;
+    uint8_t data[Bytes];
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        encode(a, data);
+    }
+    return WriteFileAtomic(path, data, sizeof data);
+}
+
 bool ReadAlerts(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol, const char* baseFolder) {
     char path[kMaxPathChars];
     uint8_t data[kAlertsFileBytes];
@@ -398,14 +413,7 @@ bool ReadAlerts(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol, con
 }
 
 bool WriteAlerts(TradeFlowFeed& feed, TradeflowAlerts& a, const char* name) {
-    char path[kMaxPathChars];
-    if (!BuildAlertsPath(name, path, sizeof path)) return false;
-    uint8_t data[kAlertsFileBytes];
-    {
-        std::lock_guard<std::mutex> lock(feed.recordLock);
-        EncodeAlertsFile(a, data);
-    }
-    return WriteFileAtomic(path, data, sizeof data);
+    return WriteEncoded<kAlertsFileBytes>(feed, a, BuildAlertsPath, name, EncodeAlertsFile);
 }
 
 bool ReadLimitsFile(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol) {
@@ -423,14 +431,7 @@ bool ReadLimitsFile(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol)
 }
 
 bool WriteLimitsFile(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol) {
-    char path[kMaxPathChars];
-    if (!BuildLimitsPath(symbol, path, sizeof path)) return false;
-    uint8_t data[kLimitsFileBytes];
-    {
-        std::lock_guard<std::mutex> lock(feed.recordLock);
-        EncodeLimitsFile(a, data);
-    }
-    return WriteFileAtomic(path, data, sizeof data);
+    return WriteEncoded<kLimitsFileBytes>(feed, a, BuildLimitsPath, symbol, EncodeLimitsFile);
 }
 
 bool ReadClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFolder) {
@@ -449,14 +450,7 @@ bool ReadClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFol
 }
 
 bool WriteClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFolder) {
-    char path[kMaxPathChars];
-    if (!BuildClockAlertPath(baseFolder, path, sizeof path)) return false;
-    uint8_t data[kClockAlertFileBytes];
-    {
-        std::lock_guard<std::mutex> lock(feed.recordLock);
-        EncodeClockAlertFile(a, data);
-    }
-    return WriteFileAtomic(path, data, sizeof data);
+    return WriteEncoded<kClockAlertFileBytes>(feed, a, BuildClockAlertPath, baseFolder, EncodeClockAlertFile);
 }
 
 // --- The program's alerts ------------------------------------------------------------------
