@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "atomic_file.h"
-#include "feed_commands.h"
+#include "command_codes.h"
 #include "field_codec.h"
 #include "file_names.h"
 #include "settings.h"

@@ -5,7 +5,7 @@
 
 #include "bar_time.h"
 #include "debug_log.h"
-#include "feed_commands.h"
+#include "command_codes.h"
 
 namespace {
 

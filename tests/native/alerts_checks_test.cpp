@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "alerts.h"
-#include "feed_commands.h"
+#include "command_codes.h"
 #include "live_update.h"
 
 namespace {

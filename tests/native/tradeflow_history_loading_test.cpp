@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bar_time.h"
-#include "feed_commands.h"
+#include "command_codes.h"
 #include "history_loading.h"
 #include "qorr_api.h"
 

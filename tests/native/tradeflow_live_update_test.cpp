@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "debug_log.h"
-#include "feed_commands.h"
+#include "command_codes.h"
 #include "history_loading.h"
 #include "live_update.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "../../resources/tradeflow/alert_dialogs_ids.h"
+#include "tradeflow/alert_dialogs_ids.h"
 #include "alerts.h"
 #include "command_hooks.h"
 #include "dialog_fields.h"

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "../../resources/tradeflow/settings_dialogs_ids.h"
+#include "tradeflow/settings_dialogs_ids.h"
 
 // Dialog procedure of the template "COLORDIALOG". Ends with 1 on "Ok" (after
 // taking the data-box font size when it lies in 8 .. bars held), 0 on

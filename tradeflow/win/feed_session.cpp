@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "debug_log.h"
-#include "feed_commands.h"
+#include "command_codes.h"
 #include "feed_effects.h"
 #include "history_loading.h"
 #include "interval_code.h"
@@ -266,7 +266,7 @@ bool LogInSection(HWND notifyWindow) {
         return false;
     }
     s.loggedIn = 1;
-    SendToNotify(CMD_CONNECTED);
+    SendToNotify(CMD_CONNECTED_TRADEFLOW);
     SendToNotify(CMD_ONLINE);
     Trace("OUT LOG IN SECTION - 1");
     return true;

@@ -5,14 +5,10 @@
 
 #include <windows.h>
 
+#include "command_codes.h"
 #include "feed_state.h"
 #include "qorr_api.h"
 
-constexpr int CMD_DROPPED = 10003;
-
-// The feed threads never arm a timer themselves: they post this message to the
-// main window, which arms timer wParam with period lParam (milliseconds).
-constexpr UINT WM_ARM_FEED_TIMER = WM_APP + 26;
 constexpr int TIMER_RECONNECT = 25;
 constexpr int TIMER_MIDNIGHT_ROLL = 26;
 constexpr int kFeedTimerPeriodMs = 25;

@@ -1,6 +1,6 @@
 #include "flat_trendline_win.h"
 
-#include "../../resources/tradeflow/trendline_dialogs_ids.h"
+#include "tradeflow/trendline_dialogs_ids.h"
 #include "color_chooser.h"
 #include "dialog_fields.h"
 #include "feed_session.h"

@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "../../resources/tradeflow/settings_dialogs_ids.h"
+#include "tradeflow/settings_dialogs_ids.h"
 
 // What the main window provides so that the windows react to a dialog's
 // result. Every member may be null (then nothing happens).

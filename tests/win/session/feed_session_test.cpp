@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "chart_record.h"
-#include "feed_commands.h"
+#include "command_codes.h"
 #include "feed_service.h"
 #include "feed_session.h"
 #include "login_file_win.h"
@@ -131,7 +131,7 @@ protected:
 
 TEST_F(FeedSessionTest, LogOnAndLogOff) {
     ASSERT_TRUE(LogOn());
-    EXPECT_EQ(CountCommand(CMD_CONNECTED), 1);
+    EXPECT_EQ(CountCommand(CMD_CONNECTED_TRADEFLOW), 1);
     EXPECT_EQ(CountCommand(CMD_ONLINE), 1);
     EXPECT_EQ(ProgramTradeFlowFeed().session.loggedIn, 1);
     EXPECT_TRUE(service_->WaitForLog("login channel=bd user=trader app=SKVSB1 result=1", 100));

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "feed_commands.h"
+#include "command_codes.h"
 #include "feed_service.h"
 #include "feed_session.h"
 #include "login_file_win.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../resources/tradeflow/alert_dialogs_ids.h"
+#include "tradeflow/alert_dialogs_ids.h"
 #include "alert_dialogs.h"
 #include "alerts.h"
 #include "feed_session.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../resources/tradeflow/trendline_dialogs_ids.h"
+#include "tradeflow/trendline_dialogs_ids.h"
 #include "flat_trendline_win.h"
 #include "gdi_objects.h"
 #include "trendline_draw.h"
