@@ -84,29 +84,26 @@ void SendLine(SignalEngine& engine, const LineBuffer& line) {
 }
 
 // Slope-change and entry lines; with a grade, the early-alarm layout.
-void SendSignalLine(SignalEngine& engine, const BarRecord* bar, Stamp at, const char* text,
-                    double price, const Texts& t, const char* grade) {
+void SendSignalLine(SignalEngine& engine, const BarRecord* bar, Stamp at, const char* text, double price,
+                    const Texts& t, const char* grade) {
     LineBuffer line;
     if (grade == nullptr) {
-        FormatLine(&line, "%02d-%02d-%04d  %02d:%02d\t%s\t%0.2f  %s\t%s", bar->month[at.dateBar],
-                   bar->day[at.dateBar], bar->year[at.dateBar], bar->hour[at.timeBar],
-                   bar->minute[at.timeBar], text, price, t.weight, t.slope);
+        FormatLine(&line, "%02d-%02d-%04d  %02d:%02d\t%s\t%0.2f  %s\t%s", bar->month[at.dateBar], bar->day[at.dateBar],
+                   bar->year[at.dateBar], bar->hour[at.timeBar], bar->minute[at.timeBar], text, price, t.weight,
+                   t.slope);
     } else {
-        FormatLine(&line, "%02d-%02d-%04d  %02d:%02d\t%s\t%0.2f  %s\t%s\t%s",
-                   bar->month[at.dateBar], bar->day[at.dateBar], bar->year[at.dateBar],
-                   bar->hour[at.timeBar], bar->minute[at.timeBar], text, price, t.weight,
-                   t.slope, grade);
+        FormatLine(&line, "%02d-%02d-%04d  %02d:%02d\t%s\t%0.2f  %s\t%s\t%s", bar->month[at.dateBar],
+                   bar->day[at.dateBar], bar->year[at.dateBar], bar->hour[at.timeBar], bar->minute[at.timeBar], text,
+                   price, t.weight, t.slope, grade);
     }
     SendLine(engine, line);
 }
 
 // Spread and compress lines: the price only.
-void SendPriceLine(SignalEngine& engine, const BarRecord* bar, Stamp at, const char* text,
-                   double price) {
+void SendPriceLine(SignalEngine& engine, const BarRecord* bar, Stamp at, const char* text, double price) {
     LineBuffer line;
-    FormatLine(&line, "%02d-%02d-%04d  %02d:%02d\t%s\t%0.2f", bar->month[at.dateBar],
-               bar->day[at.dateBar], bar->year[at.dateBar], bar->hour[at.timeBar],
-               bar->minute[at.timeBar], text, price);
+    FormatLine(&line, "%02d-%02d-%04d  %02d:%02d\t%s\t%0.2f", bar->month[at.dateBar], bar->day[at.dateBar],
+               bar->year[at.dateBar], bar->hour[at.timeBar], bar->minute[at.timeBar], text, price);
     SendLine(engine, line);
 }
 
@@ -124,8 +121,8 @@ const char* ScpGradeText(const ModelRecord* m1, int i, const EngineSettings& s) 
     return "SCP: VeryHigh";
 }
 
-void RaiseLiveAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRecord* m1,
-                    const ModelRecord*, double price, SignalEngine& engine) {
+void RaiseLiveAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRecord* m1, const ModelRecord*,
+                    double price, SignalEngine& engine) {
     if (code < kAlarmSlopeChange || code > kAlarmEarly) return;
     ApplyAlarmFlags(code, sig);
     const int n = m1->barCount;
@@ -140,9 +137,8 @@ void RaiseLiveAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const
     switch (code) {
     case kAlarmSlopeChange:
         if (threshold) return;
-        SendSignalLine(engine, bar, dateNewestTimeBefore,
-                       SlopeChangeText(m1->value[newest] - m1->value[newest - 1]), price, t,
-                       nullptr);
+        SendSignalLine(engine, bar, dateNewestTimeBefore, SlopeChangeText(m1->value[newest] - m1->value[newest - 1]),
+                       price, t, nullptr);
         sound = 1;
         break;
     case kAlarmSpread:
@@ -170,8 +166,7 @@ void RaiseLiveAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const
         return;
     case kAlarmEarly: {
         const char* grade = ScpGradeText(m1, newest, engine.settings);
-        const char* text =
-            threshold ? EarlyEnterText(m1->slope[newest]) : EarlySlopeText(sig->position);
+        const char* text = threshold ? EarlyEnterText(m1->slope[newest]) : EarlySlopeText(sig->position);
         SendSignalLine(engine, bar, newestBar, text, price, t, grade);
         sound = threshold ? 2 : 1;
         break;
@@ -182,9 +177,8 @@ void RaiseLiveAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const
     PlayAlertSound(sound, engine);
 }
 
-void RaiseBackAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRecord* m1,
-                    const ModelRecord*, double price, int i, uint8_t show,
-                    SignalEngine& engine) {
+void RaiseBackAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRecord* m1, const ModelRecord*,
+                    double price, int i, uint8_t show, SignalEngine& engine) {
     if (code < kAlarmSlopeChange || code > kAlarmEarly) return;
     ApplyAlarmFlags(code, sig);
     if (!show) return;
@@ -198,8 +192,7 @@ void RaiseBackAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const
     switch (code) {
     case kAlarmSlopeChange:
         if (!threshold) {
-            SendSignalLine(engine, bar, barBefore, SlopeChangeText(m1->value[i] - m1->value[i - 1]),
-                           price, t, nullptr);
+            SendSignalLine(engine, bar, barBefore, SlopeChangeText(m1->value[i] - m1->value[i - 1]), price, t, nullptr);
         }
         break;
     case kAlarmSpread:
@@ -261,6 +254,4 @@ void PlayAlertSound(int kind, AlertSound* sound, const ArmTimerFn& armTimer) {
     if (armTimer) armTimer(kTimerAlertStop, kAlertStopPeriodMs);
 }
 
-void PlayAlertSound(int kind, SignalEngine& engine) {
-    PlayAlertSound(kind, engine.sound, engine.armTimer);
-}
+void PlayAlertSound(int kind, SignalEngine& engine) { PlayAlertSound(kind, engine.sound, engine.armTimer); }

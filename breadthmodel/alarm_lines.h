@@ -10,12 +10,11 @@
 #include "signal_engine.h"
 
 // Live alarm on the newest bar: flags, line, sound.
-void RaiseLiveAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRecord* m1,
-                    const ModelRecord* m2, double price, SignalEngine& engine);
+void RaiseLiveAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRecord* m1, const ModelRecord* m2,
+                    double price, SignalEngine& engine);
 // Replay alarm at bar i: flags; the line only when show is set; never a sound.
-void RaiseBackAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRecord* m1,
-                    const ModelRecord* m2, double price, int i, uint8_t show,
-                    SignalEngine& engine);
+void RaiseBackAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRecord* m1, const ModelRecord* m2,
+                    double price, int i, uint8_t show, SignalEngine& engine);
 
 // "SCP: VeryLow" .. "SCP: VeryHigh" for the weight of model 1's bar i.
 const char* ScpGradeText(const ModelRecord* m1, int i, const EngineSettings& s);

@@ -11,30 +11,68 @@ namespace {
 // allocation, release and clearing cannot miss an array.
 template <typename F>
 void ForEachArray(BarRecord* r, F&& f) {
-    f(&r->hour); f(&r->second); f(&r->minute); f(&r->year); f(&r->day); f(&r->month);
-    f(&r->high); f(&r->low); f(&r->close); f(&r->open); f(&r->volume); f(&r->change);
-    f(&r->movingAverage); f(&r->overlayLine2);
-    f(&r->markerA); f(&r->markerB);
+    f(&r->hour);
+    f(&r->second);
+    f(&r->minute);
+    f(&r->year);
+    f(&r->day);
+    f(&r->month);
+    f(&r->high);
+    f(&r->low);
+    f(&r->close);
+    f(&r->open);
+    f(&r->volume);
+    f(&r->change);
+    f(&r->movingAverage);
+    f(&r->overlayLine2);
+    f(&r->markerA);
+    f(&r->markerB);
 }
 
 template <typename F>
 void ForEachArray(ModelRecord* m, F&& f) {
-    f(&m->inputA); f(&m->inputB);
-    f(&m->hour); f(&m->second); f(&m->minute); f(&m->day); f(&m->month); f(&m->year);
-    f(&m->weight); f(&m->value); f(&m->fastAverage); f(&m->slowAverage); f(&m->slope);
-    f(&m->valueTurn); f(&m->slopeTurn);
-    f(&m->largeMoveSlope); f(&m->largeMoveValue); f(&m->trendState);
-    f(&m->agreement); f(&m->position); f(&m->compress);
+    f(&m->inputA);
+    f(&m->inputB);
+    f(&m->hour);
+    f(&m->second);
+    f(&m->minute);
+    f(&m->day);
+    f(&m->month);
+    f(&m->year);
+    f(&m->weight);
+    f(&m->value);
+    f(&m->fastAverage);
+    f(&m->slowAverage);
+    f(&m->slope);
+    f(&m->valueTurn);
+    f(&m->slopeTurn);
+    f(&m->largeMoveSlope);
+    f(&m->largeMoveValue);
+    f(&m->trendState);
+    f(&m->agreement);
+    f(&m->position);
+    f(&m->compress);
 }
 
 template <typename F>
 void ForEachArray(SignalRecord* s, F&& f) {
-    f(&s->signal); f(&s->exitMark);
-    f(&s->closeCopy); f(&s->entryPrice); f(&s->exitPrice);
-    f(&s->entryHour); f(&s->entrySecond); f(&s->entryMinute);
-    f(&s->entryDay); f(&s->entryMonth); f(&s->entryYear);
-    f(&s->exitHour); f(&s->exitSecond); f(&s->exitMinute);
-    f(&s->exitDay); f(&s->exitMonth); f(&s->exitYear);
+    f(&s->signal);
+    f(&s->exitMark);
+    f(&s->closeCopy);
+    f(&s->entryPrice);
+    f(&s->exitPrice);
+    f(&s->entryHour);
+    f(&s->entrySecond);
+    f(&s->entryMinute);
+    f(&s->entryDay);
+    f(&s->entryMonth);
+    f(&s->entryYear);
+    f(&s->exitHour);
+    f(&s->exitSecond);
+    f(&s->exitMinute);
+    f(&s->exitDay);
+    f(&s->exitMonth);
+    f(&s->exitYear);
 }
 
 template <typename R>
@@ -232,8 +270,7 @@ bool ReallocBreadthRecords(BreadthRecords* r, int n, bool clearSignal) {
         // Per-bar signal arrays cannot be carried to another capacity; the
         // position and alarm state can, as they would be without the resize.
         SignalRecord kept = r->signal;
-        ok = AllocSignalRecord(n, kept.secondSize != 0 ? kept.secondSize : kSignalSecondSize,
-                               &r->signal) && ok;
+        ok = AllocSignalRecord(n, kept.secondSize != 0 ? kept.secondSize : kSignalSecondSize, &r->signal) && ok;
         r->signal.position = kept.position;
         r->signal.compressActive = kept.compressActive;
         r->signal.slopeChangePending = kept.slopeChangePending;

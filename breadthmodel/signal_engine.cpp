@@ -17,9 +17,8 @@ void ExitAt(const BarRecord* bar, SignalRecord* sig, int i) {
     sig->exitMark[i] = kExitMark;
 }
 
-void Raise(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRecord* m1,
-           const ModelRecord* m2, double price, int i, const StepKind& kind,
-           SignalEngine& engine) {
+void Raise(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRecord* m1, const ModelRecord* m2,
+           double price, int i, const StepKind& kind, SignalEngine& engine) {
     if (kind.live) {
         RaiseLiveAlarm(code, sig, bar, m1, m2, price, engine);
     } else {
@@ -34,8 +33,8 @@ void SendEngineLine(SignalEngine& engine, const char* text) {
 // One step of the engine at bar i (i >= 2). `position` is the position the step
 // tracks: the record's own byte in the live step, the replay's variable in the
 // replay; changes are written to both.
-void SignalStep(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, int i,
-                uint8_t raise, const StepKind& kind, uint8_t& position, SignalEngine& engine) {
+void SignalStep(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, int i, uint8_t raise,
+                const StepKind& kind, uint8_t& position, SignalEngine& engine) {
     auto setPosition = [&](uint8_t p) {
         position = p;
         sig->position = p;
@@ -50,8 +49,7 @@ void SignalStep(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* 
 
     if (kind.live) {
         uint8_t current = inPosition ? position : kFlat;
-        if (current != engine.lastReportedPosition && engine.signalMode != kSlopeChangeMode &&
-            inPosition) {
+        if (current != engine.lastReportedPosition && engine.signalMode != kSlopeChangeMode && inPosition) {
             SendEngineLine(engine, current == kLong ? "Last RT Trade = LONG" : "Last RT Trade = SHORT");
         }
         engine.lastReportedPosition = current;
@@ -59,8 +57,7 @@ void SignalStep(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* 
 
     // Stop: a completed bar after an opposite value turn closes at this bar's open.
     if (inPosition && kind.completed &&
-        ((position == kLong && turn[i - 1] == kTurnDown) ||
-         (position == kShort && turn[i - 1] == kTurnUp))) {
+        ((position == kLong && turn[i - 1] == kTurnDown) || (position == kShort && turn[i - 1] == kTurnUp))) {
         ExitAt(bar, sig, i);
         sig->compressActive = 0;
         if (raise && !sig->exitAlarm) {
@@ -73,8 +70,8 @@ void SignalStep(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* 
     bool entryStep = !inPosition;
     if (raise) {
         // Slope change: a confirmed value turn while flat.
-        if (!inPosition && !sig->exitAlarm && kind.completed && trend[i - 2] != 0 &&
-            turn[i - 1] != 0 && trend[i - 2] != turn[i - 1] && !sig->slopeChangePending) {
+        if (!inPosition && !sig->exitAlarm && kind.completed && trend[i - 2] != 0 && turn[i - 1] != 0 &&
+            trend[i - 2] != turn[i - 1] && !sig->slopeChangePending) {
             Raise(kAlarmSlopeChange, sig, bar, m1, m2, bar->open[i], i, kind, engine);
             sig->compressActive = 0;
         }
@@ -94,9 +91,8 @@ void SignalStep(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* 
             m1->compress[i] = 0;
         }
         // Early: the bar the model already holds turns against the trend.
-        if (bar->hour[i] == m1->hour[i] && bar->minute[i] == m1->minute[i] && !sig->exitAlarm &&
-            trend[i - 1] != 0 && turn[i] != 0 && trend[i - 1] != turn[i] && !sig->earlyAlarm &&
-            !sig->slopeChangePending) {
+        if (bar->hour[i] == m1->hour[i] && bar->minute[i] == m1->minute[i] && !sig->exitAlarm && trend[i - 1] != 0 &&
+            turn[i] != 0 && trend[i - 1] != turn[i] && !sig->earlyAlarm && !sig->slopeChangePending) {
             Raise(kAlarmEarly, sig, bar, m1, m2, bar->close[i], i, kind, engine);
             if (inPosition) {
                 ExitAt(bar, sig, i);
@@ -133,22 +129,21 @@ bool SignalRecordsAligned(const BarRecord* bar, const ModelRecord* m1, const Sig
     return bar->barCount >= 3 && bar->barCount == m1->barCount && bar->barCount == sig->barCount;
 }
 
-void StepLiveSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig,
-                     SignalEngine& engine) {
+void StepLiveSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, SignalEngine& engine) {
     if (!engine.backSignalsRan) return;
     RunLiveSignals(bar, m1, m2, sig, 1, engine);
     if (engine.showPosition) engine.showPosition(sig->position);
 }
 
-void RunLiveSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig,
-                    uint8_t raise, SignalEngine& engine) {
+void RunLiveSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, uint8_t raise,
+                    SignalEngine& engine) {
     if (!SignalRecordsAligned(bar, m1, sig)) return;
     const StepKind kind{true, engine.completedBar, 1};
     SignalStep(bar, m1, m2, sig, sig->barCount - 1, raise, kind, sig->position, engine);
 }
 
-void GenerateBackSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig,
-                         uint8_t raise, uint8_t fromBar30, SignalEngine& engine) {
+void GenerateBackSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, uint8_t raise,
+                         uint8_t fromBar30, SignalEngine& engine) {
     if (SignalRecordsAligned(bar, m1, sig)) {
         const int n = sig->barCount;
         int start = fromBar30 ? 30 : n / 2;

@@ -43,11 +43,10 @@ bool SignalRecordsAligned(const BarRecord* bar, const ModelRecord* m1, const Sig
 
 // After the back replay has run once: one live step with alarms, then the
 // position notice.
-void StepLiveSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig,
-                     SignalEngine& engine);
+void StepLiveSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, SignalEngine& engine);
 // One live step on the newest bar.
-void RunLiveSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig,
-                    uint8_t raise, SignalEngine& engine);
+void RunLiveSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, uint8_t raise,
+                    SignalEngine& engine);
 // Replay from bar 30 (fromBar30) or N/2 to the newest bar.
-void GenerateBackSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig,
-                         uint8_t raise, uint8_t fromBar30, SignalEngine& engine);
+void GenerateBackSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, uint8_t raise,
+                         uint8_t fromBar30, SignalEngine& engine);

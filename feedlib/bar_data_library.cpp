@@ -101,9 +101,7 @@ QORR_API int QORR_CALL QORR_BDClient_SetParms(const char* host, int port, const 
 QORR_API int QORR_CALL QORR_BDClient_Init(void) { return Client().Init(); }
 QORR_API int QORR_CALL QORR_BDClient_SetCallback(QORR_CALLBACK callback) { return Client().SetCallback(callback); }
 QORR_API int QORR_CALL QORR_BDClient_Start(void) { return Client().Start(); }
-QORR_API int QORR_CALL QORR_BDClient_GetBarData(HistoryRequest* request, int, int) {
-    return Client().Request(request);
-}
+QORR_API int QORR_CALL QORR_BDClient_GetBarData(HistoryRequest* request, int, int) { return Client().Request(request); }
 QORR_API int QORR_CALL QORR_BDClient_DeleteBarData(BarDataBlock* block) { return Client().Release(block); }
 QORR_API int QORR_CALL QORR_BDClient_SendHeartbeat(void) {
     return Client().SendWhenReady(wire::EncodeEmpty(wire::kHeartbeat));

@@ -37,8 +37,7 @@ void LibraryTrace(const char* library, const std::string& text) {
     OutputDebugStringA(line.c_str());
 }
 
-int FeedClient::SetParms(const char* host, int port, const char* user, const char* password,
-                         const char* application) {
+int FeedClient::SetParms(const char* host, int port, const char* user, const char* password, const char* application) {
     std::lock_guard<std::mutex> lock(mutex_);
     host_ = Text(host);
     port_ = port;
@@ -150,8 +149,8 @@ FeedClient::Outcome FeedClient::ReadLoop(const std::shared_ptr<Run>& run, bool r
                 if (m.code == QORR_QZX_READY) {
                     run->ready = true;
                     *becameReady = true;
-                    Deliver(run, QORR_KIND_ADMIN, reconnecting ? QORR_QZX_SLAVERECONNECT : QORR_QZX_READY,
-                            nullptr, nullptr);
+                    Deliver(run, QORR_KIND_ADMIN, reconnecting ? QORR_QZX_SLAVERECONNECT : QORR_QZX_READY, nullptr,
+                            nullptr);
                     continue;
                 }
                 if (IsTerminal(m.code)) {
@@ -214,7 +213,8 @@ void FeedClient::RunLoop(std::shared_ptr<Run> run) {
             Deliver(run, QORR_KIND_ADMIN, QORR_QZX_CONNECTIONERROR, nullptr, nullptr);
             break;
         }
-        if (becameReady || !reconnecting) Deliver(run, QORR_KIND_ADMIN, QORR_QZX_SLAVERETRYCONNECTION, nullptr, nullptr);
+        if (becameReady || !reconnecting)
+            Deliver(run, QORR_KIND_ADMIN, QORR_QZX_SLAVERETRYCONNECTION, nullptr, nullptr);
         reconnecting = true;
     }
     std::lock_guard<std::mutex> lock(run->sockMutex);

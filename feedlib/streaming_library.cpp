@@ -84,9 +84,7 @@ QORR_API int QORR_CALL QORR_SClient_Start(void) { return Client().Start(); }
 QORR_API int QORR_CALL QORR_SClient_SetInterest(const char* symbol, int type, int a3) {
     return Client().SetInterest(symbol, type, a3);
 }
-QORR_API int QORR_CALL QORR_SClient_DelInterest(const char* symbol, int a2) {
-    return Client().DelInterest(symbol, a2);
-}
+QORR_API int QORR_CALL QORR_SClient_DelInterest(const char* symbol, int a2) { return Client().DelInterest(symbol, a2); }
 QORR_API int QORR_CALL QORR_SClient_ExtractTrade(const char*, void* data, UpdateRecord* out) {
     return Client().Extract(data, out);
 }

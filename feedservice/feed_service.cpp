@@ -249,7 +249,7 @@ int FeedService::CountLog(const std::string& needle) const {
 int FeedService::ActiveLogins(wire::Channel channel) const { return int(Sessions(channel, true).size()); }
 
 std::vector<std::shared_ptr<FeedService::Session>> FeedService::Sessions(wire::Channel channel,
-                                                                       bool loggedInOnly) const {
+                                                                         bool loggedInOnly) const {
     std::vector<std::shared_ptr<Session>> out;
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& entry : sessions_) {
@@ -331,9 +331,7 @@ void FeedService::Serve(std::shared_ptr<Session> s) {
 
 void FeedService::HandleFrame(const std::shared_ptr<Session>& s, const wire::Frame& f) {
     const char* ch = ChannelName(s->channel);
-    auto malformed = [&] {
-        AddLog(std::string("malformed channel=") + ch + " type=" + std::to_string(f.type));
-    };
+    auto malformed = [&] { AddLog(std::string("malformed channel=") + ch + " type=" + std::to_string(f.type)); };
     bool loggedIn;
     std::string user;
     {
@@ -543,8 +541,8 @@ void FeedService::SendUpdates(const SimDateTime& stamp) {
             m.symbol = symbol;
             if (!market_.Snapshot(symbol, stamp, &m.update)) continue;
             s->Send(wire::Encode(m));
-            AddLog("update symbol=" + symbol + " time=" + FormatTime(stamp) + " close=" +
-                   std::to_string(m.update.close));
+            AddLog("update symbol=" + symbol + " time=" + FormatTime(stamp) +
+                   " close=" + std::to_string(m.update.close));
         }
     }
 }
@@ -729,12 +727,18 @@ std::string FeedService::RunCommand(const std::vector<std::string>& w) {
             double v = 0;
             if (eq == std::string::npos || !ParseDouble(w[i].substr(eq + 1), &v)) return "ERR bad field " + w[i];
             std::string key = w[i].substr(0, eq);
-            if (key == "close") msg.update.close = v;
-            else if (key == "open") msg.update.open = v;
-            else if (key == "high") msg.update.high = v;
-            else if (key == "low") msg.update.low = v;
-            else if (key == "volume") msg.update.volume = int32_t(v);
-            else return "ERR unknown field " + key;
+            if (key == "close")
+                msg.update.close = v;
+            else if (key == "open")
+                msg.update.open = v;
+            else if (key == "high")
+                msg.update.high = v;
+            else if (key == "low")
+                msg.update.low = v;
+            else if (key == "volume")
+                msg.update.volume = int32_t(v);
+            else
+                return "ERR unknown field " + key;
         }
         std::vector<uint8_t> frame = wire::Encode(msg);
         int sent = 0;

@@ -22,15 +22,15 @@
 #include "wire.h"
 
 struct ServiceConfig {
-    int barDataPort = 26011;   // 0 picks a free port
+    int barDataPort = 26011;  // 0 picks a free port
     int streamingPort = 26007;
-    int controlPort = -1;      // -1: no control port
+    int controlPort = -1;                      // -1: no control port
     std::map<std::string, std::string> users;  // user name -> password
-    SimDateTime start;         // simulated start time
+    SimDateTime start;                         // simulated start time
     double speed = 1.0;
-    bool streaming = true;     // automatic live updates every 10 simulated seconds
+    bool streaming = true;  // automatic live updates every 10 simulated seconds
     uint64_t seed = 20261214;
-    bool echoLog = false;      // also print every log line to stdout
+    bool echoLog = false;  // also print every log line to stdout
 };
 
 // Reads "key value" lines: user NAME PASSWORD, bar_data_port N, streaming_port N,

@@ -88,11 +88,10 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::fprintf(stderr, "pvlk_feedservice: bar data on 127.0.0.1:%d, streaming on 127.0.0.1:%d%s\n",
-                 service.BarDataPort(), service.StreamingPort(),
-                 service.ControlPort() >= 0
-                     ? (", control on 127.0.0.1:" + std::to_string(service.ControlPort())).c_str()
-                     : "");
+    std::fprintf(
+        stderr, "pvlk_feedservice: bar data on 127.0.0.1:%d, streaming on 127.0.0.1:%d%s\n", service.BarDataPort(),
+        service.StreamingPort(),
+        service.ControlPort() >= 0 ? (", control on 127.0.0.1:" + std::to_string(service.ControlPort())).c_str() : "");
     while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     service.Stop();
     return 0;

@@ -6,8 +6,7 @@ SimClock::SimClock() : anchor_(std::chrono::steady_clock::now()) {}
 
 double SimClock::NowMillisLocked() const {
     if (paused_) return baseMillis_;
-    double realMillis =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - anchor_).count();
+    double realMillis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - anchor_).count();
     return baseMillis_ + realMillis * speed_;
 }
 

@@ -43,8 +43,7 @@ bool WriteFileAtomic(const char* path, const void* data, size_t size, FileMode m
     // Unique per process and call, so copies of the program started side by
     // side never share a temporary file.
     char temp[kMaxPathChars];
-    if (!FormatBounded(temp, sizeof temp, "%s.%ld-%u.tmp", path, ProcessId(),
-                       g_tempCounter.fetch_add(1))) {
+    if (!FormatBounded(temp, sizeof temp, "%s.%ld-%u.tmp", path, ProcessId(), g_tempCounter.fetch_add(1))) {
         return false;
     }
     std::FILE* f = std::fopen(temp, mode == FileMode::Text ? "w" : "wb");

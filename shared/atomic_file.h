@@ -11,8 +11,7 @@ enum class FileMode { Binary, Text };
 // (CR LF on Windows), as a text-mode stream writes it. Returns false, leaving
 // the old file (if any) untouched and no temporary file behind, when the
 // folder is missing, the disk is full or the replace fails.
-bool WriteFileAtomic(const char* path, const void* data, size_t size,
-                     FileMode mode = FileMode::Binary);
+bool WriteFileAtomic(const char* path, const void* data, size_t size, FileMode mode = FileMode::Binary);
 
 // Reads at most maxBytes bytes of path into out (opened read-only); *got is the
 // number read. False when the file cannot be opened.

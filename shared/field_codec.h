@@ -9,9 +9,9 @@
 #include <cstdint>
 
 enum class FieldType : uint8_t {
-    U8,          // flags and small numbers
+    U8,  // flags and small numbers
     I32,
-    U32,         // colours (0x00BBGGRR) and other unsigned values
+    U32,  // colours (0x00BBGGRR) and other unsigned values
     F32,
     F64,
     Text,        // char array; NUL-terminated at its last byte when read
@@ -22,7 +22,7 @@ enum class FieldType : uint8_t {
 };
 
 struct FieldLayout {
-    uint16_t number;    // the field's number in the layout (1-based), for messages
+    uint16_t number;  // the field's number in the layout (1-based), for messages
     FieldType type;
     uint32_t offset;    // in the file
     uint32_t width;     // in the file
@@ -33,20 +33,20 @@ struct FieldLayout {
 // Width in the file of a field of this type; arrays take their variable's size.
 constexpr uint32_t FieldTypeWidth(FieldType type, size_t arraySize) {
     switch (type) {
-        case FieldType::U8:
-        case FieldType::Reserved8:
-            return 1;
-        case FieldType::I32:
-        case FieldType::U32:
-        case FieldType::F32:
-        case FieldType::Reserved32:
-            return 4;
-        case FieldType::F64:
-            return 8;
-        case FieldType::Text:
-        case FieldType::Bytes:
-        case FieldType::Extern:
-            return uint32_t(arraySize);
+    case FieldType::U8:
+    case FieldType::Reserved8:
+        return 1;
+    case FieldType::I32:
+    case FieldType::U32:
+    case FieldType::F32:
+    case FieldType::Reserved32:
+        return 4;
+    case FieldType::F64:
+        return 8;
+    case FieldType::Text:
+    case FieldType::Bytes:
+    case FieldType::Extern:
+        return uint32_t(arraySize);
     }
     return 0;
 }
@@ -61,17 +61,17 @@ constexpr bool FieldTableIsSound(const FieldLayout* table, size_t count, size_t 
     for (size_t i = 0; i < count; ++i) {
         const FieldLayout& f = table[i];
         if (f.offset != next || f.width == 0) return false;
-        if (i > 0 && f.number != table[i - 1].number + 1 &&
-            f.type != FieldType::Extern && table[i - 1].type != FieldType::Extern) {
+        if (i > 0 && f.number != table[i - 1].number + 1 && f.type != FieldType::Extern &&
+            table[i - 1].type != FieldType::Extern) {
             return false;
         }
         switch (f.type) {
-            case FieldType::Reserved8:
-            case FieldType::Reserved32:
-            case FieldType::Extern:
-                break;
-            default:
-                if (f.memberSize != f.width) return false;
+        case FieldType::Reserved8:
+        case FieldType::Reserved32:
+        case FieldType::Extern:
+            break;
+        default:
+            if (f.memberSize != f.width) return false;
         }
         next = f.offset + f.width;
     }
@@ -80,10 +80,10 @@ constexpr bool FieldTableIsSound(const FieldLayout* table, size_t count, size_t 
 
 // Table entries. Record is the struct that holds the variables; it must be
 // standard-layout so that offsetof is defined.
-#define PVLK_FIELD(number, type, offset, Record, member)                                  \
-    FieldLayout {                                                                           \
+#define PVLK_FIELD(number, type, offset, Record, member)                                          \
+    FieldLayout {                                                                                 \
         number, FieldType::type, offset, FieldTypeWidth(FieldType::type, sizeof(Record::member)), \
-            offsetof(Record, member), sizeof(Record::member)                             \
+            offsetof(Record, member), sizeof(Record::member)                                      \
     }
 #define PVLK_RESERVED(number, type, offset) \
     FieldLayout { number, FieldType::type, offset, FieldTypeWidth(FieldType::type, 0), 0, 0 }
@@ -104,10 +104,7 @@ void EncodeFields(const FieldLayout* table, size_t count, const void* record, ui
 // Reserved and extern fields are skipped. Returns the number of fields read
 // (reserved and extern fields included), i.e. the index of the first field
 // that was not there.
-size_t DecodeFields(const FieldLayout* table, size_t count, const uint8_t* data, size_t size,
-                    void* record);
+size_t DecodeFields(const FieldLayout* table, size_t count, const uint8_t* data, size_t size, void* record);
 
 // True when data of `size` bytes holds the whole field.
-inline bool FieldPresent(const FieldLayout& f, size_t size) {
-    return size >= size_t(f.offset) + f.width;
-}
+inline bool FieldPresent(const FieldLayout& f, size_t size) { return size >= size_t(f.offset) + f.width; }

@@ -70,8 +70,7 @@ bool FormatBounded(char* out, size_t size, const char* format, ...) {
     return true;
 }
 
-bool BuildSymbolPath(const char* folder, const char* symbol, const char* suffix, char* out,
-                     size_t size) {
+bool BuildSymbolPath(const char* folder, const char* symbol, const char* suffix, char* out, size_t size) {
     if (out == nullptr || size == 0) return false;
     out[0] = '\0';
     char name[kMaxPathChars];

@@ -41,5 +41,4 @@ bool FormatBounded(char* out, size_t size, const char* format, ...) PVLK_PRINTF_
 // "SymbolSettings", the symbol "BRK:B" and the suffix "_QV.set" give
 // "SymbolSettings\BRK_B_QV.set". False, with out empty, when the symbol is
 // refused or the path does not fit.
-bool BuildSymbolPath(const char* folder, const char* symbol, const char* suffix, char* out,
-                     size_t size);
+bool BuildSymbolPath(const char* folder, const char* symbol, const char* suffix, char* out, size_t size);

@@ -11,8 +11,18 @@ struct IntervalName {
 };
 
 constexpr IntervalName kNames[] = {
-    {1, "1"},   {2, "2"},   {3, "3"},     {4, "4"},           {5, "5"},           {10, "10"},
-    {15, "15"}, {30, "30"}, {60, "60"},   {240, "240"},       {kIntervalDaily, "D"}, {kIntervalWeekly, "W"},
+    {1, "1"},
+    {2, "2"},
+    {3, "3"},
+    {4, "4"},
+    {5, "5"},
+    {10, "10"},
+    {15, "15"},
+    {30, "30"},
+    {60, "60"},
+    {240, "240"},
+    {kIntervalDaily, "D"},
+    {kIntervalWeekly, "W"},
 };
 
 }  // namespace

@@ -55,8 +55,8 @@ LoginFileContents ParseLoginFile(const std::string& text, const LoginProtection&
     return out;
 }
 
-bool ComposeLoginFile(const std::string& userName, const std::string& password,
-                      const LoginProtection& protection, std::string* text) {
+bool ComposeLoginFile(const std::string& userName, const std::string& password, const LoginProtection& protection,
+                      std::string* text) {
     std::vector<uint8_t> blob;
     std::string plain = Cut(password);
     bool ok = protection.protect(plain, &blob);

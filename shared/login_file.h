@@ -10,7 +10,7 @@
 #include <vector>
 
 constexpr const char* kLoginFileName = "QZXUSER.txt";
-constexpr size_t kLoginValueMax = 254;          // characters of either value
+constexpr size_t kLoginValueMax = 254;            // characters of either value
 constexpr size_t kLoginFileMaxBytes = 64 * 1024;  // anything longer is not a login file
 
 struct LoginProtection {
@@ -30,8 +30,8 @@ struct LoginFileContents {
 LoginFileContents ParseLoginFile(const std::string& text, const LoginProtection& protection);
 
 // The two-line form; false when the password could not be protected.
-bool ComposeLoginFile(const std::string& userName, const std::string& password,
-                      const LoginProtection& protection, std::string* text);
+bool ComposeLoginFile(const std::string& userName, const std::string& password, const LoginProtection& protection,
+                      std::string* text);
 
 // Overwrites a string's characters before it is dropped.
 void WipeString(std::string* s);

@@ -28,11 +28,7 @@ extern "C" {
 typedef int(QORR_CALL* QORR_CALLBACK)(int kind, int code, intptr_t a3, const char* symbol, intptr_t a5, void* data);
 
 /* Callback kinds. */
-enum {
-    QORR_KIND_STREAM_DATA = 1,
-    QORR_KIND_ADMIN = 3,
-    QORR_KIND_BAR_DATA = 6
-};
+enum { QORR_KIND_STREAM_DATA = 1, QORR_KIND_ADMIN = 3, QORR_KIND_BAR_DATA = 6 };
 
 /* Administrative codes (kind 3). */
 enum {
@@ -53,11 +49,7 @@ enum {
 };
 
 /* Bar-data codes (kind 6). */
-enum {
-    QORR_BD_BARDATAINFO = 1,
-    QORR_BD_DATENOTICE = 2,
-    QORR_BD_SYMBOLERROR = -1
-};
+enum { QORR_BD_BARDATAINFO = 1, QORR_BD_DATENOTICE = 2, QORR_BD_SYMBOLERROR = -1 };
 
 /* Streaming codes (kind 1). */
 enum {

@@ -286,14 +286,18 @@ void ReanchorTrendlines(TrendlineEntry* table, const TrendlineBars& bars) {
         e.bar1 = first;
         if (e.runsPast == 0) {
             const int second = FindAnchor(bars, e.anchor2);
-            if (second < 0) e.remove = 1;
-            else e.bar2 = second;
+            if (second < 0)
+                e.remove = 1;
+            else
+                e.bar2 = second;
         }
     }
     int k = 0;
     while (k <= Last(table)) {
-        if (table[k].remove != 0) RemoveEntry(table, k);
-        else ++k;
+        if (table[k].remove != 0)
+            RemoveEntry(table, k);
+        else
+            ++k;
     }
 }
 

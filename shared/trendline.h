@@ -18,8 +18,15 @@ constexpr size_t kTrendlineEntryBytes = 104;
 constexpr size_t kTrendlineFileBytes = kTrendlineCount * kTrendlineEntryBytes;
 
 // Anchor fields, in file order.
-enum TrendlineAnchor { kAnchorHour, kAnchorSecond, kAnchorMinute, kAnchorDay, kAnchorMonth, kAnchorYear,
-                       kAnchorFields };
+enum TrendlineAnchor {
+    kAnchorHour,
+    kAnchorSecond,
+    kAnchorMinute,
+    kAnchorDay,
+    kAnchorMonth,
+    kAnchorYear,
+    kAnchorFields
+};
 
 struct TrendlineEntry {
     int32_t x1;  // press point, pixels; (-1, -1) marks a dropped entry
@@ -30,7 +37,7 @@ struct TrendlineEntry {
     int32_t bar2;
     float price1;
     float price2;
-    float slope;  // price change per bar
+    float slope;       // price change per bar
     uint8_t runsPast;  // the second bar was at or beyond the bar count
     uint8_t pad37[3];
     int32_t looseX;  // loose end of a rubber band, -1 = none
@@ -38,7 +45,7 @@ struct TrendlineEntry {
     int32_t lastIndex;  // entry 0 only: last entry in use, -1 = none
     int32_t anchor1[kAnchorFields];
     int32_t anchor2[kAnchorFields];  // set only when the second bar was below the bar count
-    uint8_t remove;  // marked for removal (ReanchorTrendlines)
+    uint8_t remove;                  // marked for removal (ReanchorTrendlines)
     uint8_t pad101[3];
 };
 static_assert(sizeof(TrendlineEntry) == kTrendlineEntryBytes, "TrendlineEntry size");

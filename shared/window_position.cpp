@@ -8,9 +8,7 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // One "%d": blanks, an optional sign, at least one digit; false when the
 // number does not fit in 32 bits.
@@ -62,10 +60,9 @@ bool ParseWindowPositionLine(const char* text, WindowPositionValues* out) {
 }
 
 bool FormatWindowPositionLine(const WindowPositionValues& v, char* out, size_t size) {
-    return FormatBounded(out, size, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", int(v.flags),
-                         int(v.length), int(v.maxX), int(v.maxY), int(v.minX), int(v.minY),
-                         int(v.normalBottom), int(v.normalLeft), int(v.normalRight),
-                         int(v.normalTop), int(v.showCmd));
+    return FormatBounded(out, size, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", int(v.flags), int(v.length), int(v.maxX),
+                         int(v.maxY), int(v.minX), int(v.minY), int(v.normalBottom), int(v.normalLeft),
+                         int(v.normalRight), int(v.normalTop), int(v.showCmd));
 }
 
 bool ReadWindowPositionFile(const char* path, WindowPositionValues* out) {

@@ -12,7 +12,7 @@ struct WindowPositionValues {
     int32_t length = 44;  // the placement record's size
     int32_t maxX = 0;     // maximised position
     int32_t maxY = 0;
-    int32_t minX = 0;     // minimised position
+    int32_t minX = 0;  // minimised position
     int32_t minY = 0;
     int32_t normalBottom = 0;
     int32_t normalLeft = 0;

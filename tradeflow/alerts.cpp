@@ -44,34 +44,34 @@ double Narrow(double v) { return static_cast<double>(static_cast<float>(v)); }
 // Series of a display mode (buy at +3 "b", sell at +4 "c" of its group).
 bool SeriesGroupOfMode(const SpikeChoice& c, int* group) {
     switch (c.displayMode) {
-        case 1:
-            *group = c.flipTradesRemoved ? kFlowSeriesBase[4] : kFlowSeriesBase[0];
-            return true;
-        case 2:
-            *group = kFlowSeriesBase[2];
-            return true;
-        case 4:
-            *group = kFlowSeriesBase[3];
-            return true;
-        default:
-            return false;
+    case 1:
+        *group = c.flipTradesRemoved ? kFlowSeriesBase[4] : kFlowSeriesBase[0];
+        return true;
+    case 2:
+        *group = kFlowSeriesBase[2];
+        return true;
+    case 4:
+        *group = kFlowSeriesBase[3];
+        return true;
+    default:
+        return false;
     }
 }
 
 // FlowBlock counter group of a display mode.
 bool FlowGroupOfMode(const SpikeChoice& c, int* group) {
     switch (c.displayMode) {
-        case 1:
-            *group = c.flipTradesRemoved ? 4 : 0;
-            return true;
-        case 2:
-            *group = 2;
-            return true;
-        case 4:
-            *group = 3;
-            return true;
-        default:
-            return false;
+    case 1:
+        *group = c.flipTradesRemoved ? 4 : 0;
+        return true;
+    case 2:
+        *group = 2;
+        return true;
+    case 4:
+        *group = 3;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -124,9 +124,12 @@ void RestoreEditableFields(AlarmRecord* record, const AlarmRecord& saved) {
 int CheckSpikeLevel(RecordSection& section, TradeflowAlerts& a, int minute, int hour, int side, double value,
                     const char* symbol) {
     int first;
-    if (side == kSideBuy) first = 0;
-    else if (side == kSideSell) first = kFirstSellSlot;
-    else return -1;
+    if (side == kSideBuy)
+        first = 0;
+    else if (side == kSideSell)
+        first = kFirstSellSlot;
+    else
+        return -1;
     int slot = -1;
     for (int level = 3; level >= 0; --level) {
         if (LiveLevel(a.spikes[first + level], value)) {
@@ -403,8 +406,7 @@ bool ReadAlerts(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol, con
     size_t got = 0;
     bool opened = BuildAlertsPath(symbol, path, sizeof path) && ReadWholeFile(path, data, sizeof data, &got);
     if (!opened) {
-        opened = BuildDefaultAlertsPath(baseFolder, path, sizeof path) &&
-                 ReadWholeFile(path, data, sizeof data, &got);
+        opened = BuildDefaultAlertsPath(baseFolder, path, sizeof path) && ReadWholeFile(path, data, sizeof data, &got);
     }
     if (!opened) return false;
     std::lock_guard<std::mutex> lock(feed.recordLock);

@@ -66,8 +66,8 @@ struct TradeflowAlerts {
     AlarmRecord limits[2] = {};
     uint8_t limitToFront = 0;
     AlarmRecord clock = {};
-    int32_t spikeSlot = 0;  // record the last spike alert names (0-7)
-    int32_t limitSlot = 0;  // 0 up, 1 down
+    int32_t spikeSlot = 0;     // record the last spike alert names (0-7)
+    int32_t limitSlot = 0;     // 0 up, 1 down
     int32_t clockMinutes = 3;  // lag that sounds the clock alert, memory only
     int32_t estOffset = 3;     // hours added to the local clock (0-23), memory only
     // Filled by a spike alert; nothing shows or sends them.
@@ -89,14 +89,14 @@ void RestoreEditableFields(AlarmRecord* record, const AlarmRecord& saved);
 // (hour, minute), remembers the bar, writes the alert texts for `symbol` and
 // sends CMD_SPIKE_ALERT through the section. Returns the slot that fired, -1
 // when none.
-int CheckSpikeLevel(RecordSection& section, TradeflowAlerts& a, int minute, int hour, int side,
-                    double value, const char* symbol);
+int CheckSpikeLevel(RecordSection& section, TradeflowAlerts& a, int minute, int hour, int side, double value,
+                    const char* symbol);
 
 // What chooses the flow counters that the spike levels test.
 struct SpikeChoice {
-    int displayMode = 2;        // 1 Buy/Sell, 2 Mkt Pressure, 3, 4 Liquidity, 5
+    int displayMode = 2;  // 1 Buy/Sell, 2 Mkt Pressure, 3, 4 Liquidity, 5
     bool flipTradesRemoved = false;
-    int tradeFilter = 0;        // 0 all, 1 algos, 2 dark pool; others check nothing
+    int tradeFilter = 0;  // 0 all, 1 algos, 2 dark pool; others check nothing
 };
 
 // The buy and sell values of the newest bar for the choice, narrowed to single

@@ -42,8 +42,8 @@ bool SameDate(const ChartRecord* c, int i, const Date& d) {
 Date DateOf(const ChartRecord* c, int i) { return Date{c->year[i], c->month[i], c->day[i]}; }
 
 bool CountersUsable(const ChartRecord* c) {
-    if (!IsChartUsable(c) || c->year == nullptr || c->month == nullptr || c->day == nullptr ||
-        c->hour == nullptr || c->minute == nullptr) {
+    if (!IsChartUsable(c) || c->year == nullptr || c->month == nullptr || c->day == nullptr || c->hour == nullptr ||
+        c->minute == nullptr) {
         return false;
     }
     for (int k = 0; k < kBurstArrays; ++k) {
@@ -99,9 +99,12 @@ void CountLine(ChartRecord* c, int bar, const BurstLine& b) {
     a[kBurstLines][bar] += 1u;
     a[b.side == '1' ? kBurstSideOne : kBurstSideOther][bar] += 1u;
     int category = kBurstCategoryOther;
-    if (b.category == '0') category = kBurstCategory0;
-    else if (b.category == '1') category = kBurstCategory1;
-    else if (b.category == '2') category = kBurstCategory2;
+    if (b.category == '0')
+        category = kBurstCategory0;
+    else if (b.category == '1')
+        category = kBurstCategory1;
+    else if (b.category == '2')
+        category = kBurstCategory2;
     a[category][bar] += 1u;
     // Sums wrap like the u32 counters they are.
     a[kBurstField5Sum][bar] += static_cast<uint32_t>(b.field5);
@@ -155,12 +158,12 @@ bool BurstTimeInBar(int interval, int burstMinute, int barMinute, int burstHour,
 
 int BurstDaysBack(int interval) {
     switch (interval) {
-        case 5:
-            return 35;
-        case 15:
-            return 100;
-        default:
-            return 10;
+    case 5:
+        return 35;
+    case 15:
+        return 100;
+    default:
+        return 10;
     }
 }
 
@@ -183,8 +186,8 @@ bool BuildBurstFilePath(const char* folder, int year, int month, int day, char* 
     return FormatBounded(out, size, "%s%c%d%02d%02d.csv", folder, kPathSeparator, year, month, day);
 }
 
-BurstLoadResult LoadBurstFiles(TradeFlowFeed& feed, ChartRecord* chart, const char* locationPath,
-                               BurstFolder* folder, BurstLoadEffects& effects) {
+BurstLoadResult LoadBurstFiles(TradeFlowFeed& feed, ChartRecord* chart, const char* locationPath, BurstFolder* folder,
+                               BurstLoadEffects& effects) {
     BurstLoadResult result;
     ReadBurstLocation(locationPath, folder);
     const int interval = feed.interval.load();

@@ -50,8 +50,8 @@ enum BurstArray {
 
 // One burst line as the trade-flow client reads it.
 struct BurstLine {
-    int hour = 0;      // characters 1-2 of field 1
-    int minute = 0;    // characters 3-4 of field 1
+    int hour = 0;       // characters 1-2 of field 1
+    int minute = 0;     // characters 3-4 of field 1
     char category = 0;  // first character of field 2 (0 when empty)
     char side = 0;      // first character of field 3
     int32_t field5 = 0;
@@ -107,8 +107,8 @@ struct BurstLoadResult {
 // read) until the days-back limit of files was opened. When no file opened:
 // the bursts flag of the feed goes off and effects.NoBurstFiles() runs.
 // `chart` is read and written under feed.recordLock only.
-BurstLoadResult LoadBurstFiles(TradeFlowFeed& feed, ChartRecord* chart, const char* locationPath,
-                               BurstFolder* folder, BurstLoadEffects& effects);
+BurstLoadResult LoadBurstFiles(TradeFlowFeed& feed, ChartRecord* chart, const char* locationPath, BurstFolder* folder,
+                               BurstLoadEffects& effects);
 
 // The program's burst folder and its load with the program's location file,
 // feed and effects (the platform side sets the effects).

@@ -32,9 +32,9 @@ std::vector<BurstPaneLine> ComputeBurstPane(const BurstPaneInput& in) {
     }
     const double cutoff = in.cutoff;
     if (cutoff > 0.0 && m > cutoff) m = cutoff;
-    const float s = m == 0.0 ? 1.0f
-                             : static_cast<float>(static_cast<float>(in.paneHeight) * in.volumeScaler /
-                                                  static_cast<float>(m));
+    const float s =
+        m == 0.0 ? 1.0f
+                 : static_cast<float>(static_cast<float>(in.paneHeight) * in.volumeScaler / static_cast<float>(m));
 
     const int bottom = in.paneHeight + in.paneTop;
     float x = 1.0f - w - static_cast<float>(in.scrollOffset) * w;
@@ -47,8 +47,7 @@ std::vector<BurstPaneLine> ComputeBurstPane(const BurstPaneInput& in) {
         if (!TruncateToPixel(x, &line.x)) continue;
         const bool capped = cutoff > 0.0 && static_cast<double>(n) > cutoff;
         const float height = capped ? static_cast<float>(cutoff) * s : static_cast<float>(n) * s;
-        if (!TruncateToPixel(static_cast<float>(in.paneHeight) - height + static_cast<float>(in.paneTop),
-                             &line.yTop)) {
+        if (!TruncateToPixel(static_cast<float>(in.paneHeight) - height + static_cast<float>(in.paneTop), &line.yTop)) {
             continue;
         }
         line.yBottom = bottom;

@@ -14,15 +14,15 @@ enum class BurstPen : uint8_t { kLow, kModerate, kHigh, kCapper };
 struct BurstPaneInput {
     const BurstCounters* counters = nullptr;  // arrays 0, 4, 5, 6 are read
     int barCount = 0;                         // N
-    int lastBar = 0;       // the newest visible bar
+    int lastBar = 0;                          // the newest visible bar
     int clientWidth = 0;
     int paneHeight = 0;
     int axisWidth = 0;
     int paneTop = 0;
-    int barsShown = 400;         // V
-    float volumeScaler = 0.1f;   // the strip's "Volume Scaler"
-    int scrollOffset = 0;        // bars (the chart's right margin)
-    double cutoff = 0.0;         // burst volume spike cut-off, 0 = none
+    int barsShown = 400;        // V
+    float volumeScaler = 0.1f;  // the strip's "Volume Scaler"
+    int scrollOffset = 0;       // bars (the chart's right margin)
+    double cutoff = 0.0;        // burst volume spike cut-off, 0 = none
 };
 
 struct BurstPaneLine {

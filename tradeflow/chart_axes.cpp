@@ -174,8 +174,7 @@ std::vector<TimeLabel> TimeAxisLabels(const ChartRecord& r, VisibleBars bars, in
             // The tick stands one bar width left of the new day's date.
             l.tickX = ClampPixel(static_cast<float>(ClampPixel(col)) - p);
             l.textX = ClampPixel(col + 1.0f);
-            std::snprintf(l.text, sizeof l.text, "%02d/%02d/%04d", r.month[i] % 100, r.day[i] % 100,
-                          r.year[i] % 10000);
+            std::snprintf(l.text, sizeof l.text, "%02d/%02d/%04d", r.month[i] % 100, r.day[i] % 100, r.year[i] % 10000);
             labels.push_back(l);
         }
     }

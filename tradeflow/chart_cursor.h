@@ -13,12 +13,12 @@ int32_t RoundHalfDown(float v);
 
 // What the slot arithmetic needs besides the geometry of the last repaint.
 struct SlotView {
-    int clientWidth = 0;    // read afresh
-    int axisWidth = 0;      // of the last repaint
+    int clientWidth = 0;  // read afresh
+    int axisWidth = 0;    // of the last repaint
     int barsShown = 0;
     int lastBarShown = 0;
     int rightMargin = 0;
-    int barCount = 0;       // N
+    int barCount = 0;  // N
 };
 
 // Slot under x: R(L + 1 - (P - x) / s) with P = client width - axis width and
@@ -39,7 +39,7 @@ int32_t BarFromRawX(const SlotView& v, int x);
 // The trend-line operations the mouse calls. The trend-line code implements
 // them; the defaults do nothing and refuse to begin a line.
 class TrendlineGestures {
-  public:
+public:
     virtual ~TrendlineGestures() = default;
     // A new line anchored at x, y on bar b; false when none can be added.
     virtual bool Begin(int /*x*/, int /*y*/, int /*bar*/) { return false; }

@@ -7,12 +7,12 @@
 #include <cstdint>
 
 struct ChartGeometry {
-    int32_t cursorBar = 0;       // keyboard cursor; the last visible bar after a repaint
-    int32_t markedBar = 0;       // bar the cursor highlight is drawn on
-    int32_t plotWidth = 0;       // client width - axis width
-    int32_t plotHeight = 0;      // client height - 2 x top margin
-    float topPrice = 0.0f;       // greatest non-zero high of the visible bars
-    float bottomPrice = 0.0f;    // least non-zero low of the visible bars
+    int32_t cursorBar = 0;     // keyboard cursor; the last visible bar after a repaint
+    int32_t markedBar = 0;     // bar the cursor highlight is drawn on
+    int32_t plotWidth = 0;     // client width - axis width
+    int32_t plotHeight = 0;    // client height - 2 x top margin
+    float topPrice = 0.0f;     // greatest non-zero high of the visible bars
+    float bottomPrice = 0.0f;  // least non-zero low of the visible bars
     float pixelsPerPrice = 0.0f;
     float pixelsPerBar = 0.0f;
     float topMargin = 0.0f;

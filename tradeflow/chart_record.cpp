@@ -280,6 +280,7 @@ float SumVolumeFrom(const ChartRecord* r, int first) {
     const int n = r->barCount;
     if (r->volume == nullptr || first >= n - 1) return 0.0f;
     float sum = 0.0f;
-    for (int i = first < 0 ? 0 : first; i <= n - 2; ++i) sum = static_cast<float>(static_cast<double>(sum) + r->volume[i]);
+    for (int i = first < 0 ? 0 : first; i <= n - 2; ++i)
+        sum = static_cast<float>(static_cast<double>(sum) + r->volume[i]);
     return sum;
 }

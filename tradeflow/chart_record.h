@@ -15,8 +15,8 @@
 
 // --- Series block -----------------------------------------------------------
 
-constexpr int kSeriesCount = 49;     // series 0-48
-constexpr int kSeriesF64Count = 45;  // series 0-44 are f64
+constexpr int kSeriesCount = 49;      // series 0-48
+constexpr int kSeriesF64Count = 45;   // series 0-44 are f64
 constexpr int kSeriesTrailing0 = 30;  // FlowBlock trailing counter 0 (bar colour), f64
 constexpr int kSeriesTrailing1 = 31;  // FlowBlock trailing counter 1 (bar colour), f64
 constexpr int kSeriesFlipUps = 45;    // FlowBlock trailing counter 2, u32

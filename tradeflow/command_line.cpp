@@ -26,8 +26,18 @@ int32_t Saturate(long long v) {
 
 bool IsRequestableInterval(int interval) {
     switch (interval) {
-    case 1: case 2: case 3: case 4: case 5: case 10: case 15: case 30: case 60: case 240:
-    case 1000: case 10000:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 10:
+    case 15:
+    case 30:
+    case 60:
+    case 240:
+    case 1000:
+    case 10000:
         return true;
     default:
         return false;
@@ -65,8 +75,7 @@ void ParseCommandLine(const char* text, CommandLineOptions* options) {
     *options = o;
 }
 
-CascadePosition ComputeCascadePosition(const CommandLineOptions& options, bool withArguments,
-                                       bool positionFileExists) {
+CascadePosition ComputeCascadePosition(const CommandLineOptions& options, bool withArguments, bool positionFileExists) {
     CascadePosition p;
     if (options.windowNumber == 0 || positionFileExists || !withArguments) return p;
     if (options.windowsPerRow == 0) return p;

@@ -15,14 +15,14 @@ constexpr int kCommandLineFields = 10;
 
 struct CommandLineOptions {
     char symbol[kCommandFieldChars + 1] = {};
-    int32_t interval = 1;        // minutes; 1000 daily, 10000 weekly
-    uint8_t displayMode = 2;     // 1 to 5
-    uint8_t tradeFilter = 0;     // 0 all, 1 algos only, 2 dark pool only
-    int32_t windowNumber = 0;    // 0: not part of a cascade
-    int32_t columnXStep = 0;     // pixels right per column
-    int32_t columnYStep = 0;     // pixels down per column
-    int32_t windowsPerRow = 0;   // columns per row
-    int32_t rowXStep = 0;        // pixels right per row
+    int32_t interval = 1;       // minutes; 1000 daily, 10000 weekly
+    uint8_t displayMode = 2;    // 1 to 5
+    uint8_t tradeFilter = 0;    // 0 all, 1 algos only, 2 dark pool only
+    int32_t windowNumber = 0;   // 0: not part of a cascade
+    int32_t columnXStep = 0;    // pixels right per column
+    int32_t columnYStep = 0;    // pixels down per column
+    int32_t windowsPerRow = 0;  // columns per row
+    int32_t rowXStep = 0;       // pixels right per row
     uint8_t readSymbolSettings = 0;
 };
 
@@ -54,5 +54,4 @@ struct CascadePosition {
 // rowXStep, y = (column - 1) * yStep. Rows move only to the right. Anything
 // else starts at (0, 0), and so does a cascade of 0 windows per row, which has
 // no rows to place the copy in. Results beyond the int range are held to it.
-CascadePosition ComputeCascadePosition(const CommandLineOptions& options, bool withArguments,
-                                       bool positionFileExists);
+CascadePosition ComputeCascadePosition(const CommandLineOptions& options, bool withArguments, bool positionFileExists);

@@ -52,8 +52,8 @@ void OpenDebugLog(DebugLogState* log) {
 }
 
 void FormatDebugLogLine(char* out, size_t size, const LocalDateTime& t, const char* text) {
-    std::snprintf(out, size, "%02d/%02d/%d|%02d:%02d:%02d|%s\n", t.month, t.day, t.year, t.hour, t.minute,
-                  t.second, text != nullptr ? text : "");
+    std::snprintf(out, size, "%02d/%02d/%d|%02d:%02d:%02d|%s\n", t.month, t.day, t.year, t.hour, t.minute, t.second,
+                  text != nullptr ? text : "");
 }
 
 void DebugLog(DebugLogState* log, const char* text) {

@@ -156,8 +156,7 @@ bool FlatTrendlineRow(const TrendlineGeometry& g, float price, int* y) { return 
 
 bool FlatTrendlineEndColumn(const TrendlineGeometry& g, int* x) {
     const float p = g.pixelsPerBar;
-    const float column =
-        static_cast<float>(g.barsShown) * p + (1.0f - p) - static_cast<float>(g.scrollOffset) * p;
+    const float column = static_cast<float>(g.barsShown) * p + (1.0f - p) - static_cast<float>(g.scrollOffset) * p;
     return TruncateToPixel(column, x);
 }
 

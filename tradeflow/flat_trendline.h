@@ -17,7 +17,7 @@
 #include "trendline_geometry.h"
 
 constexpr int kFlatPlaces = 25;
-constexpr int kFlatLevels = 10;  // places the dialog edits
+constexpr int kFlatLevels = 10;                 // places the dialog edits
 constexpr uint32_t kFlatNewLevelColor = 65535;  // yellow
 constexpr float kFlatMinPrice = 0.01f;
 constexpr float kFlatMaxPrice = 300000.0f;
@@ -96,10 +96,10 @@ void DecodeFlatTrendlineTable(const uint8_t* data, FlatTrendlineTable* t);
 
 // The dialog's edits of the ten levels (prices, colours and use bytes travel
 // together; pens stay with their places until OK makes new ones).
-void SortFlatLevels(FlatTrendlineTable* t);       // highest price first, stable
-void NewLowerFlatLevel(FlatTrendlineTable* t);    // level 1 dropped, new level 10
-void NewHigherFlatLevel(FlatTrendlineTable* t);   // level 10 dropped, new level 1
-void ClearAllFlatLevels(FlatTrendlineTable* t);   // price 0, yellow, in use
+void SortFlatLevels(FlatTrendlineTable* t);      // highest price first, stable
+void NewLowerFlatLevel(FlatTrendlineTable* t);   // level 1 dropped, new level 10
+void NewHigherFlatLevel(FlatTrendlineTable* t);  // level 10 dropped, new level 1
+void ClearAllFlatLevels(FlatTrendlineTable* t);  // price 0, yellow, in use
 // A price typed for a level: taken only when it is a number within
 // 0.01 .. 300000 (at most 14 characters), else the level keeps its price.
 bool TakeFlatLevelPrice(FlatTrendlineTable* t, int level, const char* text);

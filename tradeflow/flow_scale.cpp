@@ -6,17 +6,22 @@
 
 int FlowGroupBase(int displayMode, bool flipTradesRemoved) {
     switch (displayMode) {
-        case 1: return flipTradesRemoved ? 25 : 0;
-        case 2: return 10;
-        case 3: return 5;
-        case 4: return 15;
-        case 5: return 20;  // never filled: the mode shows zeros
-        default: return -1;
+    case 1:
+        return flipTradesRemoved ? 25 : 0;
+    case 2:
+        return 10;
+    case 3:
+        return 5;
+    case 4:
+        return 15;
+    case 5:
+        return 20;  // never filled: the mode shows zeros
+    default:
+        return -1;
     }
 }
 
-bool SelectFlowSeries(const ChartRecord& r, int displayMode, bool flipTradesRemoved, int tradeFilter,
-                      FlowSeries* out) {
+bool SelectFlowSeries(const ChartRecord& r, int displayMode, bool flipTradesRemoved, int tradeFilter, FlowSeries* out) {
     *out = FlowSeries{};
     const int base = FlowGroupBase(displayMode, flipTradesRemoved);
     if (base < 0 || tradeFilter < 0 || tradeFilter >= kTradeFilters) return false;
@@ -141,8 +146,8 @@ CurveScale ComputeCurveScale(const double* s, VisibleBars bars, int paneHeight, 
     } else if (c.max == c.min || !(scaler > 0.0f)) {
         c.k = 0.0f;  // a constant line lies on the bottom row of the price band
     } else {
-        c.k = static_cast<float>(static_cast<double>(static_cast<float>(paneHeight) / (1.0f / scaler)) /
-                                 (c.max - c.min));
+        c.k =
+            static_cast<float>(static_cast<double>(static_cast<float>(paneHeight) / (1.0f / scaler)) / (c.max - c.min));
     }
     return c;
 }

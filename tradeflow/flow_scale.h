@@ -25,8 +25,7 @@ struct FlowSeries {
 // The series of the display mode in the trade filter's block; false (all
 // null) for a mode outside 1 .. 5, a filter outside 0 .. 2 or a record
 // without series.
-bool SelectFlowSeries(const ChartRecord& r, int displayMode, bool flipTradesRemoved, int tradeFilter,
-                      FlowSeries* out);
+bool SelectFlowSeries(const ChartRecord& r, int displayMode, bool flipTradesRemoved, int tradeFilter, FlowSeries* out);
 
 // --- Up and down flow bars --------------------------------------------------------
 

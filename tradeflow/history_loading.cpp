@@ -19,9 +19,7 @@ bool IsAllZeroPrices(const HistoryBar& b) { return b.open == 0.0 && b.high == 0.
 // The first price (last 0) never passes.
 bool PassesLimitGate(double price, double last) { return std::fabs(price - last) < last * 0.00485; }
 
-bool FitsInto(const char* text, int maxLength) {
-    return text != nullptr && std::strlen(text) <= size_t(maxLength);
-}
+bool FitsInto(const char* text, int maxLength) { return text != nullptr && std::strlen(text) <= size_t(maxLength); }
 
 void ZeroBarState(LiveUpdateState& live) {
     live.barTotals = BarTotals{};
@@ -227,7 +225,8 @@ void PrepareDeliveredBlock(TradeFlowFeed& feed, BarDataBlock* block) {
             FlowBlock& f = newest.flow[filter];
             const FlowBlock& previous = before.flow[filter];
             for (int g = 0; g < kFlowGroups; ++g) {
-                FlowValue(f, g) = FlowValue(previous, g) + static_cast<double>(FlowDifference(FlowB(f, g), FlowC(f, g)));
+                FlowValue(f, g) =
+                    FlowValue(previous, g) + static_cast<double>(FlowDifference(FlowB(f, g), FlowC(f, g)));
                 FlowValue(live.barTotals.flow[filter], g) = FlowValue(previous, g) + FlowValue(f, g);
             }
         }

@@ -45,20 +45,20 @@ void TraceRecordSet(TradeFlowFeed& feed, TraceTag tag, const UpdateRecord* u, in
                        volume, main, value, diff, b, cc);
         break;
     case TraceTag::kRoll1:
-        DebugLogFormat(log, "ROLL1 %02d:%02d:%02d | %02d:%02d:%02d | %0.2f  %0.0f | %0.0f | %0.0f , %d | %d | %d |",
-                       h, m, s, eh, em, s, close, volume, main, value, diff, b, cc);
+        DebugLogFormat(log, "ROLL1 %02d:%02d:%02d | %02d:%02d:%02d | %0.2f  %0.0f | %0.0f | %0.0f , %d | %d | %d |", h,
+                       m, s, eh, em, s, close, volume, main, value, diff, b, cc);
         break;
     case TraceTag::kSet51:
-        DebugLogFormat(log, "SET51 %02d:%02d:%02d | %02d:%02d:%02d | %0.2f  %0.0f | %0.0f | %0.0f , %d | %d | %d |",
-                       h, m, s, eh, em, s, close, volume, main, value, diff, b, cc);
+        DebugLogFormat(log, "SET51 %02d:%02d:%02d | %02d:%02d:%02d | %0.2f  %0.0f | %0.0f | %0.0f , %d | %d | %d |", h,
+                       m, s, eh, em, s, close, volume, main, value, diff, b, cc);
         break;
     case TraceTag::kSet00:
-        DebugLogFormat(log, "SET00 %02d:%02d:%02d | %02d:%02d:%02d | %0.2f  %0.0f | %0.0f | %0.0f , %d | %d | %d |",
-                       h, m, s, eh, em, s, close, volume, main, value, diff, b, cc);
+        DebugLogFormat(log, "SET00 %02d:%02d:%02d | %02d:%02d:%02d | %0.2f  %0.0f | %0.0f | %0.0f , %d | %d | %d |", h,
+                       m, s, eh, em, s, close, volume, main, value, diff, b, cc);
         break;
     case TraceTag::kSet52:
-        DebugLogFormat(log, "SET52 %02d:%02d:%02d | %02d:%02d:%02d | %0.2f  %0.0f | %0.0f | %0.0f , %d | %d | %d |",
-                       h, m, s, eh, em, s, close, volume, main, value, diff, b, cc);
+        DebugLogFormat(log, "SET52 %02d:%02d:%02d | %02d:%02d:%02d | %0.2f  %0.0f | %0.0f | %0.0f , %d | %d | %d |", h,
+                       m, s, eh, em, s, close, volume, main, value, diff, b, cc);
         break;
     }
 }

@@ -51,8 +51,8 @@ void ApplyViewKey(ChartView* view, ViewKey key, bool shift, bool ctrl, int barsS
 void ResetViewToNewest(ChartView* view, int barsHeld) { view->lastBarShown = NewestBar(barsHeld); }
 
 RequestPendingTick TickRequestPending(RequestPendingState* state) {
-    static const char* const kSpinner[4] = {
-        "Request Pending...|", "Request Pending.../", "Request Pending...-", "Request Pending...\\"};
+    static const char* const kSpinner[4] = {"Request Pending...|", "Request Pending.../", "Request Pending...-",
+                                            "Request Pending...\\"};
     RequestPendingTick tick;
     int spinner = state->spinner;
     if (spinner < 1 || spinner > 4) spinner = 1;

@@ -61,8 +61,8 @@ float PixelsPerPrice(float top, float bottom, int plotHeight, float scaler) {
 
 double PriceRowExact(double v, float bottom, float pixelsPerPrice, int plotHeight, float topMargin, float scaler) {
     const double h = plotHeight;
-    return h - (v - static_cast<double>(bottom)) * static_cast<double>(pixelsPerPrice) + static_cast<double>(topMargin) -
-           (h - h * static_cast<double>(scaler));
+    return h - (v - static_cast<double>(bottom)) * static_cast<double>(pixelsPerPrice) +
+           static_cast<double>(topMargin) - (h - h * static_cast<double>(scaler));
 }
 
 float BarColumn(int i, int lastVisible, int barsShown, float pixelsPerBar, int rightMargin) {
@@ -76,8 +76,8 @@ float PaneWalkStart(VisibleBars bars, int barsShown, float pixelsPerBar, int rig
     return slots * pixelsPerBar + (1.0f - pixelsPerBar) - static_cast<float>(rightMargin) * pixelsPerBar;
 }
 
-PriceScale ComputePriceScale(const ChartRecord& record, int lastBarShown, int barsShown, int clientWidth,
-                             int axisWidth, int plotHeight, float priceScaler) {
+PriceScale ComputePriceScale(const ChartRecord& record, int lastBarShown, int barsShown, int clientWidth, int axisWidth,
+                             int plotHeight, float priceScaler) {
     PriceScale s;
     s.pixelsPerBar = PixelsPerBar(clientWidth, axisWidth, barsShown);
     s.bars = ComputeVisibleBars(lastBarShown, barsShown, s.pixelsPerBar, record.barCount);

@@ -85,8 +85,8 @@ struct PriceScale {
     PriceRange range;
     float pixelsPerPrice = 0.0f;
 };
-PriceScale ComputePriceScale(const ChartRecord& record, int lastBarShown, int barsShown, int clientWidth,
-                             int axisWidth, int plotHeight, float priceScaler);
+PriceScale ComputePriceScale(const ChartRecord& record, int lastBarShown, int barsShown, int clientWidth, int axisWidth,
+                             int plotHeight, float priceScaler);
 
 // Writes what the price pane records: cursor and marked bar = last, plot
 // width and height, top and bottom, u, p, top margin, first, last, price per

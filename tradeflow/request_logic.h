@@ -79,9 +79,9 @@ public:
 // The request state of the program. The symbol texts and the interval are the
 // program's own (shared with the feed session); the state points at them.
 struct RequestState {
-    char* symbol = nullptr;    // the current symbol
-    char* previous = nullptr;  // the symbol whose data is loaded
-    size_t symbolSize = 0;     // size of both buffers
+    char* symbol = nullptr;                // the current symbol
+    char* previous = nullptr;              // the symbol whose data is loaded
+    size_t symbolSize = 0;                 // size of both buffers
     std::atomic<int>* interval = nullptr;  // minutes; 1000 daily, 10000 weekly
     char intervalCode[kIntervalCodeChars] = "1";
     // Set at the start of each history request and again when a sequence

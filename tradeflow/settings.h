@@ -19,7 +19,7 @@ constexpr size_t kSymbolFlatTableOffset = 1269;
 constexpr int32_t kMinBarsShown = 25;
 constexpr int32_t kMaxBarsShown = 2500;
 constexpr int32_t kMinBarsHeld = 25;
-constexpr int32_t kMaxBarsHeld = 20000;  // the most bars one history block carries
+constexpr int32_t kMaxBarsHeld = 20000;       // the most bars one history block carries
 constexpr int32_t kMinVolumeOnPriceBins = 2;  // fixed bins divide by the count minus 1
 constexpr int32_t kMaxFixedVolumeOnPriceBins = 1001;
 constexpr int32_t kMinSegmentsSetting = 11;  // segments 10 .. 1000, stored plus 1
@@ -35,77 +35,77 @@ constexpr int32_t kMaxPenStyle = 2;  // 0 solid, 1 dash, 2 dot
 // One variable per SettingsFile field, in file order; the comment gives the
 // field number. Fields marked not used pass through a file unchanged.
 struct TradeflowSettings {
-    int32_t barsShown = 400;                          // 1
-    uint8_t gridOn = 0;                               // 2
-    uint8_t flowBarsOn = 1;                           // 3
-    uint8_t separatorsOn = 1;                         // 4
-    uint32_t graphBackColor = Rgb(0, 0, 0);           // 5
-    uint32_t stripBackColor = Rgb(0, 0, 0);           // 6
-    uint32_t stripFieldBackColor = Rgb(68, 68, 68);   // 7
+    int32_t barsShown = 400;                            // 1
+    uint8_t gridOn = 0;                                 // 2
+    uint8_t flowBarsOn = 1;                             // 3
+    uint8_t separatorsOn = 1;                           // 4
+    uint32_t graphBackColor = Rgb(0, 0, 0);             // 5
+    uint32_t stripBackColor = Rgb(0, 0, 0);             // 6
+    uint32_t stripFieldBackColor = Rgb(68, 68, 68);     // 7
     uint32_t stripFieldTextColor = Rgb(255, 255, 255);  // 8
-    uint32_t unusedColor9 = Rgb(127, 0, 0);           // 9, not drawn
+    uint32_t unusedColor9 = Rgb(127, 0, 0);             // 9, not drawn
     uint32_t stripLabelTextColor = Rgb(255, 255, 255);  // 10
-    uint32_t priceBarColor = Rgb(0, 0, 255);          // 11
-    uint32_t priceCloseColor = Rgb(255, 255, 0);      // 12
-    uint32_t unusedColor13 = Rgb(255, 255, 255);      // 13, not drawn
-    uint32_t volumeColor = Rgb(0, 128, 0);            // 14
-    uint32_t timeTextColor = Rgb(255, 255, 255);      // 15
-    uint32_t gridColor = Rgb(255, 255, 0);            // 16
-    uint32_t legendTextColor = Rgb(0, 255, 255);      // 17
-    uint32_t separatorColor = Rgb(128, 128, 128);     // 18
-    uint32_t crosshairColor = Rgb(255, 0, 255);       // 19
-    uint32_t trendlineColor = Rgb(255, 255, 255);     // 20
-    float priceScaler = 0.7f;                         // 21
-    float volumeScaler = 0.1f;                        // 22
-    uint32_t movingAverageColor = Rgb(0, 255, 0);     // 23
-    uint32_t unusedColor24 = Rgb(255, 0, 255);        // 24, not drawn
-    uint32_t unusedColor25 = Rgb(255, 255, 0);        // 25, not drawn
-    uint32_t unusedColor26 = Rgb(128, 128, 128);      // 26, not drawn
-    uint32_t unusedColor27 = Rgb(0, 255, 0);          // 27, not drawn
+    uint32_t priceBarColor = Rgb(0, 0, 255);            // 11
+    uint32_t priceCloseColor = Rgb(255, 255, 0);        // 12
+    uint32_t unusedColor13 = Rgb(255, 255, 255);        // 13, not drawn
+    uint32_t volumeColor = Rgb(0, 128, 0);              // 14
+    uint32_t timeTextColor = Rgb(255, 255, 255);        // 15
+    uint32_t gridColor = Rgb(255, 255, 0);              // 16
+    uint32_t legendTextColor = Rgb(0, 255, 255);        // 17
+    uint32_t separatorColor = Rgb(128, 128, 128);       // 18
+    uint32_t crosshairColor = Rgb(255, 0, 255);         // 19
+    uint32_t trendlineColor = Rgb(255, 255, 255);       // 20
+    float priceScaler = 0.7f;                           // 21
+    float volumeScaler = 0.1f;                          // 22
+    uint32_t movingAverageColor = Rgb(0, 255, 0);       // 23
+    uint32_t unusedColor24 = Rgb(255, 0, 255);          // 24, not drawn
+    uint32_t unusedColor25 = Rgb(255, 255, 0);          // 25, not drawn
+    uint32_t unusedColor26 = Rgb(128, 128, 128);        // 26, not drawn
+    uint32_t unusedColor27 = Rgb(0, 255, 0);            // 27, not drawn
     // 28 reserved
-    uint32_t unusedColor29 = Rgb(0, 255, 0);          // 29, not drawn
+    uint32_t unusedColor29 = Rgb(0, 255, 0);              // 29, not drawn
     uint8_t unusedField30[4] = {0x00, 0x00, 0x00, 0x40};  // 30, the f32 2.0, kept as read
-    int32_t penStyle = 0;                             // 31: 0 solid, 1 dash, 2 dot
+    int32_t penStyle = 0;                                 // 31: 0 solid, 1 dash, 2 dot
     // 32, 33 reserved
-    uint8_t unusedFlag34 = 1;                         // 34
+    uint8_t unusedFlag34 = 1;  // 34
     // 35 reserved
-    int32_t movingAverageLength = 50;                 // 36
-    int32_t unusedInt37 = 5;                          // 37
-    int32_t unusedInt38 = 3;                          // 38
-    int32_t unusedInt39 = 3;                          // 39
+    int32_t movingAverageLength = 50;  // 36
+    int32_t unusedInt37 = 5;           // 37
+    int32_t unusedInt38 = 3;           // 38
+    int32_t unusedInt39 = 3;           // 39
     // 40 reserved
-    int32_t barsHeld = 2500;                          // 41: bars requested and held
-    uint32_t sumbrookLineColor = Rgb(255, 0, 255);    // 42
-    uint32_t modeLine2Color = Rgb(255, 255, 0);       // 43
-    uint32_t modeLine3Color = Rgb(0, 255, 255);       // 44
-    int32_t unusedInt45 = 10;                         // 45
-    int32_t unusedInt46 = 21;                         // 46
-    uint8_t displayMode = 2;                          // 47: 1 to 5
-    uint8_t sumbrookLineOn = 1;                       // 48
+    int32_t barsHeld = 2500;                        // 41: bars requested and held
+    uint32_t sumbrookLineColor = Rgb(255, 0, 255);  // 42
+    uint32_t modeLine2Color = Rgb(255, 255, 0);     // 43
+    uint32_t modeLine3Color = Rgb(0, 255, 255);     // 44
+    int32_t unusedInt45 = 10;                       // 45
+    int32_t unusedInt46 = 21;                       // 46
+    uint8_t displayMode = 2;                        // 47: 1 to 5
+    uint8_t sumbrookLineOn = 1;                     // 48
     // 49, 50 reserved
-    uint8_t flipColors = 0;                           // 51
-    uint8_t unusedFlag52 = 0;                         // 52
-    char jpegFolder[kJpegFolderChars] = {};           // 53: empty means the current folder
-    double chartSpikeCutoff = 50000.0;                // 54
-    uint32_t upVolumeColor = Rgb(0, 255, 0);          // 55
-    uint32_t downVolumeColor = Rgb(255, 0, 0);        // 56
+    uint8_t flipColors = 0;                     // 51
+    uint8_t unusedFlag52 = 0;                   // 52
+    char jpegFolder[kJpegFolderChars] = {};     // 53: empty means the current folder
+    double chartSpikeCutoff = 50000.0;          // 54
+    uint32_t upVolumeColor = Rgb(0, 255, 0);    // 55
+    uint32_t downVolumeColor = Rgb(255, 0, 0);  // 56
     // 57, 58 reserved
     uint32_t volumeOnPriceColor = Rgb(182, 182, 182);  // 59
-    uint8_t volumeOnPriceOn = 1;                      // 60
-    int32_t volumeOnPriceBins = 101;                  // 61: bins in use
-    uint8_t absolutePricing = 0;                      // 62
-    int32_t volumeOnPriceSegments = 101;              // 63: segments plus 1
-    uint8_t tradeFilter = 0;                          // 64: 0 all, 1 algos, 2 dark pool
-    uint32_t dataBoxBackColor = Rgb(50, 50, 50);      // 65
-    uint32_t dataBoxForeColor = Rgb(255, 255, 255);   // 66
-    uint32_t dataBoxTextColor = Rgb(255, 255, 255);   // 67
-    int32_t dataBoxFontSize = 15;                     // 68
-    uint8_t dataBoxFlat = 0;                          // 69
-    uint32_t burstLowColor = Rgb(255, 255, 255);      // 70
+    uint8_t volumeOnPriceOn = 1;                       // 60
+    int32_t volumeOnPriceBins = 101;                   // 61: bins in use
+    uint8_t absolutePricing = 0;                       // 62
+    int32_t volumeOnPriceSegments = 101;               // 63: segments plus 1
+    uint8_t tradeFilter = 0;                           // 64: 0 all, 1 algos, 2 dark pool
+    uint32_t dataBoxBackColor = Rgb(50, 50, 50);       // 65
+    uint32_t dataBoxForeColor = Rgb(255, 255, 255);    // 66
+    uint32_t dataBoxTextColor = Rgb(255, 255, 255);    // 67
+    int32_t dataBoxFontSize = 15;                      // 68
+    uint8_t dataBoxFlat = 0;                           // 69
+    uint32_t burstLowColor = Rgb(255, 255, 255);       // 70
     uint32_t burstModerateColor = Rgb(200, 200, 200);  // 71
-    uint32_t burstHighColor = Rgb(180, 0, 0);         // 72
-    uint32_t burstCapperColor = Rgb(255, 0, 0);       // 73
-    double burstSpikeCutoff = 0.0;                    // 74
+    uint32_t burstHighColor = Rgb(180, 0, 0);          // 72
+    uint32_t burstCapperColor = Rgb(255, 0, 0);        // 73
+    double burstSpikeCutoff = 0.0;                     // 74
 };
 
 // The program-wide settings, read at start-up and per symbol.
@@ -123,8 +123,8 @@ void EncodeSymbolSettingsFile(const TradeflowSettings& s, const uint8_t* flatTab
 // into flatTable and returns true only when the data holds it whole; with
 // keepModeAndFilter the display mode and trade filter are not taken.
 void DecodeSettingsFile(const uint8_t* data, size_t size, TradeflowSettings* s);
-bool DecodeSymbolSettingsFile(const uint8_t* data, size_t size, TradeflowSettings* s,
-                              uint8_t* flatTable, bool keepModeAndFilter);
+bool DecodeSymbolSettingsFile(const uint8_t* data, size_t size, TradeflowSettings* s, uint8_t* flatTable,
+                              bool keepModeAndFilter);
 
 // Holds the settings to what the dialogs accept, so that nothing divides by
 // or indexes with a value from an edited or damaged file: bars held 25 ..

@@ -16,10 +16,10 @@ SystemSetWork BeginSystemSet(const TradeflowSettings& s) {
 }
 
 void ApplySystemSet(const SystemSetWork& w, TradeflowSettings* s) {
-    s->chartSpikeCutoff = w.chartCutoff == w.chartCutoffShown ? w.chartCutoffAtOpen
-                                                              : static_cast<double>(w.chartCutoff);
-    s->burstSpikeCutoff = w.burstCutoff == w.burstCutoffShown ? w.burstCutoffAtOpen
-                                                              : static_cast<double>(w.burstCutoff);
+    s->chartSpikeCutoff =
+        w.chartCutoff == w.chartCutoffShown ? w.chartCutoffAtOpen : static_cast<double>(w.chartCutoff);
+    s->burstSpikeCutoff =
+        w.burstCutoff == w.burstCutoffShown ? w.burstCutoffAtOpen : static_cast<double>(w.burstCutoff);
     s->volumeOnPriceSegments = w.segments + 1;
     s->absolutePricing = w.absolutePricing != 0 ? 1 : 0;
     if (s->absolutePricing == 0) s->volumeOnPriceBins = s->volumeOnPriceSegments;
@@ -54,9 +54,7 @@ bool HoldSegmentsCopy(int* copy) {
     return false;
 }
 
-int DayDialogMax(const TradeflowSettings& s) {
-    return s.barsHeld < kMaxBarsShown ? s.barsHeld : kMaxBarsShown;
-}
+int DayDialogMax(const TradeflowSettings& s) { return s.barsHeld < kMaxBarsShown ? s.barsHeld : kMaxBarsShown; }
 
 int DayDialogChoiceIndex(int barsShown) {
     for (int i = 0; i < 4; ++i) {
@@ -72,19 +70,19 @@ namespace {
 using ColourField = uint32_t TradeflowSettings::*;
 
 constexpr ColourField kKeptColours[kColorDialogKeptColours] = {
-    &TradeflowSettings::graphBackColor,       &TradeflowSettings::stripBackColor,
-    &TradeflowSettings::stripFieldBackColor,  &TradeflowSettings::stripFieldTextColor,
-    &TradeflowSettings::unusedColor9,         &TradeflowSettings::stripLabelTextColor,
-    &TradeflowSettings::priceBarColor,        &TradeflowSettings::priceCloseColor,
-    &TradeflowSettings::unusedColor13,        &TradeflowSettings::volumeColor,
-    &TradeflowSettings::timeTextColor,        &TradeflowSettings::gridColor,
-    &TradeflowSettings::legendTextColor,      &TradeflowSettings::separatorColor,
-    &TradeflowSettings::crosshairColor,       &TradeflowSettings::trendlineColor,
-    &TradeflowSettings::sumbrookLineColor,    &TradeflowSettings::upVolumeColor,
-    &TradeflowSettings::downVolumeColor,      &TradeflowSettings::volumeOnPriceColor,
-    &TradeflowSettings::dataBoxBackColor,     &TradeflowSettings::dataBoxForeColor,
-    &TradeflowSettings::dataBoxTextColor,     &TradeflowSettings::burstLowColor,
-    &TradeflowSettings::burstModerateColor,   &TradeflowSettings::burstHighColor,
+    &TradeflowSettings::graphBackColor,      &TradeflowSettings::stripBackColor,
+    &TradeflowSettings::stripFieldBackColor, &TradeflowSettings::stripFieldTextColor,
+    &TradeflowSettings::unusedColor9,        &TradeflowSettings::stripLabelTextColor,
+    &TradeflowSettings::priceBarColor,       &TradeflowSettings::priceCloseColor,
+    &TradeflowSettings::unusedColor13,       &TradeflowSettings::volumeColor,
+    &TradeflowSettings::timeTextColor,       &TradeflowSettings::gridColor,
+    &TradeflowSettings::legendTextColor,     &TradeflowSettings::separatorColor,
+    &TradeflowSettings::crosshairColor,      &TradeflowSettings::trendlineColor,
+    &TradeflowSettings::sumbrookLineColor,   &TradeflowSettings::upVolumeColor,
+    &TradeflowSettings::downVolumeColor,     &TradeflowSettings::volumeOnPriceColor,
+    &TradeflowSettings::dataBoxBackColor,    &TradeflowSettings::dataBoxForeColor,
+    &TradeflowSettings::dataBoxTextColor,    &TradeflowSettings::burstLowColor,
+    &TradeflowSettings::burstModerateColor,  &TradeflowSettings::burstHighColor,
     &TradeflowSettings::burstCapperColor,
 };
 
@@ -124,8 +122,14 @@ uint32_t CursorPenColour(uint32_t priceBarColour, uint32_t backgroundColour) {
     // The first candidate is the price bars' complement; the others cover the
     // cases where that lands on or near the background.
     const uint32_t candidates[] = {
-        priceBarColour ^ 0xFFFFFF, Rgb(255, 255, 255), Rgb(255, 255, 0), Rgb(255, 0, 255),
-        Rgb(0, 255, 255),          Rgb(255, 0, 0),     Rgb(0, 255, 0),   Rgb(0, 0, 255),
+        priceBarColour ^ 0xFFFFFF,
+        Rgb(255, 255, 255),
+        Rgb(255, 255, 0),
+        Rgb(255, 0, 255),
+        Rgb(0, 255, 255),
+        Rgb(255, 0, 0),
+        Rgb(0, 255, 0),
+        Rgb(0, 0, 255),
         Rgb(0, 0, 0),
     };
     uint32_t best = candidates[0];

@@ -40,8 +40,8 @@ bool WriteSettingsFile(const char* path, const TradeflowSettings& s) {
     return WriteFileAtomic(path, data, sizeof data);
 }
 
-bool ReadSymbolSettingsFile(const char* path, TradeflowSettings* s, uint8_t* flatTable,
-                            bool* flatRead, bool keepModeAndFilter) {
+bool ReadSymbolSettingsFile(const char* path, TradeflowSettings* s, uint8_t* flatTable, bool* flatRead,
+                            bool keepModeAndFilter) {
     *flatRead = false;
     uint8_t data[kSymbolSettingsFileBytes];
     size_t got = 0;
@@ -58,8 +58,7 @@ bool ReadSymbolSettingsFile(const char* path, TradeflowSettings* s, uint8_t* fla
     return true;
 }
 
-bool WriteSymbolSettingsFile(const char* path, const TradeflowSettings& s,
-                             const uint8_t* flatTable) {
+bool WriteSymbolSettingsFile(const char* path, const TradeflowSettings& s, const uint8_t* flatTable) {
     uint8_t data[kSymbolSettingsFileBytes];
     EncodeSymbolSettingsFile(s, flatTable, data);
     return WriteFileAtomic(path, data, sizeof data);
@@ -105,8 +104,7 @@ constexpr FieldLayout kListReaderFields[] = {
     PVLK_FIELD(4, Bytes, 112, ListReaderSettings, tail),
 };
 constexpr size_t kListReaderCount = sizeof kListReaderFields / sizeof kListReaderFields[0];
-static_assert(FieldTableIsSound(kListReaderFields, kListReaderCount, kListReaderSettingsBytes),
-              "ListRead.set layout");
+static_assert(FieldTableIsSound(kListReaderFields, kListReaderCount, kListReaderSettingsBytes), "ListRead.set layout");
 
 }  // namespace
 

@@ -33,10 +33,9 @@ bool WriteSettingsFile(const char* path, const TradeflowSettings& s);
 // flatTable receives the 404-byte flat trend-line table; *flatRead tells
 // whether the file held it whole. With keepModeAndFilter (a command-line start
 // before its first re-request) the display mode and trade filter stay.
-bool ReadSymbolSettingsFile(const char* path, TradeflowSettings* s, uint8_t* flatTable,
-                            bool* flatRead, bool keepModeAndFilter);
-bool WriteSymbolSettingsFile(const char* path, const TradeflowSettings& s,
-                             const uint8_t* flatTable);
+bool ReadSymbolSettingsFile(const char* path, TradeflowSettings* s, uint8_t* flatTable, bool* flatRead,
+                            bool keepModeAndFilter);
+bool WriteSymbolSettingsFile(const char* path, const TradeflowSettings& s, const uint8_t* flatTable);
 
 // What the main window and the flat trend lines provide to the symbol
 // settings. Every member may be null.

@@ -15,8 +15,8 @@ void FormatChange(float d, char* out, size_t size) {
 
 }  // namespace
 
-StripFigures FormatStripFigures(const ChartRecord& r, int dayStart, double dayVolume, int clockHour,
-                                int clockMinute, int clockSecond) {
+StripFigures FormatStripFigures(const ChartRecord& r, int dayStart, double dayVolume, int clockHour, int clockMinute,
+                                int clockSecond) {
     StripFigures f;
     const int n = r.barCount - 1;
     if (n < 0 || r.close == nullptr || r.volume == nullptr) return f;
@@ -61,15 +61,23 @@ bool StaleClockTick(int minuteOfDay, int32_t* stalenessCount) {
 float StepScaler(float value, int scrollCode, int thumbPosition) {
     auto hold = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
     switch (scrollCode) {
-        case kScrollLineLeft: return hold(value - 0.01f);
-        case kScrollLineRight: return hold(value + 0.01f);
-        case kScrollPageLeft: return hold(value - 0.1f);
-        case kScrollPageRight: return hold(value + 0.1f);
-        case kScrollThumbPosition:
-        case kScrollThumbTrack: return static_cast<float>(thumbPosition) / 100.0f;
-        case kScrollLeftEnd: return 0.0f;
-        case kScrollRightEnd: return 1.0f;
-        default: return value;
+    case kScrollLineLeft:
+        return hold(value - 0.01f);
+    case kScrollLineRight:
+        return hold(value + 0.01f);
+    case kScrollPageLeft:
+        return hold(value - 0.1f);
+    case kScrollPageRight:
+        return hold(value + 0.1f);
+    case kScrollThumbPosition:
+    case kScrollThumbTrack:
+        return static_cast<float>(thumbPosition) / 100.0f;
+    case kScrollLeftEnd:
+        return 0.0f;
+    case kScrollRightEnd:
+        return 1.0f;
+    default:
+        return value;
     }
 }
 

@@ -24,13 +24,13 @@ struct StripFigures {
 // Figures for CMD_REFRESH_NEWEST. The bar net change needs two bars; the
 // daily figures need a day start inside 1 .. N-1. Nothing is set for a record
 // without bars.
-StripFigures FormatStripFigures(const ChartRecord& r, int dayStart, double dayVolume, int clockHour,
-                                int clockMinute, int clockSecond);
+StripFigures FormatStripFigures(const ChartRecord& r, int dayStart, double dayVolume, int clockHour, int clockMinute,
+                                int clockSecond);
 
 // --- Clock field ----------------------------------------------------------------------
 
-constexpr int kMarketCloseMinute = 959;  // 15:59: from here on the clock is no longer judged
-constexpr int kStaleTicks = 3;           // TIMER_STALE_CLOCK periods without an update
+constexpr int kMarketCloseMinute = 959;            // 15:59: from here on the clock is no longer judged
+constexpr int kStaleTicks = 3;                     // TIMER_STALE_CLOCK periods without an update
 constexpr uint32_t kClockFreshColor = 0x0000C800;  // RGB 0, 200, 0
 constexpr uint32_t kClockStaleColor = 0x000000C8;  // RGB 200, 0, 0
 constexpr uint32_t kClockTextColor = 0x00FFFFFF;

@@ -91,8 +91,8 @@ bool BeginTrendlineOnChart(TradeFlowFeed& feed, TradeflowTrendlines& t, int x, i
     return true;
 }
 
-void EndTrendlineOnChart(TradeFlowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar,
-                         const TrendlineGeometry& g, int plotHeight, const ChartRecord* chart) {
+void EndTrendlineOnChart(TradeFlowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar, const TrendlineGeometry& g,
+                         int plotHeight, const ChartRecord* chart) {
     std::lock_guard<std::mutex> lock(feed.recordLock);
     EndTrendline(t.table, &t.drag, x, y, bar, g, plotHeight, TrendlineBarsOf(chart));
 }

@@ -59,5 +59,5 @@ void ReanchorTrendlines(TradeFlowFeed& feed, TradeflowTrendlines& t, const Chart
 bool BeginTrendlineOnChart(TradeFlowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar,
                            const TrendlineGeometry& g, int plotHeight, const ChartRecord* chart);
 // Mouse move while drawing and the left release.
-void EndTrendlineOnChart(TradeFlowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar,
-                         const TrendlineGeometry& g, int plotHeight, const ChartRecord* chart);
+void EndTrendlineOnChart(TradeFlowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar, const TrendlineGeometry& g,
+                         int plotHeight, const ChartRecord* chart);

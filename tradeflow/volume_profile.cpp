@@ -125,8 +125,8 @@ void RefreshVolumeOnPrice(VolumeProfile* p, int first, int last, const PriceBars
     }
 }
 
-std::vector<ProfileLine> VolumeProfileLines(const VolumeProfile& p, float bottom, float pixelsPerPrice,
-                                            int plotHeight, int topMargin, float scaler, int clientWidth) {
+std::vector<ProfileLine> VolumeProfileLines(const VolumeProfile& p, float bottom, float pixelsPerPrice, int plotHeight,
+                                            int topMargin, float scaler, int clientWidth) {
     std::vector<ProfileLine> lines;
     if (!p.built || !(p.largestBinVolume > 0.0)) return lines;
     const double half = clientWidth / 2;

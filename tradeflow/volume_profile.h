@@ -27,15 +27,15 @@ PriceBars PriceBarsOf(const ChartRecord& r);
 constexpr int32_t kMaxVolumeProfileBins = 1 << 20;
 
 struct VolumeProfile {
-    double binWidth = 0.0;          // price step between neighbouring fixed bins
+    double binWidth = 0.0;  // price step between neighbouring fixed bins
     double halfBinWidth = 0.0;
     double largestBinVolume = 0.0;  // greatest bin volume counted since the build
     double highestMid = 0.0;        // 0: none yet
     double lowestMid = 0.0;         // 0: none yet
     std::vector<double> binPrices;
     std::vector<double> binVolumes;
-    bool built = false;             // the arrays exist
-    bool absolute = false;          // built with absolute pricing
+    bool built = false;     // the arrays exist
+    bool absolute = false;  // built with absolute pricing
 
     int32_t bins() const { return static_cast<int32_t>(binPrices.size()); }
 };
@@ -67,5 +67,5 @@ struct ProfileLine {
 // / 2) x bin volume / largest bin volume, so the largest bin reaches the
 // middle of the window. Empty when nothing was built or the largest bin
 // volume is not above 0.
-std::vector<ProfileLine> VolumeProfileLines(const VolumeProfile& p, float bottom, float pixelsPerPrice,
-                                            int plotHeight, int topMargin, float scaler, int clientWidth);
+std::vector<ProfileLine> VolumeProfileLines(const VolumeProfile& p, float bottom, float pixelsPerPrice, int plotHeight,
+                                            int topMargin, float scaler, int clientWidth);

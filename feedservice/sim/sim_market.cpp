@@ -75,8 +75,8 @@ using simmarket_detail::Merge;
 constexpr int kSlicesPerMinute = 6;
 constexpr int kDaySlices = kSessionMinutes * kSlicesPerMinute;  // 2340
 constexpr int kMaxCount = 20000;
-constexpr int kKeepRecentDays = 5;  // history caches only the newest few days
-constexpr double kMaxDayShares = 4e8;     // five of them still fit an i32 (weekly flow)
+constexpr int kKeepRecentDays = 5;              // history caches only the newest few days
+constexpr double kMaxDayShares = 4e8;           // five of them still fit an i32 (weekly flow)
 constexpr int64_t kMaxMinuteShares = 20000000;  // x100 still fits the i32 update volume
 
 // ---------------------------------------------------------------------------
@@ -96,9 +96,7 @@ uint64_t Hash(uint64_t key, uint64_t tag, int64_t a, int64_t b = 0) {
 }
 
 // The n-th value of a per-day stream whose base came from Hash().
-uint64_t At(uint64_t base, int64_t n) {
-    return Mix64(base ^ (static_cast<uint64_t>(n) * 0xA0761D6478BD642FULL));
-}
+uint64_t At(uint64_t base, int64_t n) { return Mix64(base ^ (static_cast<uint64_t>(n) * 0xA0761D6478BD642FULL)); }
 
 uint64_t NameHash(const std::string& text) {
     uint64_t h = 0xCBF29CE484222325ULL;  // FNV-1a
@@ -126,17 +124,13 @@ enum Tag : uint64_t {
 };
 
 // Uniform in (0, 1) from 16 bits n (0..3) of h.
-double U16(uint64_t h, int n) {
-    return (static_cast<double>((h >> (16 * n)) & 0xFFFF) + 0.5) / 65536.0;
-}
+double U16(uint64_t h, int n) { return (static_cast<double>((h >> (16 * n)) & 0xFFFF) + 0.5) / 65536.0; }
 
 // Uniform in [-1, 1).
 double Signed16(uint64_t h, int n) { return U16(h, n) * 2.0 - 1.0; }
 
 // Roughly normal (sum of four uniforms), bounded by +-3.46.
-double Gauss(uint64_t h) {
-    return (U16(h, 0) + U16(h, 1) + U16(h, 2) + U16(h, 3) - 2.0) * 1.7320508075688772;
-}
+double Gauss(uint64_t h) { return (U16(h, 0) + U16(h, 1) + U16(h, 2) + U16(h, 3) - 2.0) * 1.7320508075688772; }
 
 // ---------------------------------------------------------------------------
 // Arithmetic that gives the same bits on every platform
@@ -167,10 +161,9 @@ double ExpSeries(double x) {
     const int64_t k = RoundInt(x * 1.4426950408889634);
     const double r = (x - static_cast<double>(k) * kLn2Hi) - static_cast<double>(k) * kLn2Lo;
     double p = 1.0 / 479001600.0;  // 1/12!
-    static const double kInvFact[12] = {1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
-                                        1.0 / 40320.0,    1.0 / 5040.0,    1.0 / 720.0,
-                                        1.0 / 120.0,      1.0 / 24.0,      1.0 / 6.0,
-                                        0.5,              1.0,             1.0};
+    static const double kInvFact[12] = {
+        1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0,
+        1.0 / 120.0,      1.0 / 24.0,      1.0 / 6.0,      0.5,           1.0,          1.0};
     for (double c : kInvFact) p = p * r + c;
     return p * Pow2(static_cast<int>(k));
 }
@@ -368,12 +361,10 @@ struct Model {
     PriceModel underlying;  // breadth: the index fund it follows
 };
 
-uint64_t SymbolKey(uint64_t seed, const std::string& name) {
-    return Mix64(NameHash(name) ^ Mix64(seed));
-}
+uint64_t SymbolKey(uint64_t seed, const std::string& name) { return Mix64(NameHash(name) ^ Mix64(seed)); }
 
-PriceModel MakePriceModel(uint64_t seed, const std::string& name, double base, double sigma,
-                          double beta, double shares, double tradeSize) {
+PriceModel MakePriceModel(uint64_t seed, const std::string& name, double base, double sigma, double beta, double shares,
+                          double tradeSize) {
     PriceModel m;
     m.key = SymbolKey(seed, name);
     m.marketKey = SymbolKey(seed, "$MARKET");
@@ -390,8 +381,8 @@ PriceModel MakePriceModel(uint64_t seed, const std::string& name, double base, d
 double Octaves(uint64_t key, int64_t td) {
     // 0.5 * sqrt(span) up to 64 days (one deviation a day), flat above so the
     // price stays within about ten deviations of its base.
-    static const double kAmplitude[10] = {0.5, 0.70710678118654752, 1.0, 1.4142135623730951, 2.0,
-                                          2.8284271247461903, 3.0, 3.0, 3.0, 3.0};
+    static const double kAmplitude[10] = {
+        0.5, 0.70710678118654752, 1.0, 1.4142135623730951, 2.0, 2.8284271247461903, 3.0, 3.0, 3.0, 3.0};
     double sum = 0;
     for (int l = 0; l < 10; ++l) {
         const int64_t span = int64_t{1} << l;
@@ -413,9 +404,7 @@ double LogOpen(const PriceModel& m, int64_t td, double logPrevClose) {
     return logPrevClose + 0.2 * m.sigma * Gauss(Hash(m.key, kTagGap, td));
 }
 
-double SliceSigma(const PriceModel& m) {
-    return 0.8 * m.sigma / std::sqrt(static_cast<double>(kDaySlices));
-}
+double SliceSigma(const PriceModel& m) { return 0.8 * m.sigma / std::sqrt(static_cast<double>(kDaySlices)); }
 
 // Log prices at slice boundaries: x[0] the open, x[i] the end of slice i-1,
 // x[kDaySlices] exactly the close.
@@ -481,8 +470,7 @@ const FilterShape kFilters[kTradeFilters] = {
 // Splits `shares` traded while the price moved by z (-1 .. 1, tanh of the move
 // in deviations) into buy and sell flow per filter and group, and trade counts.
 // `noise` scales the random part of the splits (1 for a minute).
-void SplitFlow(uint64_t base, int64_t shares, double z, double tradeSize, double noise,
-               FlowCounts* out) {
+void SplitFlow(uint64_t base, int64_t shares, double z, double tradeSize, double noise, FlowCounts* out) {
     for (int f = 0; f < kTradeFilters; ++f) {
         const uint64_t r0 = At(base, 3 * f);
         const uint64_t r1 = At(base, 3 * f + 1);
@@ -490,13 +478,12 @@ void SplitFlow(uint64_t base, int64_t shares, double z, double tradeSize, double
         const FilterShape& shape = kFilters[f];
         const double volume = static_cast<double>(shares) * (shape.share + shape.span * U16(r0, 0));
         const double scale = shape.noiseScale * noise;
-        const double draw[kFlowGroups] = {Signed16(r0, 1), Signed16(r0, 2), Signed16(r0, 3),
-                                          Signed16(r1, 0), Signed16(r1, 1)};
+        const double draw[kFlowGroups] = {Signed16(r0, 1), Signed16(r0, 2), Signed16(r0, 3), Signed16(r1, 0),
+                                          Signed16(r1, 1)};
         for (int g = 0; g < kFlowGroups; ++g) {
             const GroupShape& gs = kGroups[g];
             const int64_t gv = RoundCount(volume * gs.fraction);
-            const double buy =
-                Clamp(0.5 + gs.lean * z + gs.noise * scale * draw[g], 0.03, 0.97);
+            const double buy = Clamp(0.5 + gs.lean * z + gs.noise * scale * draw[g], 0.03, 0.97);
             const int64_t b = RoundCount(static_cast<double>(gv) * buy);
             out->b[f][g] = static_cast<int32_t>(b);
             out->c[f][g] = static_cast<int32_t>(gv - b);
@@ -571,11 +558,21 @@ EndPoint LastData(const SimDateTime& now) {
 
 bool ValidInterval(int interval) {
     switch (interval) {
-        case 1: case 2: case 3: case 4: case 5: case 10: case 15: case 30: case 60: case 240:
-        case 1000: case 10000:
-            return true;
-        default:
-            return false;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 10:
+    case 15:
+    case 30:
+    case 60:
+    case 240:
+    case 1000:
+    case 10000:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -636,13 +633,11 @@ struct SimDayData {
                     const int64_t c = mn.volume > 0 ? mn.flow.c[f][g] * volume / mn.volume : 0;
                     x.b[f][g] = b;
                     x.c[f][g] = c;
-                    const int64_t before =
-                        mn.valueEnd[f][g] - (int64_t{mn.flow.b[f][g]} - mn.flow.c[f][g]);
+                    const int64_t before = mn.valueEnd[f][g] - (int64_t{mn.flow.b[f][g]} - mn.flow.c[f][g]);
                     x.value[f][g] = static_cast<double>(before + b - c);
                 }
                 for (int t = 0; t < kFlowTrailing; ++t)
-                    x.trailing[f][t] =
-                        mn.volume > 0 ? mn.flow.trailing[f][t] * volume / mn.volume : 0;
+                    x.trailing[f][t] = mn.volume > 0 ? mn.flow.trailing[f][t] * volume / mn.volume : 0;
             }
         }
         Merge(acc, x);
@@ -775,8 +770,7 @@ struct BreadthState {
     // Issues at slice boundary i (0 = open, kDaySlices = close).
     double Count(int i, double logPrice, double own) const {
         const double n = Tanh(0.5 * (logPrice - logPrevClose) / model.underlying.sigma + own);
-        const double unchangedShare =
-            unchangedClose + (unchangedOpen - unchangedClose) * Shapes().unchangedDecay[i];
+        const double unchangedShare = unchangedClose + (unchangedOpen - unchangedClose) * Shapes().unchangedDecay[i];
         const int64_t total = model.universe;
         const int64_t unchanged = RoundCount(static_cast<double>(total) * unchangedShare);
         const int64_t active = total - unchanged;
@@ -839,17 +833,15 @@ Acc EquityDaySummary(const PriceModel& m, int64_t td) {
     acc.open = RoundPrice(Exp(logOpen));
     acc.close = RoundPrice(Exp(logClose));
     const uint64_t r = Hash(m.key, kTagDayRange, td);
-    acc.high = RoundPrice(std::max(acc.open, acc.close) *
-                          Exp(m.sigma * (0.1 + 0.35 * std::fabs(Gauss(Mix64(r))))));
-    acc.low = RoundPrice(std::min(acc.open, acc.close) *
-                         Exp(-m.sigma * (0.1 + 0.35 * std::fabs(Gauss(Mix64(r + 1))))));
+    acc.high = RoundPrice(std::max(acc.open, acc.close) * Exp(m.sigma * (0.1 + 0.35 * std::fabs(Gauss(Mix64(r))))));
+    acc.low = RoundPrice(std::min(acc.open, acc.close) * Exp(-m.sigma * (0.1 + 0.35 * std::fabs(Gauss(Mix64(r + 1))))));
     const int64_t shares = static_cast<int64_t>(DayShares(m, td, logPrev, logClose));
     acc.volume = shares * 100;
     // A day's flow is the sum of its minutes': their leans and their noise mostly
     // cancel, so the day leans and scatters about a tenth as much as a minute.
     FlowCounts flow;
-    SplitFlow(Hash(m.key, kTagDayFlow, td), shares, 0.1 * Tanh((logClose - logOpen) / m.sigma),
-              m.tradeSize, 0.1, &flow);
+    SplitFlow(Hash(m.key, kTagDayFlow, td), shares, 0.1 * Tanh((logClose - logOpen) / m.sigma), m.tradeSize, 0.1,
+              &flow);
     for (int f = 0; f < kTradeFilters; ++f) {
         for (int g = 0; g < kFlowGroups; ++g) {
             acc.b[f][g] = flow.b[f][g];
@@ -870,15 +862,14 @@ Acc BreadthDaySummary(const Model& m, int64_t td) {
     acc.close = state.Count(kDaySlices, LogClose(u, td), state.ownClose);
     const uint64_t r = Hash(m.pairKey, kTagDayRange, td ^ (m.declines ? 1 : 0));
     const double reach = 0.05 * m.universe;
-    acc.high = std::min(static_cast<double>(m.universe),
-                        std::max(acc.open, acc.close) + FloorPos(reach * U16(r, 0)));
+    acc.high = std::min(static_cast<double>(m.universe), std::max(acc.open, acc.close) + FloorPos(reach * U16(r, 0)));
     acc.low = std::max(0.0, std::min(acc.open, acc.close) - FloorPos(reach * U16(r, 1)));
     return acc;
 }
 
-Model MakeModel(uint64_t seed, const std::string& symbol, double base, double sigma, double beta,
-                double shares, double tradeSize, int universe, bool declines,
-                const std::string& group, const std::string& underlying) {
+Model MakeModel(uint64_t seed, const std::string& symbol, double base, double sigma, double beta, double shares,
+                double tradeSize, int universe, bool declines, const std::string& group,
+                const std::string& underlying) {
     Model model;
     model.price = MakePriceModel(seed, symbol, base, sigma, beta, shares, tradeSize);
     model.universe = universe;
@@ -888,8 +879,7 @@ Model MakeModel(uint64_t seed, const std::string& symbol, double base, double si
         // The fund's own default moves, whatever the symbol table says now.
         const EquityDefault* e = FindEquityDefault(underlying);
         if (!e) e = &kEquities[0];
-        model.underlying = MakePriceModel(seed, e->symbol, e->price, e->volatility, e->beta,
-                                          e->shares, e->tradeSize);
+        model.underlying = MakePriceModel(seed, e->symbol, e->price, e->volatility, e->beta, e->shares, e->tradeSize);
     }
     return model;
 }
@@ -960,23 +950,19 @@ void SimMarket::AddSymbol(const std::string& symbol, const std::string& descript
     if (!description.empty()) info.description = description;
     if (info.advanceDeclineTotal == 0) {
         // Whole cents must still mean something, and the log of the price must exist.
-        if (std::isfinite(basePrice) && basePrice > 0)
-            info.basePrice = Clamp(basePrice, 1.0, 1e6);
-        if (!FindEquityDefault(symbol))
-            info.dailyShares = Clamp(std::floor(1e9 / info.basePrice), 2e5, 5e7);
+        if (std::isfinite(basePrice) && basePrice > 0) info.basePrice = Clamp(basePrice, 1.0, 1e6);
+        if (!FindEquityDefault(symbol)) info.dailyShares = Clamp(std::floor(1e9 / info.basePrice), 2e5, 5e7);
     }
     std::lock_guard<std::mutex> lock(mutex_);
     symbols_[symbol] = info;
-    cache_.erase(std::remove_if(cache_.begin(), cache_.end(),
-                                [&](const CacheEntry& e) { return e.symbol == symbol; }),
+    cache_.erase(std::remove_if(cache_.begin(), cache_.end(), [&](const CacheEntry& e) { return e.symbol == symbol; }),
                  cache_.end());
 }
 
 void SimMarket::RemoveSymbol(const std::string& symbol) {
     std::lock_guard<std::mutex> lock(mutex_);
     symbols_.erase(symbol);
-    cache_.erase(std::remove_if(cache_.begin(), cache_.end(),
-                                [&](const CacheEntry& e) { return e.symbol == symbol; }),
+    cache_.erase(std::remove_if(cache_.begin(), cache_.end(), [&](const CacheEntry& e) { return e.symbol == symbol; }),
                  cache_.end());
 }
 
@@ -994,10 +980,8 @@ std::string SimMarket::Description(const std::string& symbol) const {
     return text;
 }
 
-std::shared_ptr<const SimDayData> SimMarket::Day(const std::string& symbol,
-                                                         const SymbolInfo& info,
-                                                         int64_t tradingDay, bool keep,
-                                                         std::shared_ptr<SimDayData>* scratch) const {
+std::shared_ptr<const SimDayData> SimMarket::Day(const std::string& symbol, const SymbolInfo& info, int64_t tradingDay,
+                                                 bool keep, std::shared_ptr<SimDayData>* scratch) const {
     auto same = [&](const CacheEntry& e) {
         const SymbolInfo& a = e.info;
         return e.tradingDay == tradingDay && e.symbol == symbol && a.basePrice == info.basePrice &&
@@ -1015,9 +999,9 @@ std::shared_ptr<const SimDayData> SimMarket::Day(const std::string& symbol,
             }
         }
     }
-    const Model model = MakeModel(seed_, symbol, info.basePrice, info.dailyVolatility, info.marketBeta,
-                                  info.dailyShares, info.tradeSize, info.advanceDeclineTotal,
-                                  info.declines, info.breadthGroup, info.underlying);
+    const Model model =
+        MakeModel(seed_, symbol, info.basePrice, info.dailyVolatility, info.marketBeta, info.dailyShares,
+                  info.tradeSize, info.advanceDeclineTotal, info.declines, info.breadthGroup, info.underlying);
     // A day that is not kept goes into the caller's scratch day when it has one.
     std::shared_ptr<SimDayData> fresh;
     if (!keep && scratch && *scratch && scratch->use_count() == 1)
@@ -1041,10 +1025,9 @@ std::shared_ptr<const SimDayData> SimMarket::Day(const std::string& symbol,
                 cache_.push_back(std::move(entry));
             } else {
                 if (it == cache_.end())
-                    it = std::min_element(cache_.begin(), cache_.end(),
-                                          [](const CacheEntry& a, const CacheEntry& b) {
-                                              return a.lastUse < b.lastUse;
-                                          });
+                    it = std::min_element(cache_.begin(), cache_.end(), [](const CacheEntry& a, const CacheEntry& b) {
+                        return a.lastUse < b.lastUse;
+                    });
                 *it = std::move(entry);
             }
         }
@@ -1064,9 +1047,9 @@ std::vector<HistoryBar> SimMarket::History(const std::string& symbol, int interv
         if (!found) return bars;
         info = *found;
     }
-    const Model model = MakeModel(seed_, symbol, info.basePrice, info.dailyVolatility, info.marketBeta,
-                                  info.dailyShares, info.tradeSize, info.advanceDeclineTotal,
-                                  info.declines, info.breadthGroup, info.underlying);
+    const Model model =
+        MakeModel(seed_, symbol, info.basePrice, info.dailyVolatility, info.marketBeta, info.dailyShares,
+                  info.tradeSize, info.advanceDeclineTotal, info.declines, info.breadthGroup, info.underlying);
     const EndPoint end = LastData(now);
     const int64_t oldestIntraday = end.tradingDay - (kMaxIntradayDays - 1);
     auto limitOf = [&](int64_t td) { return td == end.tradingDay ? end.slices : kDaySlices; };
@@ -1105,8 +1088,7 @@ std::vector<HistoryBar> SimMarket::History(const std::string& symbol, int interv
                     continue;
                 }
                 Acc acc;
-                for (; j < next; ++j)
-                    day->AddMinute(acc, j, std::min(kSlicesPerMinute, limit - j * kSlicesPerMinute));
+                for (; j < next; ++j) day->AddMinute(acc, j, std::min(kSlicesPerMinute, limit - j * kSlicesPerMinute));
                 bars[out++] = MakeBar(acc, civil, std::max(bucket * interval, kSessionOpenMinute));
             }
         }
@@ -1136,8 +1118,8 @@ std::vector<HistoryBar> SimMarket::History(const std::string& symbol, int interv
 
 bool SimMarket::Snapshot(const std::string& symbol, const SimDateTime& at, UpdateRecord* out) const {
     if (!out) return false;
-    if (at.month < 1 || at.month > 12 || at.day < 1 || at.day > 31 || at.hour < 0 || at.hour > 23 ||
-        at.minute < 0 || at.minute > 59 || at.second < 0 || at.second > 59 || at.second % 10 != 0)
+    if (at.month < 1 || at.month > 12 || at.day < 1 || at.day > 31 || at.hour < 0 || at.hour > 23 || at.minute < 0 ||
+        at.minute > 59 || at.second < 0 || at.second > 59 || at.second % 10 != 0)
         return false;
     const int64_t days = DaysFromCivil(at.year, at.month, at.day);
     int y = 0, m = 0, d = 0;

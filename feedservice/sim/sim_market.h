@@ -58,12 +58,10 @@ public:
     // Intraday buckets are aligned on the minute of the day, the first one cut at
     // the open: 60-minute bars start 9:30, 10:00, .., 15:00 and 240-minute bars
     // 9:30 and 12:00, which the clients' bar-end rule (hour:(minute / I) * I + I)
-    // turns into 10:00 .. 16:00 and 13:00, 16:00, the ends live updates get. A bar needs one completed slice: at 9:30:00 .. 9:30:09 the history
-    // still ends with the previous session. Days older than the intraday horizon
-    // come from a day-level model (same opens and closes, drawn high, low, volume
-    // and flow).
-    std::vector<HistoryBar> History(const std::string& symbol, int interval, int count,
-                                    const SimDateTime& now) const;
+    // turns into 10:00 .. 16:00 and 13:00, 16:00, the ends live updates get. A bar needs one completed slice: at
+    // 9:30:00 .. 9:30:09 the history still ends with the previous session. Days older than the intraday horizon come
+    // from a day-level model (same opens and closes, drawn high, low, volume and flow).
+    std::vector<HistoryBar> History(const std::string& symbol, int interval, int count, const SimDateTime& now) const;
 
     // The live update stamped at `at` (second a multiple of 10 inside a session
     // minute 9:30:00 .. 15:59:50; 16:00:00 gives the closing minute's last
@@ -95,9 +93,8 @@ private:
     const SymbolInfo* Find(const std::string& symbol) const;
     // The day from the cache, or computed (outside the lock); `keep` caches it,
     // else it is computed into *scratch (reused while only the caller holds it).
-    std::shared_ptr<const SimDayData> Day(const std::string& symbol, const SymbolInfo& info,
-                                          int64_t tradingDay, bool keep,
-                                          std::shared_ptr<SimDayData>* scratch = nullptr) const;
+    std::shared_ptr<const SimDayData> Day(const std::string& symbol, const SymbolInfo& info, int64_t tradingDay,
+                                          bool keep, std::shared_ptr<SimDayData>* scratch = nullptr) const;
 
     static constexpr size_t kCacheDays = 24;  // about 200 KB each
 

@@ -10,9 +10,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     return q;
 }
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -37,22 +35,22 @@ bool ReadDigits(const char* p, int width, int* value) {
 int64_t DaysFromCivil(int year, int month, int day) {
     const int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
     const int64_t era = FloorDiv(y, 400);
-    const int64_t yoe = y - era * 400;                                        // [0, 399]
-    const int64_t mp = (month + 9) % 12;                                      // March = 0
-    const int64_t doy = (153 * mp + 2) / 5 + day - 1;                         // [0, 365]
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                // [0, 146096]
+    const int64_t yoe = y - era * 400;                          // [0, 399]
+    const int64_t mp = (month + 9) % 12;                        // March = 0
+    const int64_t doy = (153 * mp + 2) / 5 + day - 1;           // [0, 365]
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;  // [0, 146096]
     return era * 146097 + doe - 719468;
 }
 
 void CivilFromDays(int64_t days, int* year, int* month, int* day) {
     const int64_t z = days + 719468;
     const int64_t era = FloorDiv(z, 146097);
-    const int64_t doe = z - era * 146097;                                     // [0, 146096]
+    const int64_t doe = z - era * 146097;                                       // [0, 146096]
     const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);              // [0, 365]
-    const int64_t mp = (5 * doy + 2) / 153;                                   // [0, 11]
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;                           // [1, 31]
-    const int64_t m = mp < 10 ? mp + 3 : mp - 9;                              // [1, 12]
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+    const int64_t mp = (5 * doy + 2) / 153;                                     // [0, 11]
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;                             // [1, 31]
+    const int64_t m = mp < 10 ? mp + 3 : mp - 9;                                // [1, 12]
     const int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
     if (year) *year = static_cast<int>(y);
     if (month) *month = static_cast<int>(m);
@@ -95,9 +93,8 @@ bool ParseSimDateTime(const char* text, SimDateTime* out) {
     if (len == 19 && text[16] != ':') return false;
 
     SimDateTime t;
-    if (!ReadDigits(text, 4, &t.year) || !ReadDigits(text + 5, 2, &t.month) ||
-        !ReadDigits(text + 8, 2, &t.day) || !ReadDigits(text + 11, 2, &t.hour) ||
-        !ReadDigits(text + 14, 2, &t.minute))
+    if (!ReadDigits(text, 4, &t.year) || !ReadDigits(text + 5, 2, &t.month) || !ReadDigits(text + 8, 2, &t.day) ||
+        !ReadDigits(text + 11, 2, &t.hour) || !ReadDigits(text + 14, 2, &t.minute))
         return false;
     t.second = 0;
     if (len == 19 && !ReadDigits(text + 17, 2, &t.second)) return false;

@@ -26,6 +26,6 @@ SimDateTime FromSeconds(int64_t seconds);
 // have, hour > 23, minute or second > 59. *out is left alone on failure.
 bool ParseSimDateTime(const char* text, SimDateTime* out);
 
-constexpr int kSessionOpenMinute = 9 * 60 + 30;  // first one-minute bar starts 9:30
-constexpr int kSessionCloseMinute = 16 * 60;     // last one starts 15:59
+constexpr int kSessionOpenMinute = 9 * 60 + 30;                            // first one-minute bar starts 9:30
+constexpr int kSessionCloseMinute = 16 * 60;                               // last one starts 15:59
 constexpr int kSessionMinutes = kSessionCloseMinute - kSessionOpenMinute;  // 390

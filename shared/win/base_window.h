@@ -87,7 +87,7 @@ public:
     // Modeless: creates the dialog with this object as its state.
     HWND Create(HINSTANCE instance, const char* templateName, HWND owner) {
         return CreateDialogParamA(instance, templateName, owner, Procedure,
-                               reinterpret_cast<LPARAM>(static_cast<T*>(this)));
+                                  reinterpret_cast<LPARAM>(static_cast<T*>(this)));
     }
 
     HWND dialog() const { return dialog_; }

@@ -23,16 +23,16 @@ int GetDlgItemIntRange(HWND dialog, int id, int* value, int min, int max, int ma
     return ParseIntField(text, maxChars, value, min, max);
 }
 
-int SpinDlgItemFloat(HWND dialog, int id, float* value, float min, float max, float step,
-                     int maxChars, int scrollCode, const char* format) {
+int SpinDlgItemFloat(HWND dialog, int id, float* value, float min, float max, float step, int maxChars, int scrollCode,
+                     const char* format) {
     const int changed = GetDlgItemFloat(dialog, id, value, min, max, maxChars);
     if (!StepFloatValue(value, min, max, step, scrollCode)) return changed;
     SetDlgItemFloat(dialog, id, *value, format);
     return 1;
 }
 
-int SpinDlgItemInt(HWND dialog, int id, int* value, int min, int max, int step, int maxChars,
-                   int scrollCode, const char* format) {
+int SpinDlgItemInt(HWND dialog, int id, int* value, int min, int max, int step, int maxChars, int scrollCode,
+                   const char* format) {
     const int changed = GetDlgItemIntRange(dialog, id, value, min, max, maxChars);
     if (!StepIntValue(value, min, max, step, scrollCode)) return changed;
     SetDlgItemIntFmt(dialog, id, *value, format);

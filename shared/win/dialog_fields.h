@@ -13,10 +13,10 @@ int GetDlgItemIntRange(HWND dialog, int id, int* value, int min, int max, int ma
 // vertical-scroll notification (scrollCode: its first parameter; line up
 // steps up, line down steps down) and rewrites the field with format after a
 // step. 1 when the value changed by the read or the step.
-int SpinDlgItemFloat(HWND dialog, int id, float* value, float min, float max, float step,
-                     int maxChars, int scrollCode, const char* format);
-int SpinDlgItemInt(HWND dialog, int id, int* value, int min, int max, int step, int maxChars,
-                   int scrollCode, const char* format);
+int SpinDlgItemFloat(HWND dialog, int id, float* value, float min, float max, float step, int maxChars, int scrollCode,
+                     const char* format);
+int SpinDlgItemInt(HWND dialog, int id, int* value, int min, int max, int step, int maxChars, int scrollCode,
+                   const char* format);
 
 // Formats the value ("%0.0f", "%0.2f", "%d" ...) and sets it as the field's
 // text; the platform's result (0 also when the format does not fit the value's

@@ -24,16 +24,14 @@ GdiCounts GdiObjectCounts() {
     return c;
 }
 
-HPEN CreateCountedPen(int style, int width, COLORREF colour) {
-    return Counted(CreatePen(style, width, colour));
-}
+HPEN CreateCountedPen(int style, int width, COLORREF colour) { return Counted(CreatePen(style, width, colour)); }
 
 HBRUSH CreateCountedBrush(COLORREF colour) { return Counted(CreateSolidBrush(colour)); }
 
 HFONT CreateCountedFont(int height, int weight, const char* face) {
-    return Counted(CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_DONTCARE, face != nullptr ? face : "Arial"));
+    return Counted(CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                               face != nullptr ? face : "Arial"));
 }
 
 HBITMAP CreateCountedBitmap(HDC compatibleWith, int width, int height) {

@@ -35,7 +35,7 @@ bool DeleteCountedDC(HDC dc);
 // Sole owner of a pen, brush, font or bitmap; deletes it when it goes.
 template <typename Handle>
 class GdiObject {
-  public:
+public:
     GdiObject() = default;
     explicit GdiObject(Handle h) : handle_(h) {}
     ~GdiObject() { reset(); }
@@ -55,7 +55,7 @@ class GdiObject {
     }
     Handle release() { return std::exchange(handle_, nullptr); }
 
-  private:
+private:
     Handle handle_ = nullptr;
 };
 using GdiPen = GdiObject<HPEN>;
@@ -65,7 +65,7 @@ using GdiBitmap = GdiObject<HBITMAP>;
 
 // Selects an object into a DC for one scope and puts the previous one back.
 class SelectedObject {
-  public:
+public:
     SelectedObject(HDC dc, HGDIOBJ object)
         : dc_(dc), previous_(dc != nullptr && object != nullptr ? SelectObject(dc, object) : nullptr) {}
     ~SelectedObject() {
@@ -75,7 +75,7 @@ class SelectedObject {
     SelectedObject& operator=(const SelectedObject&) = delete;
     HGDIOBJ previous() const { return previous_; }
 
-  private:
+private:
     HDC dc_;
     HGDIOBJ previous_;
 };

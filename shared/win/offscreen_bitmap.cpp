@@ -13,7 +13,7 @@ int16_t ClientExtent(LONG v) {
 // Selection and window DC for one copy, undone at the end only when this copy
 // made them, so that a copy inside a drawing pass leaves the pass intact.
 class CopyScope {
-  public:
+public:
     explicit CopyScope(OffscreenBitmap* r) : r_(r) {
         if (r_->windowDc == nullptr) {
             r_->windowDc = GetDC(r_->window);
@@ -39,15 +39,13 @@ class CopyScope {
     CopyScope(const CopyScope&) = delete;
     CopyScope& operator=(const CopyScope&) = delete;
 
-  private:
+private:
     OffscreenBitmap* r_;
     bool ownDc_ = false;
     bool ownSelection_ = false;
 };
 
-bool Usable(const OffscreenBitmap* r) {
-    return r != nullptr && r->memoryDc != nullptr && r->bitmap != nullptr;
-}
+bool Usable(const OffscreenBitmap* r) { return r != nullptr && r->memoryDc != nullptr && r->bitmap != nullptr; }
 
 }  // namespace
 
@@ -103,8 +101,8 @@ bool StretchOffscreen(OffscreenBitmap* r, int x, int y, int width, int height) {
     if (r->windowDc == nullptr) return false;
     // Colour bitmaps shrink by dropping rows and columns, not by AND-ing them.
     const int oldMode = SetStretchBltMode(r->windowDc, COLORONCOLOR);
-    const bool ok = StretchBlt(r->windowDc, x, y, width, height, r->memoryDc, 0, 0, r->width,
-                               r->height, SRCCOPY) != FALSE;
+    const bool ok =
+        StretchBlt(r->windowDc, x, y, width, height, r->memoryDc, 0, 0, r->width, r->height, SRCCOPY) != FALSE;
     if (oldMode != 0) SetStretchBltMode(r->windowDc, oldMode);
     return ok;
 }

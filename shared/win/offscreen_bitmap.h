@@ -14,13 +14,13 @@
 #include <cstdint>
 
 struct OffscreenBitmap {
-    int16_t width = 0;          // client width at creation, pixels
-    int16_t height = 0;         // client height at creation, pixels
-    HDC memoryDc = nullptr;     // owned
-    HDC windowDc = nullptr;     // borrowed from the window inside a pass or a copy
+    int16_t width = 0;       // client width at creation, pixels
+    int16_t height = 0;      // client height at creation, pixels
+    HDC memoryDc = nullptr;  // owned
+    HDC windowDc = nullptr;  // borrowed from the window inside a pass or a copy
     HWND window = nullptr;
-    HBITMAP bitmap = nullptr;   // owned; in the window DC's pixel format
-    HGDIOBJ previous = nullptr; // what the memory DC held before the bitmap; null while not selected
+    HBITMAP bitmap = nullptr;    // owned; in the window DC's pixel format
+    HGDIOBJ previous = nullptr;  // what the memory DC held before the bitmap; null while not selected
 };
 
 // Makes the memory DC and a bitmap of the window's client size (widths and

@@ -20,9 +20,8 @@ WINDOWPLACEMENT PlacementFromValues(const WindowPositionValues& v) {
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     wp.flags = UINT(v.flags);
-    wp.showCmd = (v.showCmd == SW_SHOWMINIMIZED || v.showCmd == SW_SHOWMAXIMIZED)
-                     ? UINT(v.showCmd)
-                     : UINT(SW_SHOWNORMAL);
+    wp.showCmd =
+        (v.showCmd == SW_SHOWMINIMIZED || v.showCmd == SW_SHOWMAXIMIZED) ? UINT(v.showCmd) : UINT(SW_SHOWNORMAL);
     wp.ptMaxPosition = POINT{v.maxX, v.maxY};
     wp.ptMinPosition = POINT{v.minX, v.minY};
     wp.rcNormalPosition = RECT{v.normalLeft, v.normalTop, v.normalRight, v.normalBottom};

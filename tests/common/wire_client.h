@@ -29,8 +29,9 @@ public:
     bool Next(wire::Frame& f, int timeoutMs = 3000) {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (!reader_.Next(f)) {
-            int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
-                               .count());
+            int left =
+                int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+                        .count());
             if (left <= 0 || closed_) return false;
             if (net::WaitReadable(sock_, left) != 1) return false;
             char buf[65536];
@@ -47,8 +48,9 @@ public:
     bool NextOfType(uint16_t type, wire::Frame& f, int timeoutMs = 3000) {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (true) {
-            int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
-                               .count());
+            int left =
+                int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+                        .count());
             if (left <= 0 || !Next(f, left)) return false;
             if (f.type == type) return true;
         }

@@ -91,7 +91,7 @@ struct Fixture {
 
 TEST(SpikeLevels, EachLiveLevelSoundsOncePerBarAndAHigherOneStillSounds) {
     Fixture f;
-    for (int k = 0; k < 4; ++k) SetLevel(&f.alerts.spikes[k], 100.0 * (k + 1));  // buy 100..400
+    for (int k = 0; k < 4; ++k) SetLevel(&f.alerts.spikes[k], 100.0 * (k + 1));     // buy 100..400
     for (int k = 0; k < 4; ++k) SetLevel(&f.alerts.spikes[4 + k], 10.0 * (k + 1));  // sell 10..40
 
     struct Step {
@@ -100,17 +100,17 @@ TEST(SpikeLevels, EachLiveLevelSoundsOncePerBarAndAHigherOneStillSounds) {
         int fired;  // slot, -1 none
     };
     const Step steps[] = {
-        {32, 10, kSideBuy, 99, -1},    // below every level
-        {32, 10, kSideBuy, 250, 1},    // buy level 2
-        {32, 10, kSideBuy, 260, -1},   // level 2 already sounded in this bar
-        {32, 10, kSideBuy, 450, 3},    // a higher level later in the same bar
-        {32, 10, kSideBuy, 500, -1},   // nothing more in that bar
-        {32, 10, kSideBuy, 150, 0},    // buy level 1 never sounded in this bar
-        {32, 10, kSideSell, 25, 5},    // the sell side keeps its own bars
-        {33, 10, kSideBuy, 500, 3},    // a new bar: level 4 again
-        {32, 11, kSideBuy, 500, 3},    // same minute, other hour: another bar
-        {33, 10, kSideSell, 0, -1},    // 0 never fires
-        {33, 10, 3, 1e9, -1},          // no such side
+        {32, 10, kSideBuy, 99, -1},   // below every level
+        {32, 10, kSideBuy, 250, 1},   // buy level 2
+        {32, 10, kSideBuy, 260, -1},  // level 2 already sounded in this bar
+        {32, 10, kSideBuy, 450, 3},   // a higher level later in the same bar
+        {32, 10, kSideBuy, 500, -1},  // nothing more in that bar
+        {32, 10, kSideBuy, 150, 0},   // buy level 1 never sounded in this bar
+        {32, 10, kSideSell, 25, 5},   // the sell side keeps its own bars
+        {33, 10, kSideBuy, 500, 3},   // a new bar: level 4 again
+        {32, 11, kSideBuy, 500, 3},   // same minute, other hour: another bar
+        {33, 10, kSideSell, 0, -1},   // 0 never fires
+        {33, 10, 3, 1e9, -1},         // no such side
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.hour) + ":" + std::to_string(s.minute) + " side " + std::to_string(s.side) +
@@ -245,7 +245,7 @@ TEST(SpikeLevels, LiveUpdatesAtIntervalOneAlertUnderThePreviousUpdatesBarEnd) {
     EXPECT_EQ(played, (std::vector<int>{4, 0}));
     apply(10, 31, 20, 160, 70);  // the same bar: nothing again
     EXPECT_EQ(played.size(), 2u);
-    apply(10, 32, 0, 170, 0);    // first update of the next bar: still the previous stamp
+    apply(10, 32, 0, 170, 0);  // first update of the next bar: still the previous stamp
     EXPECT_EQ(played.size(), 2u);
     apply(10, 32, 10, 180, 0);
     EXPECT_EQ(played, (std::vector<int>{4, 0, 0}));
@@ -333,11 +333,11 @@ TEST(ClockAlert, LagBeyondTheThresholdSoundsOncePerNewestBarMinute) {
     EXPECT_FALSE(CheckClockSynch(&a, 16, 0, at(7, 0, 0)));   // from 16:00 on: nothing
     EXPECT_TRUE(CheckClockSynch(&a, 15, 59, at(22, 0, 0)));  // 22 + 3 wraps to 1:00 of the next day
     a.clock.email = 0;
-    EXPECT_FALSE(CheckClockSynch(&a, 10, 2, at(9, 0, 0)));   // check off
+    EXPECT_FALSE(CheckClockSynch(&a, 10, 2, at(9, 0, 0)));  // check off
     a.clock.email = 1;
     a.clock.use = 0;
-    EXPECT_FALSE(CheckClockSynch(&a, 10, 3, at(9, 0, 0)));   // fires silently...
-    EXPECT_EQ(a.clock.word1, 3);                             // ...and is remembered
+    EXPECT_FALSE(CheckClockSynch(&a, 10, 3, at(9, 0, 0)));  // fires silently...
+    EXPECT_EQ(a.clock.word1, 3);                            // ...and is remembered
 }
 
 TEST(ClockAlert, RunsOnTheNewestBarWithTheInjectedClockAndPlaysTheClockSound) {
@@ -385,7 +385,7 @@ TEST(AlertSounds, PlayTheRecordWhenLiveThenBringTheWindowToTheFront) {
     PlayLimitSound(feed, a, kLimitDown, out);
     a.limits[kLimitDown].use = 0;
     PlayLimitSound(feed, a, kLimitDown, out);
-    PlaySpikeSound(feed, a, 8, out);   // no such slot
+    PlaySpikeSound(feed, a, 8, out);  // no such slot
     PlayLimitSound(feed, a, -1, out);
     ASSERT_EQ(out.calls.size(), 3u);
     EXPECT_EQ(out.calls[0].what, "play");

@@ -96,8 +96,8 @@ TEST_F(AlertFiles, AlertsFileIsTheEightRecordsThenTheFlagAndReadingForgetsTheBar
     ASSERT_TRUE(WriteAlerts(feed, a, "BRK:B"));
     Bytes expected;
     for (int k = 0; k < kSpikeSlots; ++k) {
-        const Bytes r = k == 1 ? RecordBytes("C:\\w\\buy2.wav", 1, 1, 0, k250, 31, 10)
-                               : RecordBytes("", 0, 0, 0, kZero, 0, 0);
+        const Bytes r =
+            k == 1 ? RecordBytes("C:\\w\\buy2.wav", 1, 1, 0, k250, 31, 10) : RecordBytes("", 0, 0, 0, kZero, 0, 0);
         expected.insert(expected.end(), r.begin(), r.end());
     }
     expected.push_back(1);

@@ -157,13 +157,8 @@ TEST(BreadthModel, NewestBarSlopeTurnFollowsTheWeightSign) {
         double w2, w1, w0;
         uint8_t turn;
     } cases[] = {
-        {50, -10, 10, kTurnUp},
-        {-5, 0, 5, kTurnUp},  // across a bar of weight exactly 0
-        {5, 0, -5, kTurnDown},
-        {-50, 10, -10, kTurnDown},
-        {5, 1, 2, 0},
-        {5, 0, 5, 0},
-        {-5, -1, -2, 0},
+        {50, -10, 10, kTurnUp}, {-5, 0, 5, kTurnUp},  // across a bar of weight exactly 0
+        {5, 0, -5, kTurnDown},  {-50, 10, -10, kTurnDown}, {5, 1, 2, 0}, {5, 0, 5, 0}, {-5, -1, -2, 0},
     };
     for (const Case& c : cases) {
         Model a(60);
@@ -225,8 +220,8 @@ TEST(BreadthModel, AgreementComparesTheValueChangeWithTheDailySlope) {
         uint8_t flag;
         double dailyValue = 0.0;
     } cases[] = {
-        {3, 100, 1}, {3, -100, 0}, {-3, -100, 1}, {-3, 100, 0}, {0, 100, 0}, {3, 0, 0},
-        {3, 100, 1, 1e8}, {3, 20, 0, 1e8},
+        {3, 100, 1}, {3, -100, 0}, {-3, -100, 1},    {-3, 100, 0},
+        {0, 100, 0}, {3, 0, 0},    {3, 100, 1, 1e8}, {3, 20, 0, 1e8},
     };
     for (const Case& c : cases) {
         Model m1(60), m2(60);

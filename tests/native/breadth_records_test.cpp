@@ -40,14 +40,13 @@ void ExpectSignalRecordZero(const SignalRecord& s) {
     EXPECT_TRUE(AllZero(s.closeCopy, n));
     EXPECT_TRUE(AllZero(s.entryPrice, n));
     EXPECT_TRUE(AllZero(s.exitPrice, n));
-    for (const int32_t* a : {s.entryHour, s.entrySecond, s.entryMinute, s.entryDay, s.entryMonth,
-                             s.entryYear, s.exitHour, s.exitSecond, s.exitMinute, s.exitDay,
-                             s.exitMonth, s.exitYear}) {
+    for (const int32_t* a : {s.entryHour, s.entrySecond, s.entryMinute, s.entryDay, s.entryMonth, s.entryYear,
+                             s.exitHour, s.exitSecond, s.exitMinute, s.exitDay, s.exitMonth, s.exitYear}) {
         EXPECT_TRUE(AllZero(a, n));
     }
     EXPECT_EQ(s.position, 0);
-    EXPECT_EQ(s.compressActive + s.slopeChangePending + s.spreadAlarm + s.compressAlarm +
-                  s.entryAlarm + s.exitAlarm + s.earlyAlarm + s.code7Block,
+    EXPECT_EQ(s.compressActive + s.slopeChangePending + s.spreadAlarm + s.compressAlarm + s.entryAlarm + s.exitAlarm +
+                  s.earlyAlarm + s.code7Block,
               0);
 }
 

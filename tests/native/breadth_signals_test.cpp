@@ -118,8 +118,8 @@ TEST(SignalEngine, BackReplayEntersExitsEarlyAndReversesOnTheSlopeChange) {
         {kThresholdMode,
          {"03-12-2025  11:30\tENTER LONG\t130.00  Sig Weight: 100 \tSlope: 10 ",
           "03-13-2025  10:00\tEARLY ENTER SHORT\t140.50  Sig Weight: 100 \tSlope: 10 \tSCP: VeryLow",
-          "03-13-2025  10:30\tENTER SHORT\t141.00  Sig Weight: 100 \tSlope: -10 ", " ",
-          "**End Of BackSig Generation**", " "}},
+          "03-13-2025  10:30\tENTER SHORT\t141.00  Sig Weight: 100 \tSlope: -10 ", " ", "**End Of BackSig Generation**",
+          " "}},
     };
     for (const Case& c : cases) {
         History h(c.mode);
@@ -156,8 +156,7 @@ TEST(SignalEngine, BackReplayWithoutShowChangesTheSameStateAndWritesNoAlarm) {
     silent.RiseThenFall(40);
     GenerateBackSignals(&shown.bar, &shown.m1, &shown.m2, &shown.sig, 1, 1, shown.engine);
     GenerateBackSignals(&silent.bar, &silent.m1, &silent.m2, &silent.sig, 1, 0, silent.engine);
-    EXPECT_EQ(silent.out.lines,
-              (std::vector<std::string>{" ", "**End Of BackSig Generation**", " "}));
+    EXPECT_EQ(silent.out.lines, (std::vector<std::string>{" ", "**End Of BackSig Generation**", " "}));
     for (int i = 0; i < N; ++i) {
         EXPECT_EQ(silent.m1.position[i], shown.m1.position[i]) << "bar " << i;
         EXPECT_EQ(silent.sig.signal[i], shown.sig.signal[i]) << "bar " << i;
@@ -265,8 +264,7 @@ TEST(SignalEngine, EarlyAlarmClosesThePositionAndBlocksEntriesUntilASlopeChange)
     h.ModelBehindNewestBar();
     StepLiveSignals(&h.bar, &h.m1, &h.m2, &h.sig, h.engine);
     EXPECT_EQ(h.out.lines,
-              std::vector<std::string>{
-                  "03-14-2025  13:00\tNEG SLOPE CHANGE\t159.00  Sig Weight: 100 \tSlope: -10 "});
+              std::vector<std::string>{"03-14-2025  13:00\tNEG SLOPE CHANGE\t159.00  Sig Weight: 100 \tSlope: -10 "});
     EXPECT_EQ(h.sig.signal[i], kShort);
     EXPECT_EQ(h.sig.position, kShort);
     EXPECT_EQ(h.sig.earlyAlarm, 0);
@@ -296,8 +294,8 @@ TEST(SignalEngine, PendingCheckReleasesTheEntryOnceTheTrendHeld) {
     StepLiveSignals(&h.bar, &h.m1, &h.m2, &h.sig, h.engine);
     EXPECT_EQ(h.sig.slopeChangePending, 0);
     EXPECT_EQ(h.sig.signal[N - 1], kLong);
-    EXPECT_EQ(h.out.lines, std::vector<std::string>{
-                               "03-14-2025  13:00\tENTER LONG SIGNAL\t159.00  Sig Weight: 100 \tSlope: 10 "});
+    EXPECT_EQ(h.out.lines,
+              std::vector<std::string>{"03-14-2025  13:00\tENTER LONG SIGNAL\t159.00  Sig Weight: 100 \tSlope: 10 "});
 
     // A flat value on the bar before enters nothing.
     History still(kSlopeChangeMode);
@@ -402,8 +400,8 @@ TEST(AlarmLines, LiveSlopeChangeOnTheFirstBarOfADayShowsThePreviousBarTime) {
     h.SetTime(N - 2, 14, 16, 0);
     h.SetTime(N - 1, 15, 10, 0);
     RaiseLiveAlarm(kAlarmSlopeChange, &h.sig, &h.bar, &h.m1, &h.m2, 123.456, h.engine);
-    EXPECT_EQ(h.out.lines, std::vector<std::string>{
-                               "03-15-2025  16:00\tPOS SLOPE CHANGE\t123.46  Sig Weight: 100 \tSlope: 12 "});
+    EXPECT_EQ(h.out.lines,
+              std::vector<std::string>{"03-15-2025  16:00\tPOS SLOPE CHANGE\t123.46  Sig Weight: 100 \tSlope: 12 "});
     EXPECT_EQ(h.out.sounds, std::vector<std::string>{"Alert1.wav"});
 }
 
@@ -412,7 +410,7 @@ TEST(AlarmLines, WhatEachCodeShowsAndPlaysByMode) {
         uint8_t mode;
         uint8_t code;
         uint8_t position;
-        const char* line;  // nullptr: no line
+        const char* line;   // nullptr: no line
         const char* sound;  // nullptr: no sound
     } cases[] = {
         {kSlopeChangeMode, kAlarmSlopeChange, kFlat,
@@ -425,17 +423,13 @@ TEST(AlarmLines, WhatEachCodeShowsAndPlaysByMode) {
         {kThresholdMode, kAlarmExit, kLong, nullptr, nullptr},
         {kSlopeChangeMode, kAlarmSpread, kFlat, nullptr, nullptr},
         {kThresholdMode, kAlarmSpread, kFlat, "03-14-2025  13:30\tSPREAD ALARM\t12.50", "Alert2.wav"},
-        {kThresholdMode, kAlarmCompress, kFlat, "03-14-2025  13:30\tCOMPRESS ALARM\t12.50",
-         "Alert3.wav"},
+        {kThresholdMode, kAlarmCompress, kFlat, "03-14-2025  13:30\tCOMPRESS ALARM\t12.50", "Alert3.wav"},
         {kSlopeChangeMode, kAlarmEarly, kShort,
-         "03-14-2025  13:30\tEARLY POS SLOPE CHG\t12.50  Sig Weight: 100 \tSlope: -10 \tSCP: VeryLow",
-         "Alert1.wav"},
+         "03-14-2025  13:30\tEARLY POS SLOPE CHG\t12.50  Sig Weight: 100 \tSlope: -10 \tSCP: VeryLow", "Alert1.wav"},
         {kSlopeChangeMode, kAlarmEarly, kFlat,
-         "03-14-2025  13:30\tEARLY SLOPE CHG\t12.50  Sig Weight: 100 \tSlope: -10 \tSCP: VeryLow",
-         "Alert1.wav"},
+         "03-14-2025  13:30\tEARLY SLOPE CHG\t12.50  Sig Weight: 100 \tSlope: -10 \tSCP: VeryLow", "Alert1.wav"},
         {kThresholdMode, kAlarmEarly, kLong,
-         "03-14-2025  13:30\tEARLY ENTER SHORT\t12.50  Sig Weight: 100 \tSlope: -10 \tSCP: VeryLow",
-         "Alert2.wav"},
+         "03-14-2025  13:30\tEARLY ENTER SHORT\t12.50  Sig Weight: 100 \tSlope: -10 \tSCP: VeryLow", "Alert2.wav"},
         {kThresholdMode, kAlarmThresholdMove, kFlat, nullptr, nullptr},
         {kThresholdMode, 0, kFlat, nullptr, nullptr},
     };
@@ -477,12 +471,9 @@ TEST(AlarmLines, EachCodeSetsAndClearsItsStateBytes) {
         uint8_t code;
         Bytes fromSet, fromClear;
     } cases[] = {
-        {1, {1, 1, 1, 0, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}},
-        {2, {1, 1, 1, 1, 1, 1, 1}, {0, 1, 0, 0, 0, 0, 0}},
-        {3, {1, 1, 1, 1, 1, 1, 1}, {0, 0, 1, 0, 0, 0, 0}},
-        {4, {0, 0, 0, 1, 0, 0, 0}, {0, 0, 0, 1, 0, 0, 0}},
-        {5, {0, 0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0, 0}},
-        {6, {1, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 1, 0}},
+        {1, {1, 1, 1, 0, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}}, {2, {1, 1, 1, 1, 1, 1, 1}, {0, 1, 0, 0, 0, 0, 0}},
+        {3, {1, 1, 1, 1, 1, 1, 1}, {0, 0, 1, 0, 0, 0, 0}}, {4, {0, 0, 0, 1, 0, 0, 0}, {0, 0, 0, 1, 0, 0, 0}},
+        {5, {0, 0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0, 0}}, {6, {1, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 1, 0}},
         {7, {1, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -505,8 +496,7 @@ TEST(AlarmLines, BackAlarmLinesUseTheBarsTheyName) {
         const char* line;
     } cases[] = {
         // Exit in slope-change mode names the slope change that closed the long.
-        {kSlopeChangeMode, kAlarmExit,
-         "03-13-2025  14:30\tNEG SLOPE CHANGE\t7.25  Sig Weight: 100 \tSlope: 10 "},
+        {kSlopeChangeMode, kAlarmExit, "03-13-2025  14:30\tNEG SLOPE CHANGE\t7.25  Sig Weight: 100 \tSlope: 10 "},
         {kSlopeChangeMode, kAlarmEarly,
          "03-13-2025  15:00\tEARLY NEG SLOPE CHG\t7.25  Sig Weight: 100 \tSlope: 10 \tSCP: VeryLow"},
         {kThresholdMode, kAlarmEarly,
@@ -531,9 +521,9 @@ TEST(AlarmLines, ScpGradeByDistanceOfTheWeightFromTheCrossing) {
         double weight;
         const char* grade;
     } cases[] = {
-        {0.0, 150, "SCP: VeryLow"},  {0.0, -150, "SCP: VeryLow"}, {0.0, 199.5, "SCP: VeryLow"},
-        {0.0, 200, "SCP: Low"},      {0.0, 499, "SCP: Low"},      {0.0, 500, "SCP: High"},
-        {0.0, 799, "SCP: High"},     {0.0, 800, "SCP: VeryHigh"}, {0.0, -5000, "SCP: VeryHigh"},
+        {0.0, 150, "SCP: VeryLow"}, {0.0, -150, "SCP: VeryLow"}, {0.0, 199.5, "SCP: VeryLow"},
+        {0.0, 200, "SCP: Low"},     {0.0, 499, "SCP: Low"},      {0.0, 500, "SCP: High"},
+        {0.0, 799, "SCP: High"},    {0.0, 800, "SCP: VeryHigh"}, {0.0, -5000, "SCP: VeryHigh"},
         {0.2, 700, "SCP: High"},  // crossing at 20: distance 680
         {0.2, 219, "SCP: VeryLow"},
     };

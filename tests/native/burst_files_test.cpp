@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path FixtureDir(const char* name) { return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "bursts" / name; }
+fs::path FixtureDir(const char* name) {
+    return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "bursts" / name;
+}
 
 class TempDir {
 public:
@@ -145,13 +147,11 @@ TEST(BurstLines, ReadTextLineKeepsTerminatorsAndBoundsEveryLine) {
         std::string text;
     };
     const Want wants[] = {
-        {TextLine::kLine, "ab\n"},
-        {TextLine::kLine, "cd\r"},
-        {TextLine::kLine, "e"},  // a NUL ends the line unstored
-        {TextLine::kLine, "f\n"},
-        {TextLine::kLine, std::string(254, 'y') + "\n"},  // 255 characters: fits
-        {TextLine::kTooLong, ""},                          // consumed to its end
-        {TextLine::kLine, "last"},                         // ends at the end of the file
+        {TextLine::kLine, "ab\n"}, {TextLine::kLine, "cd\r"},
+        {TextLine::kLine, "e"},                                                      // a NUL ends the line unstored
+        {TextLine::kLine, "f\n"},  {TextLine::kLine, std::string(254, 'y') + "\n"},  // 255 characters: fits
+        {TextLine::kTooLong, ""},                                                    // consumed to its end
+        {TextLine::kLine, "last"},                                                   // ends at the end of the file
         {TextLine::kEnd, ""},
     };
     for (const Want& w : wants) {
@@ -210,16 +210,11 @@ TEST(BurstPlacement, TheBarOfABurstByInterval) {
         bool in;
     };
     const Row rows[] = {
-        {1, 10, 37, 10, 38, true},   // 10:37 ends in the bar ending 10:38
-        {1, 10, 37, 10, 37, false},
-        {5, 10, 37, 10, 40, true},   // the bar ending 10:40 at 5 minutes
-        {5, 10, 35, 10, 40, true},
-        {5, 10, 34, 10, 35, true},
-        {5, 10, 34, 10, 40, false},
-        {15, 9, 50, 10, 0, true},    // 9:50 at 15 minutes: the bar ending 10:00
-        {15, 9, 44, 9, 45, true},
-        {15, 9, 44, 10, 0, false},
-        {5, 16, 30, 16, 0, false},
+        {1, 10, 37, 10, 38, true},                              // 10:37 ends in the bar ending 10:38
+        {1, 10, 37, 10, 37, false}, {5, 10, 37, 10, 40, true},  // the bar ending 10:40 at 5 minutes
+        {5, 10, 35, 10, 40, true},  {5, 10, 34, 10, 35, true}, {5, 10, 34, 10, 40, false},
+        {15, 9, 50, 10, 0, true},  // 9:50 at 15 minutes: the bar ending 10:00
+        {15, 9, 44, 9, 45, true},   {15, 9, 44, 10, 0, false}, {5, 16, 30, 16, 0, false},
     };
     for (const Row& r : rows) {
         const int t = r.burstH * 60 + r.burstM + r.interval;
@@ -266,7 +261,8 @@ TEST(BurstLoad, AFixtureFolderCountsIntoTheBarsOfEachDay) {
         {29, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // 9:50 is the unterminated last line
     };
     for (const Want& w : wants) {
-        for (int k = 0; k < kBurstArrays; ++k) EXPECT_EQ(chart.At(k, w.bar), w.counts[k]) << "bar " << w.bar << " array " << k;
+        for (int k = 0; k < kBurstArrays; ++k)
+            EXPECT_EQ(chart.At(k, w.bar), w.counts[k]) << "bar " << w.bar << " array " << k;
     }
     uint32_t total = 0;
     for (int i = 0; i < chart.c.barCount; ++i) total += chart.At(kBurstLines, i);
@@ -347,7 +343,8 @@ TEST(BurstLoad, CountsMatchASearchOfEveryBarAndStopAtTheDaysBackLimit) {
             for (const BurstLine& b : perDayLines[d]) {
                 const int t = b.hour * 60 + b.minute + interval;
                 for (int i = chart.c.barCount - 1; i >= 0; --i) {
-                    if (chart.c.day[i] == d && BurstTimeInBar(interval, t % 60, chart.c.minute[i], t / 60, chart.c.hour[i])) {
+                    if (chart.c.day[i] == d &&
+                        BurstTimeInBar(interval, t % 60, chart.c.minute[i], t / 60, chart.c.hour[i])) {
                         ++expected[i];
                         break;
                     }

@@ -27,7 +27,7 @@ std::vector<std::string> Labels(const DataBoxLine* lines, int n) {
 
 // Bar 1 of a 3-bar record with distinct values in every series group.
 class DataBoxTest : public ::testing::Test {
-  protected:
+protected:
     DataBoxTest() : t_(3) {
         ChartRecord& r = t_.r;
         r.month[1] = 3;
@@ -69,10 +69,10 @@ TEST_F(DataBoxTest, LinesOfEachDisplayMode) {
         const char* sumbr;  // value of the group's first series
         const char* up;
     } cases[] = {
-        {1, false, 0, &withFlips, "0", "3"},        {1, true, 0, &withFlips, "25", "28"},
-        {2, true, 1, &noFlips, "1,010", "1,013"},   {3, false, 2, &withFlips, "2,005", "2,008"},
-        {4, false, 0, &noFlips, "15", "18"},        {5, false, 0, &noFlips, "20", "23"},
-        {0, false, 0, &price, nullptr, nullptr},    {6, false, 0, &price, nullptr, nullptr},
+        {1, false, 0, &withFlips, "0", "3"},      {1, true, 0, &withFlips, "25", "28"},
+        {2, true, 1, &noFlips, "1,010", "1,013"}, {3, false, 2, &withFlips, "2,005", "2,008"},
+        {4, false, 0, &noFlips, "15", "18"},      {5, false, 0, &noFlips, "20", "23"},
+        {0, false, 0, &price, nullptr, nullptr},  {6, false, 0, &price, nullptr, nullptr},
         {2, false, 3, &price, nullptr, nullptr},  // no such trade filter
     };
     for (const Case& c : cases) {

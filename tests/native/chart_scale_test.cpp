@@ -129,7 +129,7 @@ TEST(PriceScale, BarPenByFlow) {
         double s30, s31;
         BarPen pen;
     } cases[] = {
-        {false, 9, 1, BarPen::Price}, {true, 5, 5, BarPen::Price},   {true, 0, 0, BarPen::Price},
+        {false, 9, 1, BarPen::Price},   {true, 5, 5, BarPen::Price},  {true, 0, 0, BarPen::Price},
         {true, 0, 2, BarPen::FlowDown}, {true, 3, 1, BarPen::FlowUp},
     };
     for (const Case& c : cases) EXPECT_EQ(ChooseBarPen(c.flip, c.s30, c.s31), c.pen) << c.s30 << " " << c.s31;
@@ -148,10 +148,11 @@ TEST(PriceAxis, LabelsAtThreePlotHeights) {
         int plot;
         std::vector<std::string> texts;
     } cases[] = {
-        {639, {"  101.00", "  102.00", "  103.00", "  104.00", "  105.00", "  106.00", "  107.00", "  108.00",
-               "  109.00", "  110.00"}},
+        {639,
+         {"  101.00", "  102.00", "  103.00", "  104.00", "  105.00", "  106.00", "  107.00", "  108.00", "  109.00",
+          "  110.00"}},
         {90, {"  101.00", "  103.00", "  105.00", "  107.00", "  109.00", "  111.00"}},  // every second step
-        {40, {"  101.00", "  105.00", "  109.00"}},                                    // every fourth step
+        {40, {"  101.00", "  105.00", "  109.00"}},                                      // every fourth step
     };
     for (const Case& c : cases) {
         const float u = PixelsPerPrice(110.0f, 100.0f, c.plot, 0.7f);
@@ -219,8 +220,8 @@ TEST(TimeAxis, OneMinuteLabelsEveryThirtyBarsFromTheFirstHour) {
 
 TEST(TimeAxis, OneMinuteAfterTheClose) {
     TestRecord t(120);
-    t.Minutes(0, 45, 4, 15, 31, 1);   // 15:31 .. 16:15
-    t.Minutes(45, 75, 5, 9, 31, 1);   // next day 09:31 ..
+    t.Minutes(0, 45, 4, 15, 31, 1);  // 15:31 .. 16:15
+    t.Minutes(45, 75, 5, 9, 31, 1);  // next day 09:31 ..
     const float p = 4.0f;
     const std::vector<TimeLabel> labels = TimeAxisLabels(t.r, VisibleBars{0, 119}, 120, p, 0, "1");
     // 16:00, then 15 bars on the 16:15 bar reads "09:30", then every 30 bars.
@@ -240,8 +241,7 @@ TEST(TimeAxis, WeeklyMonthNamesByBarsShown) {
         int offset;
     } cases[] = {{80, "Feb", 2}, {81, "Fe", 1}, {126, "Fe", 1}, {127, "F", 1}};
     for (const Case& c : cases) {
-        const std::vector<TimeLabel> labels =
-            TimeAxisLabels(t.r, VisibleBars{0, c.shown - 1}, c.shown, 5.0f, 0, "W");
+        const std::vector<TimeLabel> labels = TimeAxisLabels(t.r, VisibleBars{0, c.shown - 1}, c.shown, 5.0f, 0, "W");
         ASSERT_FALSE(labels.empty());
         EXPECT_STREQ(labels[0].text, c.text) << c.shown;  // bar 4, the first new month
         EXPECT_EQ(labels[0].tickX, ClampPixel(5.0f + 3 * 5.0f));
@@ -308,7 +308,7 @@ TEST(FlowScale, SeriesOfEachDisplayMode) {
         bool flipRemoved;
         int base;
     } cases[] = {{1, false, 0}, {1, true, 25}, {2, true, 10}, {2, false, 10}, {3, true, 5},
-                 {4, true, 15}, {5, true, 20},  {0, true, -1},  {6, false, -1}};
+                 {4, true, 15}, {5, true, 20}, {0, true, -1}, {6, false, -1}};
     TestRecord t(4);
     for (const Case& c : cases) {
         EXPECT_EQ(FlowGroupBase(c.mode, c.flipRemoved), c.base) << c.mode;

@@ -58,8 +58,8 @@ TEST(CommandLine, IntervalsWithoutACodeFallBackToOne) {
         const char* text;
         int interval;
     } cases[] = {
-        {"SPY 0", 1},    {"SPY 7", 1},     {"SPY 390", 1},   {"SPY -5", 1},   {"SPY", 1},
-        {"SPY 2", 2},    {"SPY 3", 3},     {"SPY 10", 10},   {"SPY 30", 30},  {"SPY 60", 60},
+        {"SPY 0", 1},     {"SPY 7", 1},       {"SPY 390", 1},       {"SPY -5", 1},  {"SPY", 1},
+        {"SPY 2", 2},     {"SPY 3", 3},       {"SPY 10", 10},       {"SPY 30", 30}, {"SPY 60", 60},
         {"SPY 240", 240}, {"SPY 1000", 1000}, {"SPY 10000", 10000},
     };
     for (const auto& c : cases) {

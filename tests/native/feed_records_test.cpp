@@ -36,11 +36,11 @@ void ExpectFlow(const FlowBlock& f, int seed) {
 
 std::vector<uint8_t> HistoryBarFixture() {
     std::vector<uint8_t> b(480, 0);
-    b[0] = 17;   // day
-    b[1] = 11;   // month
+    b[0] = 17;  // day
+    b[1] = 11;  // month
     le::PutU16(&b[2], 2026);
-    b[8] = 15;   // hour
-    b[9] = 45;   // minute
+    b[8] = 15;  // hour
+    b[9] = 45;  // minute
     le::PutF64(&b[16], 101.5);
     le::PutF64(&b[24], 102.75);
     le::PutF64(&b[32], 100.125);
@@ -195,8 +195,8 @@ TEST(IntervalCode, TradeFlowTableKeepsThePreviousTextForOtherValues) {
         const char* text;  // nullptr: the previous text stays
     };
     const Case cases[] = {
-        {1, "1"},    {2, "2"},     {3, "3"},     {4, "4"},   {5, "5"},    {10, "10"},
-        {15, "15"},  {30, "30"},   {60, "60"},   {240, "240"}, {1000, "D"}, {10000, "W"},
+        {1, "1"},     {2, "2"},     {3, "3"},       {4, "4"},      {5, "5"},      {10, "10"},
+        {15, "15"},   {30, "30"},   {60, "60"},     {240, "240"},  {1000, "D"},   {10000, "W"},
         {0, nullptr}, {7, nullptr}, {390, nullptr}, {-1, nullptr}, {20, nullptr},
     };
     for (const Case& c : cases) {

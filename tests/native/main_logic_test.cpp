@@ -11,10 +11,14 @@ namespace {
 
 const char* KeyName(ViewKey k) {
     switch (k) {
-    case ViewKey::kRight: return "Right";
-    case ViewKey::kLeft: return "Left";
-    case ViewKey::kPageUp: return "PageUp";
-    case ViewKey::kPageDown: return "PageDown";
+    case ViewKey::kRight:
+        return "Right";
+    case ViewKey::kLeft:
+        return "Left";
+    case ViewKey::kPageUp:
+        return "PageUp";
+    case ViewKey::kPageDown:
+        return "PageDown";
     }
     return "?";
 }
@@ -24,7 +28,7 @@ TEST(ViewKeys, Table) {
         ViewKey key;
         bool shift, ctrl;
         int shown, held;
-        int last, margin;          // before
+        int last, margin;  // before
         int lastAfter, marginAfter;
     };
     const Case cases[] = {

@@ -17,10 +17,14 @@ enum class Outcome { kOk, kError, kTimeOut, kRefused };
 
 const char* OutcomeName(Outcome o) {
     switch (o) {
-    case Outcome::kOk: return "ok";
-    case Outcome::kError: return "error";
-    case Outcome::kTimeOut: return "time-out";
-    case Outcome::kRefused: return "refused";
+    case Outcome::kOk:
+        return "ok";
+    case Outcome::kError:
+        return "error";
+    case Outcome::kTimeOut:
+        return "time-out";
+    case Outcome::kRefused:
+        return "refused";
     }
     return "?";
 }
@@ -46,7 +50,9 @@ public:
     bool LoggedIn() override { return loggedIn; }
     bool Online() override { return online; }
     void ShowNotConnected(BoxOwner owner) override {
-        log.push_back(owner == BoxOwner::kMainWindow ? "box main" : owner == BoxOwner::kStrip ? "box strip" : "box none");
+        log.push_back(owner == BoxOwner::kMainWindow ? "box main"
+                      : owner == BoxOwner::kStrip    ? "box strip"
+                                                     : "box none");
     }
     void SaveTrendlines(const char* symbol, const char* code) override {
         log.push_back(std::string("save ") + symbol + " " + code);
@@ -156,8 +162,7 @@ TEST_F(RequestTest, EachCallerRunsItsStepsInOrder) {
          {"save SPY 1", "status ' '", "drop reconnect", "clear record", "clear lines", "status 'Sending Request'",
           "history SPY 1", "caption SPY"}},
         {RequestCaller::kMidnightRoll,
-         {"status ' '", "drop current", "clear record", "status 'Sending Request'", "history SPY 1",
-          "caption SPY"}},
+         {"status ' '", "drop current", "clear record", "status 'Sending Request'", "history SPY 1", "caption SPY"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.caller));
@@ -182,8 +187,8 @@ TEST_F(RequestTest, EachCallerRunsItsStepsInOrder) {
 TEST_F(RequestTest, EveryFailureLeavesThePreviousSymbolEmpty) {
     struct Case {
         RequestCaller caller;
-        const char* status;   // the status text left at the end
-        bool stopsPending;    // TIMER_REQUEST_PENDING stopped
+        const char* status;  // the status text left at the end
+        bool stopsPending;   // TIMER_REQUEST_PENDING stopped
     };
     const Case cases[] = {
         {RequestCaller::kSymbolCommand, "Unrecognized Symbol!", true},
@@ -210,14 +215,12 @@ TEST_F(RequestTest, EveryFailureLeavesThePreviousSymbolEmpty) {
                 EXPECT_FALSE(RunRequestSequence(c.caller, &state, &fx));
             }
             EXPECT_STREQ(previous, "");
-            const std::string expectedStatus =
-                c.status != nullptr                 ? c.status
-                : outcome == Outcome::kError        ? "No Data For Symbol"
-                : c.caller == RequestCaller::kStripEnter ? "Sending Request"
-                                                         : "before";
+            const std::string expectedStatus = c.status != nullptr                      ? c.status
+                                               : outcome == Outcome::kError             ? "No Data For Symbol"
+                                               : c.caller == RequestCaller::kStripEnter ? "Sending Request"
+                                                                                        : "before";
             EXPECT_EQ(fx.status, expectedStatus);
-            const bool stoppedAnywhere =
-                std::find(fx.log.begin(), fx.log.end(), "stop pending") != fx.log.end();
+            const bool stoppedAnywhere = std::find(fx.log.begin(), fx.log.end(), "stop pending") != fx.log.end();
             if (c.stopsPending) {
                 EXPECT_TRUE(stoppedAnywhere);
             } else if (c.caller == RequestCaller::kMidnightRoll) {
@@ -278,8 +281,8 @@ TEST_F(RequestTest, NotConnected) {
 
 TEST_F(RequestTest, IntervalChangeFromOneToFive) {
     ChangeInterval(&state, &fx, 5);
-    EXPECT_EQ(fx.log, (Log{"save SPY 1", "stop pending", "drop current", "clear record", "clear lines",
-                           "settings SPY", "arm pending", "history SPY 5"}));
+    EXPECT_EQ(fx.log, (Log{"save SPY 1", "stop pending", "drop current", "clear record", "clear lines", "settings SPY",
+                           "arm pending", "history SPY 5"}));
     EXPECT_EQ(interval.load(), 5);
     EXPECT_STREQ(state.intervalCode, "5");
     // The timer's first tick recomputes twice.

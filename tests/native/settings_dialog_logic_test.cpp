@@ -105,7 +105,7 @@ TEST(SystemSetWork, CopiesPastTheirRangeAreHeld) {
         bool changed;
     };
     const FloatCase cutoffs[] = {
-        {-5000, kChartCutoffMax, 0, true},   // one step down from 5000
+        {-5000, kChartCutoffMax, 0, true},  // one step down from 5000
         {0, kChartCutoffMax, 0, false},
         {10005000, kChartCutoffMax, kChartCutoffMax, true},
         {kChartCutoffMax, kChartCutoffMax, kChartCutoffMax, false},
@@ -121,7 +121,8 @@ TEST(SystemSetWork, CopiesPastTheirRangeAreHeld) {
         int before, after;
         bool changed;
     };
-    const IntCase segments[] = {{7, 10, true}, {10, 10, false}, {1000, 1000, false}, {1003, 1000, true}, {-3, 10, true}};
+    const IntCase segments[] = {
+        {7, 10, true}, {10, 10, false}, {1000, 1000, false}, {1003, 1000, true}, {-3, 10, true}};
     for (const IntCase& c : segments) {
         int v = c.before;
         EXPECT_EQ(HoldSegmentsCopy(&v), c.changed) << c.before;
@@ -159,19 +160,19 @@ TEST(ColorDialogSnapshot, RestoresWhatTheDialogChangesAndNothingElse) {
     RestoreColorDialogSnapshot(kept, &changed);
     // The kept fields are back...
     const uint32_t TradeflowSettings::*colours[] = {
-        &TradeflowSettings::graphBackColor,     &TradeflowSettings::stripBackColor,
+        &TradeflowSettings::graphBackColor,      &TradeflowSettings::stripBackColor,
         &TradeflowSettings::stripFieldBackColor, &TradeflowSettings::stripFieldTextColor,
-        &TradeflowSettings::unusedColor9,       &TradeflowSettings::stripLabelTextColor,
-        &TradeflowSettings::priceBarColor,      &TradeflowSettings::priceCloseColor,
-        &TradeflowSettings::unusedColor13,      &TradeflowSettings::volumeColor,
-        &TradeflowSettings::timeTextColor,      &TradeflowSettings::gridColor,
-        &TradeflowSettings::legendTextColor,    &TradeflowSettings::separatorColor,
-        &TradeflowSettings::crosshairColor,     &TradeflowSettings::trendlineColor,
-        &TradeflowSettings::sumbrookLineColor,  &TradeflowSettings::upVolumeColor,
-        &TradeflowSettings::downVolumeColor,    &TradeflowSettings::volumeOnPriceColor,
-        &TradeflowSettings::dataBoxBackColor,   &TradeflowSettings::dataBoxForeColor,
-        &TradeflowSettings::dataBoxTextColor,   &TradeflowSettings::burstLowColor,
-        &TradeflowSettings::burstModerateColor, &TradeflowSettings::burstHighColor,
+        &TradeflowSettings::unusedColor9,        &TradeflowSettings::stripLabelTextColor,
+        &TradeflowSettings::priceBarColor,       &TradeflowSettings::priceCloseColor,
+        &TradeflowSettings::unusedColor13,       &TradeflowSettings::volumeColor,
+        &TradeflowSettings::timeTextColor,       &TradeflowSettings::gridColor,
+        &TradeflowSettings::legendTextColor,     &TradeflowSettings::separatorColor,
+        &TradeflowSettings::crosshairColor,      &TradeflowSettings::trendlineColor,
+        &TradeflowSettings::sumbrookLineColor,   &TradeflowSettings::upVolumeColor,
+        &TradeflowSettings::downVolumeColor,     &TradeflowSettings::volumeOnPriceColor,
+        &TradeflowSettings::dataBoxBackColor,    &TradeflowSettings::dataBoxForeColor,
+        &TradeflowSettings::dataBoxTextColor,    &TradeflowSettings::burstLowColor,
+        &TradeflowSettings::burstModerateColor,  &TradeflowSettings::burstHighColor,
         &TradeflowSettings::burstCapperColor,
     };
     for (auto field : colours) EXPECT_EQ(changed.*field, original.*field);
@@ -194,8 +195,8 @@ TEST(PaletteLogic, DashPenStyleOnlyTakesKnownStyles) {
 }
 
 TEST(PaletteLogic, CursorColourStandsOutFromBarsAndBackground) {
-    const uint32_t colours[] = {Rgb(0, 0, 0),     Rgb(255, 255, 255), Rgb(0, 0, 255),   Rgb(255, 255, 0),
-                                Rgb(128, 128, 128), Rgb(255, 0, 255),  Rgb(0, 128, 0),  Rgb(127, 127, 127)};
+    const uint32_t colours[] = {Rgb(0, 0, 0),       Rgb(255, 255, 255), Rgb(0, 0, 255), Rgb(255, 255, 0),
+                                Rgb(128, 128, 128), Rgb(255, 0, 255),   Rgb(0, 128, 0), Rgb(127, 127, 127)};
     const auto distance = [](uint32_t a, uint32_t b) {
         int d = 0;
         for (int shift = 0; shift < 24; shift += 8) {

@@ -36,15 +36,15 @@ struct Row {
 
 size_t WidthOf(const Row& r) {
     switch (r.kind) {
-        case kU8:
-        case kReserved8:
-            return 1;
-        case kF64:
-            return 8;
-        case kZeros:
-            return r.width;
-        default:
-            return 4;
+    case kU8:
+    case kReserved8:
+        return 1;
+    case kF64:
+        return 8;
+    case kZeros:
+        return r.width;
+    default:
+        return 4;
     }
 }
 
@@ -61,22 +61,22 @@ Bytes Image(const std::vector<Row>& rows, size_t size) {
     for (const Row& r : rows) {
         uint8_t* p = &b[r.offset];
         switch (r.kind) {
-            case kU8:
-            case kReserved8:
-                p[0] = uint8_t(r.value);
-                break;
-            case kU32:
-            case kReserved32:
-                le::PutU32(p, uint32_t(int64_t(r.value)));
-                break;
-            case kF32:
-                le::PutU32(p, F32Bits(float(r.value)));
-                break;
-            case kF64:
-                le::PutF64(p, r.value);
-                break;
-            case kZeros:
-                break;
+        case kU8:
+        case kReserved8:
+            p[0] = uint8_t(r.value);
+            break;
+        case kU32:
+        case kReserved32:
+            le::PutU32(p, uint32_t(int64_t(r.value)));
+            break;
+        case kF32:
+            le::PutU32(p, F32Bits(float(r.value)));
+            break;
+        case kF64:
+            le::PutF64(p, r.value);
+            break;
+        case kZeros:
+            break;
         }
         for (size_t i = 0; i < WidthOf(r); ++i) ++covered[r.offset + i];
     }
@@ -173,24 +173,24 @@ std::vector<Row> DistinctRows() {
     std::vector<Row> rows = DefaultRows();
     for (Row& r : rows) {
         switch (r.kind) {
-            case kU8:
-                r.value = 1;  // flags
-                break;
-            case kU32:
-                r.value = 0x10000 * r.field + 0x0A0B;
-                break;
-            case kF32:
-                r.value = 0.25f + r.field / 1024.0f;
-                break;
-            case kF64:
-                r.value = 1000.5 + r.field;
-                break;
-            case kReserved8:
-            case kReserved32:
-                r.value = 0x5A;
-                break;
-            case kZeros:
-                break;
+        case kU8:
+            r.value = 1;  // flags
+            break;
+        case kU32:
+            r.value = 0x10000 * r.field + 0x0A0B;
+            break;
+        case kF32:
+            r.value = 0.25f + r.field / 1024.0f;
+            break;
+        case kF64:
+            r.value = 1000.5 + r.field;
+            break;
+        case kReserved8:
+        case kReserved32:
+            r.value = 0x5A;
+            break;
+        case kZeros:
+            break;
         }
     }
     auto set = [&rows](int field, double v) {
@@ -198,28 +198,27 @@ std::vector<Row> DistinctRows() {
             if (r.field == field) r.value = v;
         }
     };
-    set(1, 333);     // bars shown
-    set(31, 2);      // pen style
-    set(34, 0x44);   // not used: passes through
-    set(36, 21);     // moving-average length
-    set(41, 1500);   // bars held
-    set(47, 4);      // display mode
-    set(52, 0x55);   // not used: passes through
-    set(61, 77);     // bins in use
-    set(63, 51);     // segments
-    set(64, 2);      // trade filter
-    set(68, 19);     // data-box font size
+    set(1, 333);    // bars shown
+    set(31, 2);     // pen style
+    set(34, 0x44);  // not used: passes through
+    set(36, 21);    // moving-average length
+    set(41, 1500);  // bars held
+    set(47, 4);     // display mode
+    set(52, 0x55);  // not used: passes through
+    set(61, 77);    // bins in use
+    set(63, 51);    // segments
+    set(64, 2);     // trade filter
+    set(68, 19);    // data-box font size
     return rows;
 }
 
 // The distinct values set directly on a record, to compare with the rows.
 TradeflowSettings DistinctRecord() {
     TradeflowSettings s;
-    uint32_t* colours[] = {
-        &s.graphBackColor, &s.stripBackColor, &s.stripFieldBackColor, &s.stripFieldTextColor,
-        &s.unusedColor9, &s.stripLabelTextColor, &s.priceBarColor, &s.priceCloseColor,
-        &s.unusedColor13, &s.volumeColor, &s.timeTextColor, &s.gridColor, &s.legendTextColor,
-        &s.separatorColor, &s.crosshairColor, &s.trendlineColor};
+    uint32_t* colours[] = {&s.graphBackColor,  &s.stripBackColor,      &s.stripFieldBackColor, &s.stripFieldTextColor,
+                           &s.unusedColor9,    &s.stripLabelTextColor, &s.priceBarColor,       &s.priceCloseColor,
+                           &s.unusedColor13,   &s.volumeColor,         &s.timeTextColor,       &s.gridColor,
+                           &s.legendTextColor, &s.separatorColor,      &s.crosshairColor,      &s.trendlineColor};
     for (int i = 0; i < 16; ++i) *colours[i] = 0x10000u * uint32_t(5 + i) + 0x0A0B;
     auto c = [](int field) { return 0x10000u * uint32_t(field) + 0x0A0B; };
     auto f = [](int field) { return 0.25f + field / 1024.0f; };
@@ -292,12 +291,12 @@ void WriteAll(const fs::path& p, const Bytes& b) {
 // Each test runs in a fresh folder that holds the program's sub-folders, as
 // the main window creates them at start-up.
 class SettingsFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         saved_ = fs::current_path();
         dir_ = fs::temp_directory_path() /
-               ("pvlk_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("pvlk_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / kSymbolSettingsFolder);
         fs::create_directories(dir_ / kWindowPositionFolder);
@@ -312,9 +311,7 @@ class SettingsFiles : public ::testing::Test {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    static fs::path SymbolFile(const std::string& name) {
-        return fs::path(kSymbolSettingsFolder) / (name + "_QV.set");
-    }
+    static fs::path SymbolFile(const std::string& name) { return fs::path(kSymbolSettingsFolder) / (name + "_QV.set"); }
     fs::path saved_;
     fs::path dir_;
 };
@@ -366,8 +363,8 @@ TEST_F(SettingsFiles, TruncatedFilesKeepTheFieldsTheyDoNotHold) {
     const Bytes defaults = Image(DefaultRows(), 1310);
     // Inside field 1; inside field 29; the old 58-field file; inside field 59;
     // inside the group 65 to 67 (65 whole, 66 cut); after 69; inside 74.
-    for (size_t size : {size_t(0), size_t(3), size_t(102), size_t(1254), size_t(1257),
-                        size_t(1275), size_t(1286), size_t(1309), size_t(1310)}) {
+    for (size_t size : {size_t(0), size_t(3), size_t(102), size_t(1254), size_t(1257), size_t(1275), size_t(1286),
+                        size_t(1309), size_t(1310)}) {
         SCOPED_TRACE("file of " + std::to_string(size) + " bytes");
         TradeflowSettings s;
         DecodeSettingsFile(distinct.data(), size, &s);
@@ -459,21 +456,50 @@ TEST_F(SettingsFiles, HostileValuesAreHeldToTheDialogRanges) {
         const TradeflowSettings& s = g_settings;
         double got = 0;
         switch (c.field) {
-            case 1: got = s.barsShown; break;
-            case 2: got = s.gridOn; break;
-            case 21: got = s.priceScaler; break;
-            case 22: got = s.volumeScaler; break;
-            case 31: got = s.penStyle; break;
-            case 36: got = s.movingAverageLength; break;
-            case 41: got = s.barsHeld; break;
-            case 47: got = s.displayMode; break;
-            case 54: got = s.chartSpikeCutoff; break;
-            case 61: got = s.volumeOnPriceBins; break;
-            case 63: got = s.volumeOnPriceSegments; break;
-            case 64: got = s.tradeFilter; break;
-            case 68: got = s.dataBoxFontSize; break;
-            case 74: got = s.burstSpikeCutoff; break;
-            default: FAIL() << "no accessor for field " << c.field;
+        case 1:
+            got = s.barsShown;
+            break;
+        case 2:
+            got = s.gridOn;
+            break;
+        case 21:
+            got = s.priceScaler;
+            break;
+        case 22:
+            got = s.volumeScaler;
+            break;
+        case 31:
+            got = s.penStyle;
+            break;
+        case 36:
+            got = s.movingAverageLength;
+            break;
+        case 41:
+            got = s.barsHeld;
+            break;
+        case 47:
+            got = s.displayMode;
+            break;
+        case 54:
+            got = s.chartSpikeCutoff;
+            break;
+        case 61:
+            got = s.volumeOnPriceBins;
+            break;
+        case 63:
+            got = s.volumeOnPriceSegments;
+            break;
+        case 64:
+            got = s.tradeFilter;
+            break;
+        case 68:
+            got = s.dataBoxFontSize;
+            break;
+        case 74:
+            got = s.burstSpikeCutoff;
+            break;
+        default:
+            FAIL() << "no accessor for field " << c.field;
         }
         EXPECT_EQ(got, c.expected);
     }

@@ -20,25 +20,25 @@ TEST(FieldHelpers, FloatFieldTable) {
         float after;
     };
     const Case cases[] = {
-        {"", 13, 1, 10000000, 500, 0, 500},           // empty: no change
-        {"   ", 13, 0, 100, 5, 1, 0},                  // blanks read as 0
+        {"", 13, 1, 10000000, 500, 0, 500},  // empty: no change
+        {"   ", 13, 0, 100, 5, 1, 0},        // blanks read as 0
         {"750", 13, 1, 10000000, 500, 1, 750},
-        {"500", 13, 1, 10000000, 500, 0, 500},         // equal to the current value
-        {"0", 13, 1, 10000000, 500, 0, 500},           // below min: ignored
-        {"1", 13, 1, 10000000, 500, 1, 1},             // bounds are inclusive
+        {"500", 13, 1, 10000000, 500, 0, 500},  // equal to the current value
+        {"0", 13, 1, 10000000, 500, 0, 500},    // below min: ignored
+        {"1", 13, 1, 10000000, 500, 1, 1},      // bounds are inclusive
         {"10000000", 13, 1, 10000000, 500, 1, 10000000},
         {"10000001", 13, 1, 10000000, 500, 0, 500},
-        {"12abc", 13, 0, 100, 5, 1, 12},               // stops at the first non-number
-        {"abc", 13, 0, 100, 5, 1, 0},                  // no number reads as 0
+        {"12abc", 13, 0, 100, 5, 1, 12},  // stops at the first non-number
+        {"abc", 13, 0, 100, 5, 1, 0},     // no number reads as 0
         {"abc", 13, 1, 100, 5, 0, 5},
         {"  -2.5e1x", 13, -100, 100, 5, 1, -25},
-        {"1e", 13, 0, 100, 5, 1, 1},                   // exponent without digits
+        {"1e", 13, 0, 100, 5, 1, 1},  // exponent without digits
         {".5", 13, 0, 1, 0, 1, 0.5f},
-        {"0x10", 13, 0, 100, 5, 1, 0},                 // no hexadecimal
-        {"inf", 13, -1e30f, 1e30f, 5, 1, 0},           // no infinity: reads as 0
+        {"0x10", 13, 0, 100, 5, 1, 0},        // no hexadecimal
+        {"inf", 13, -1e30f, 1e30f, 5, 1, 0},  // no infinity: reads as 0
         {"nan", 13, 0, 100, 5, 1, 0},
-        {"1e300", 13, -3e38f, 3e38f, 5, 0, 5},         // beyond the float range
-        {"123456", 4, 0, 1e9f, 0, 1, 12345},           // only maxChars + 1 characters count
+        {"1e300", 13, -3e38f, 3e38f, 5, 0, 5},  // beyond the float range
+        {"123456", 4, 0, 1e9f, 0, 1, 12345},    // only maxChars + 1 characters count
         {"300000.5", 14, 0.01f, 300000, 7, 0, 7},
     };
     for (const Case& c : cases) {
@@ -58,7 +58,7 @@ TEST(FieldHelpers, IntFieldTable) {
     };
     const Case cases[] = {
         {"", 5, 25, 2500, 400, 0, 400},
-        {"20", 5, 25, 2500, 400, 0, 400},    // below the DAYDIALOG range
+        {"20", 5, 25, 2500, 400, 0, 400},  // below the DAYDIALOG range
         {"25", 5, 25, 2500, 400, 1, 25},
         {"2500", 5, 25, 2500, 400, 1, 2500},
         {"2501", 5, 25, 2500, 400, 0, 400},
@@ -67,7 +67,7 @@ TEST(FieldHelpers, IntFieldTable) {
         {"-3", 5, -5, 5, 0, 1, -3},
         {"x", 5, 0, 5, 3, 1, 0},
         {"1234567", 5, 0, INT_MAX, 0, 1, 123456},
-        {"99999999999999999999", 254, 0, INT_MAX, 0, 1, INT_MAX},   // saturates
+        {"99999999999999999999", 254, 0, INT_MAX, 0, 1, INT_MAX},  // saturates
         {"-99999999999999999999", 254, INT_MIN, 0, 0, 1, INT_MIN},
         {"4294967297", 254, 0, 10, 3, 0, 3},  // no wrap-around to 1
     };
@@ -98,9 +98,9 @@ TEST(FieldHelpers, StepTable) {
         {50000, 1, 10000000, 10000, 0, 1, 60000},
         {50000, 1, 10000000, 10000, 1, 1, 40000},
         {10000000, 1, 10000000, 10000, 0, 0, 10000000},  // at the upper bound
-        {5000, 1, 10000000, 10000, 1, 1, -5000},          // one step inside min goes past it
+        {5000, 1, 10000000, 10000, 1, 1, -5000},         // one step inside min goes past it
         {1, 1, 10000000, 10000, 1, 0, 1},
-        {9999995, 1, 10000000, 10000, 0, 1, 10009995},     // no clamp after the step
+        {9999995, 1, 10000000, 10000, 0, 1, 10009995},  // no clamp after the step
         {50000, 1, 10000000, 10000, 8, 0, 50000},
         {50000, 1, 10000000, 10000, 4 | (7 << 16), 0, 50000},
     };

@@ -22,7 +22,7 @@ TEST(FileNames, SymbolTable) {
     const Case cases[] = {
         {"IBM", "IBM"},
         {"BRK.B", "BRK.B"},
-        {"ES:1", "ES_1"},             // the stored names rely on ":" -> "_"
+        {"ES:1", "ES_1"},  // the stored names rely on ":" -> "_"
         {"$@IINT", "$@IINT"},
         {"a/b", "a_b"},
         {"a\\b", "a_b"},
@@ -31,7 +31,7 @@ TEST(FileNames, SymbolTable) {
         {"C:\\x", "C__x"},
         {"A<B>C|D?E*F\"G", "A_B_C_D_E_F_G"},
         {"\x01X\x7F\xE9", "_X__"},
-        {"ABC.", "ABC_"},              // Windows would drop the dot
+        {"ABC.", "ABC_"},  // Windows would drop the dot
         {"AB .", "AB__"},
         {"...", "___"},
         {"CON", "_CON"},
@@ -97,7 +97,7 @@ std::string ReadText(const fs::path& p) {
 }
 
 class AtomicFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("pvlk_atomic_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +

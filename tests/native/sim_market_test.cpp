@@ -100,9 +100,8 @@ struct Pair {
     int universe;
 };
 const Pair kPairs[] = {
-    {"$@IINA", "$@IIND", 3000}, {"$@IIQA", "$@IIQD", 3300}, {"$@IIRA", "$@IIRD", 2000},
-    {"$@IIYA", "$@IIYD", 400},  {"$@IIFA", "$@IIFD", 30},   {"$@IIWA", "$@IIWD", 100},
-    {"$@IIBA", "$@IIBD", 3000}, {"$@IICA", "$@IICD", 3300},
+    {"$@IINA", "$@IIND", 3000}, {"$@IIQA", "$@IIQD", 3300}, {"$@IIRA", "$@IIRD", 2000}, {"$@IIYA", "$@IIYD", 400},
+    {"$@IIFA", "$@IIFD", 30},   {"$@IIWA", "$@IIWD", 100},  {"$@IIBA", "$@IIBD", 3000}, {"$@IICA", "$@IICD", 3300},
 };
 
 TEST(SimMarket, DeterministicAcrossMarketsAndCacheOrder) {
@@ -209,15 +208,14 @@ TEST(SimMarket, LongerBarsAreSumsOfTheirMinutes) {
                 if (SameDate(b, minutes[0])) today.push_back(b);
             if (!c.starts.empty()) {
                 ASSERT_EQ(today.size(), c.starts.size());
-                for (size_t i = 0; i < today.size(); ++i)
-                    EXPECT_EQ(today[i].hour * 60 + today[i].minute, c.starts[i]);
+                for (size_t i = 0; i < today.size(); ++i) EXPECT_EQ(today[i].hour * 60 + today[i].minute, c.starts[i]);
             } else {
                 ASSERT_EQ(today.size(), 78u);
             }
             size_t first = 0;
             for (size_t i = 0; i < today.size(); ++i) {
-                const int endMinute = i + 1 < today.size() ? today[i + 1].hour * 60 + today[i + 1].minute
-                                                           : kSessionCloseMinute;
+                const int endMinute =
+                    i + 1 < today.size() ? today[i + 1].hour * 60 + today[i + 1].minute : kSessionCloseMinute;
                 const size_t last = static_cast<size_t>(endMinute - kSessionOpenMinute - 1);
                 EXPECT_EQ(minutes[first].hour, today[i].hour);
                 EXPECT_EQ(minutes[first].minute, today[i].minute);
@@ -292,8 +290,8 @@ TEST(SimMarket, NewestBarFollowsNow) {
     EXPECT_EQ(friday.back().day, 13);
     EXPECT_EQ(friday.back().hour, 15);
     EXPECT_EQ(friday.back().minute, 59);
-    for (const char* when : {"2026-03-14 12:00:00", "2026-03-15 23:59:59", "2026-03-16 09:29:59",
-                             "2026-03-16 09:30:09", "2026-03-13 17:30:00"}) {
+    for (const char* when : {"2026-03-14 12:00:00", "2026-03-15 23:59:59", "2026-03-16 09:29:59", "2026-03-16 09:30:09",
+                             "2026-03-13 17:30:00"}) {
         EXPECT_TRUE(SameBytes(friday, market.History("SPY", 1, 500, At(when)))) << when;
     }
     const auto fridayDaily = market.History("SPY", 1000, 5, At("2026-03-14 10:00:00"));
@@ -319,8 +317,7 @@ TEST(SimMarket, RefusesWhatItDoesNotModel) {
         EXPECT_TRUE(market.History("SPY", 1, count, now).empty()) << count;
     EXPECT_EQ(market.History("SPY", 1000, std::numeric_limits<int>::max(), now).size(), 20000u);
     // Intraday history stops after its horizon.
-    EXPECT_EQ(market.History("SPY", 240, 20000, now).size(),
-              static_cast<size_t>(2 * SimMarket::kMaxIntradayDays - 1));
+    EXPECT_EQ(market.History("SPY", 240, 20000, now).size(), static_cast<size_t>(2 * SimMarket::kMaxIntradayDays - 1));
 
     UpdateRecord u;
     EXPECT_FALSE(market.Snapshot("NOPE", OnDay(kWednesday, 10, 0, 0), &u));
@@ -403,9 +400,7 @@ TEST(SimMarket, PricesStaySaneOverYears) {
                 ASSERT_GT(b.low, 0) << i;
                 ASSERT_LE(b.low, std::min(b.open, b.close)) << i;
                 ASSERT_GE(b.high, std::max(b.open, b.close)) << i;
-                ASSERT_TRUE(WholeCents(b.open) && WholeCents(b.high) && WholeCents(b.low) &&
-                            WholeCents(b.close))
-                    << i;
+                ASSERT_TRUE(WholeCents(b.open) && WholeCents(b.high) && WholeCents(b.low) && WholeCents(b.close)) << i;
                 ASSERT_GT(b.volume, 0) << i;
                 for (int f = 0; f < kTradeFilters; ++f)
                     for (int g = 0; g < kFlowGroups; ++g)

@@ -60,8 +60,12 @@ TEST(StripClock, ColoursAndStaleness) {
         int minute, staleness;
         uint32_t back;
     } cases[] = {
-        {9 * 60 + 31, 0, kClockFreshColor}, {958, 2, kClockFreshColor}, {958, 3, kClockStaleColor},
-        {959, 0, field},                    {959, 50, field},           {1200, 3, field},
+        {9 * 60 + 31, 0, kClockFreshColor},
+        {958, 2, kClockFreshColor},
+        {958, 3, kClockStaleColor},
+        {959, 0, field},
+        {959, 50, field},
+        {1200, 3, field},
     };
     for (const Case& c : cases) {
         const FieldColors colors = ClockFieldColors(c.minute, c.staleness, field);
@@ -84,10 +88,11 @@ TEST(StripScalers, Steps) {
         int code, thumb;
         float expected;
     } cases[] = {
-        {0.99f, kScrollLineRight, 0, 1.0f}, {1.0f, kScrollLineRight, 0, 1.0f}, {0.005f, kScrollLineLeft, 0, 0.0f},
-        {0.5f, kScrollPageLeft, 0, 0.4f},   {0.95f, kScrollPageRight, 0, 1.0f}, {0.5f, kScrollThumbTrack, 37, 0.37f},
-        {0.5f, kScrollThumbPosition, 80, 0.8f}, {0.5f, kScrollLeftEnd, 0, 0.0f}, {0.5f, kScrollRightEnd, 0, 1.0f},
-        {0.5f, 8, 0, 0.5f},
+        {0.99f, kScrollLineRight, 0, 1.0f},     {1.0f, kScrollLineRight, 0, 1.0f},
+        {0.005f, kScrollLineLeft, 0, 0.0f},     {0.5f, kScrollPageLeft, 0, 0.4f},
+        {0.95f, kScrollPageRight, 0, 1.0f},     {0.5f, kScrollThumbTrack, 37, 0.37f},
+        {0.5f, kScrollThumbPosition, 80, 0.8f}, {0.5f, kScrollLeftEnd, 0, 0.0f},
+        {0.5f, kScrollRightEnd, 0, 1.0f},       {0.5f, 8, 0, 0.5f},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(StepScaler(c.value, c.code, c.thumb), c.expected) << c.value << " " << c.code;

@@ -126,13 +126,18 @@ struct FilterCase {
 
 TEST(HistoryLoad, RestampsIntradayBarsToTheirEndAndKeepsOnlySessionBars) {
     const std::vector<FilterCase> cases = {
-        {1, "1",
+        {1,
+         "1",
          {{9, 0, false}, {9, 30, false}, {9, 31, false}, {10, 0, true}, {16, 58, false}, {16, 59, false}},
          {{16, 59, 104}, {9, 32, 102}}},
-        {5, "5",
+        {5,
+         "5",
          {{9, 20, false}, {9, 25, false}, {9, 30, false}, {15, 55, false}, {16, 55, false}},
          {{16, 0, 103}, {9, 35, 102}}},
-        {1000, "D", {{0, 0, false}, {0, 0, false}, {0, 0, true}, {13, 7, false}}, {{16, 0, 103}, {16, 0, 0}, {16, 0, 101}}},
+        {1000,
+         "D",
+         {{0, 0, false}, {0, 0, false}, {0, 0, true}, {13, 7, false}},
+         {{16, 0, 103}, {16, 0, 0}, {16, 0, 101}}},
     };
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.code);

@@ -169,8 +169,7 @@ TEST(LiveUpdate, Interval5SnapshotsAddUpToTheBarAndAMissingSecond50LosesItsMinut
             EXPECT_EQ(live.chart.series[f].f64[3][n], row.totalB * (f + 1));
             EXPECT_EQ(live.chart.series[f].f64[4][n], row.totalC * (f + 1));
         }
-        EXPECT_EQ(live.chart.series[0].f64[0][n],
-                  live.chart.series[0].f64[0][n - 1] + (row.totalB - row.totalC));
+        EXPECT_EQ(live.chart.series[0].f64[0][n], live.chart.series[0].f64[0][n - 1] + (row.totalB - row.totalC));
     }
     // The closed bar: flows of minutes 31, 33 and 34, the prices of the whole bar.
     EXPECT_EQ(live.chart.volume[n - 1], 19);
@@ -293,13 +292,11 @@ TEST(LiveUpdate, ClockAddsTenSecondsExceptForTheFirstOfASecondZeroRow) {
         int clockH, clockM, clockS, secondZeroAfter;
     };
     const std::vector<Case> cases = {
-        {1, 0, 10, 0, 0, 10, 0, 10, 0},    // interval 1 always adds
-        {1, 1, 10, 0, 0, 10, 0, 10, 1},    // and leaves the flag alone
-        {5, 0, 10, 0, 0, 10, 0, 0, 1},     // first second-0 update shows its own time
-        {5, 1, 10, 0, 0, 10, 0, 10, 1},    // a second one in a row adds ten
-        {5, 1, 10, 0, 20, 10, 0, 30, 0},
-        {5, 0, 10, 59, 50, 11, 0, 0, 0},
-        {1000, 0, 9, 31, 0, 9, 31, 0, 1},
+        {1, 0, 10, 0, 0, 10, 0, 10, 0},  // interval 1 always adds
+        {1, 1, 10, 0, 0, 10, 0, 10, 1},  // and leaves the flag alone
+        {5, 0, 10, 0, 0, 10, 0, 0, 1},   // first second-0 update shows its own time
+        {5, 1, 10, 0, 0, 10, 0, 10, 1},  // a second one in a row adds ten
+        {5, 1, 10, 0, 20, 10, 0, 30, 0}, {5, 0, 10, 59, 50, 11, 0, 0, 0}, {1000, 0, 9, 31, 0, 9, 31, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interval);
@@ -363,7 +360,8 @@ TEST(LiveUpdate, NewBarByLaterBucketOrLaterDate) {
 
 TEST(LiveUpdate, LimitCheckRunsOnlyForMovesBelow0485PercentAndNeverFirst) {
     Live live(1, 10, 32);
-    for (double close : {10000.0, 10000.0, 10048.5, 10096.5, 10200.0}) live.Apply({10, 31, 20, close, close, close, close, 1, 0, 0});
+    for (double close : {10000.0, 10000.0, 10048.5, 10096.5, 10200.0})
+        live.Apply({10, 31, 20, close, close, close, close, 1, 0, 0});
     // 10000: first, never; 10000: equal; 10048.5: exactly 0.485 %, no;
     // 10096.5: 0.478 % of 10048.5; 10200: 1 %, no.
     EXPECT_EQ(live.alerts.limits, (std::vector<double>{10000.0, 10096.5}));

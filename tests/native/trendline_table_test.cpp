@@ -287,7 +287,9 @@ TEST(Trendlines, TheFileIsTheTwentyFiveEntriesByteForByte) {
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     ASSERT_EQ(bytes.size(), 2600u);
-    auto i32 = [&](size_t at) { return int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24); };
+    auto i32 = [&](size_t at) {
+        return int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24);
+    };
     auto f32 = [&](size_t at) {
         const uint32_t u = uint32_t(i32(at));
         float f;

@@ -147,9 +147,10 @@ int main(int argc, char** argv) {
     g_settings.flipColors = 1;
     CreatePensAndBrushes();
     CreateChartFonts();
-    std::printf("%d iterations per case; 400 bars shown; volume on price, grid, separators, flip colours,\n"
-                "flow bars and Sumbrook line on\n\n",
-                iterations);
+    std::printf(
+        "%d iterations per case; 400 bars shown; volume on price, grid, separators, flip colours,\n"
+        "flow bars and Sumbrook line on\n\n",
+        iterations);
 
     for (int held : {2500, 20000}) {
         Chart chart(held);
@@ -178,8 +179,8 @@ int main(int argc, char** argv) {
                    }));
             g_settings.absolutePricing = 1;
             PaintChartInto(buffer.dc, size.cx, size.cy, chart.in, &chart.window, &chart.geometry);
-            std::snprintf(name, sizeof name, "newest-bar redraw, absolute pricing, %d bars, %ld x %ld", held,
-                          size.cx, size.cy);
+            std::snprintf(name, sizeof name, "newest-bar redraw, absolute pricing, %d bars, %ld x %ld", held, size.cx,
+                          size.cy);
             Report(name, Time(iterations * 5, [&] {
                        chart.Update(++k);
                        RefreshNewestOnWindow(buffer.dc, chart.in, chart.window, &chart.geometry);
@@ -204,9 +205,8 @@ int main(int argc, char** argv) {
         Chart chart(2500);
         OffscreenBitmap back;
         if (CreateOffscreen(window, &back)) {
-            Report("window repaint: back buffer + copy, 2500 bars, 953 x 667", Time(iterations, [&] {
-                       RepaintChart(window, &back, chart.in, &chart.window, &chart.geometry);
-                   }));
+            Report("window repaint: back buffer + copy, 2500 bars, 953 x 667",
+                   Time(iterations, [&] { RepaintChart(window, &back, chart.in, &chart.window, &chart.geometry); }));
             Report("copy of the back buffer alone, 953 x 667", Time(iterations, [&] { BlitOffscreen(&back); }));
             HDC dc = GetDC(window);
             int k = 0;

@@ -20,13 +20,14 @@ std::atomic<bool> g_answered{false};
 
 int QORR_CALL OnBarData(int kind, int code, intptr_t, const char*, intptr_t, void* data) {
     if (kind == QORR_KIND_ADMIN) {
-        if (code == QORR_QZX_READY) g_bdState = 1;
-        else if (code != QORR_QZX_CONNECTIONESTABLISH) g_bdState = -code;
+        if (code == QORR_QZX_READY)
+            g_bdState = 1;
+        else if (code != QORR_QZX_CONNECTIONESTABLISH)
+            g_bdState = -code;
     } else if (kind == QORR_KIND_BAR_DATA && code == QORR_BD_BARDATAINFO) {
         auto* b = static_cast<BarDataBlock*>(data);
         std::printf("history %s interval %s: %d bars, \"%s\", data time %02d/%02d/%d %02d:%02d:%02d\n", b->symbol,
-                    b->interval, b->barCount, b->description, b->month, b->day, b->year, b->hour, b->minute,
-                    b->second);
+                    b->interval, b->barCount, b->description, b->month, b->day, b->year, b->hour, b->minute, b->second);
         int first = b->barCount > 5 ? b->barCount - 5 : 0;
         for (int i = first; i < b->barCount; ++i) {
             const HistoryBar& h = b->bars[i];
@@ -45,8 +46,10 @@ int QORR_CALL OnBarData(int kind, int code, intptr_t, const char*, intptr_t, voi
 
 int QORR_CALL OnStreaming(int kind, int code, intptr_t, const char* symbol, intptr_t, void* data) {
     if (kind == QORR_KIND_ADMIN) {
-        if (code == QORR_QZX_READY) g_stState = 1;
-        else if (code != QORR_QZX_CONNECTIONESTABLISH) g_stState = -code;
+        if (code == QORR_QZX_READY)
+            g_stState = 1;
+        else if (code != QORR_QZX_CONNECTIONESTABLISH)
+            g_stState = -code;
     } else if (kind == QORR_KIND_STREAM_DATA && code == QORR_SS_TRADE) {
         UpdateRecord u;
         if (QORR_SClient_ExtractTrade(symbol, data, &u) == 1) {
@@ -71,7 +74,8 @@ int main(int argc, char** argv) {
     const char* user = std::getenv("PVLK_FEED_USER");
     const char* password = std::getenv("PVLK_FEED_PASSWORD");
     if (user == nullptr || password == nullptr || argc > 4) {
-        std::fprintf(stderr, "usage: PVLK_FEED_USER=.. PVLK_FEED_PASSWORD=.. pvlk_probe [SYMBOL [INTERVAL [UPDATES]]]\n");
+        std::fprintf(stderr,
+                     "usage: PVLK_FEED_USER=.. PVLK_FEED_PASSWORD=.. pvlk_probe [SYMBOL [INTERVAL [UPDATES]]]\n");
         return 2;
     }
     const char* symbol = argc > 1 ? argv[1] : "SPY";

@@ -65,9 +65,8 @@ constexpr AlarmControls kLimitControls[2] = {
 
 // The clock-synch controls of PLIMSETDIALOG (hidden in the template); the
 // "email" byte is its "Check Timer".
-constexpr AlarmControls kClockControls = {IDC_PLIMSET_CLOCK_PATH,    IDC_PLIMSET_CLOCK_BROWSE,
-                                          IDC_PLIMSET_CLOCK_PLAY,    IDC_PLIMSET_CLOCK_MINUTES,
-                                          IDC_PLIMSET_CLOCK_USE,     IDC_PLIMSET_CLOCK_LOOP,
+constexpr AlarmControls kClockControls = {IDC_PLIMSET_CLOCK_PATH,    IDC_PLIMSET_CLOCK_BROWSE, IDC_PLIMSET_CLOCK_PLAY,
+                                          IDC_PLIMSET_CLOCK_MINUTES, IDC_PLIMSET_CLOCK_USE,    IDC_PLIMSET_CLOCK_LOOP,
                                           IDC_PLIMSET_CLOCK_CHECK};
 
 constexpr float kMinAlarmLevel = 1.0f;
@@ -184,12 +183,18 @@ bool SpikeButton(HWND dialog, int id) {
     for (int k = 0; k < kSpikeSlots; ++k) {
         const AlarmControls& c = kSpikeControls[k];
         AlarmRecord& r = a.spikes[k];
-        if (id == c.use) ToggleByte(dialog, id, &r.use);
-        else if (id == c.loop) ToggleByte(dialog, id, &r.loop);
-        else if (id == c.email) ToggleByte(dialog, id, &r.email);
-        else if (id == c.browse) BrowseInto(dialog, c.path, &r);
-        else if (id == c.play) PlayStoredPath(r);
-        else continue;
+        if (id == c.use)
+            ToggleByte(dialog, id, &r.use);
+        else if (id == c.loop)
+            ToggleByte(dialog, id, &r.loop);
+        else if (id == c.email)
+            ToggleByte(dialog, id, &r.email);
+        else if (id == c.browse)
+            BrowseInto(dialog, c.path, &r);
+        else if (id == c.play)
+            PlayStoredPath(r);
+        else
+            continue;
         return true;
     }
     return false;
@@ -251,12 +256,18 @@ bool LimitButton(HWND dialog, int id) {
     for (int k = 0; k < 3; ++k) {
         const AlarmControls& c = k < 2 ? kLimitControls[k] : kClockControls;
         AlarmRecord& r = k < 2 ? a.limits[k] : a.clock;
-        if (id == c.use) ToggleByte(dialog, id, &r.use);
-        else if (id == c.loop) ToggleByte(dialog, id, &r.loop);
-        else if (id == c.email) ToggleByte(dialog, id, &r.email);
-        else if (id == c.browse) BrowseInto(dialog, c.path, &r);
-        else if (id == c.play) PlayStoredPath(r);
-        else continue;
+        if (id == c.use)
+            ToggleByte(dialog, id, &r.use);
+        else if (id == c.loop)
+            ToggleByte(dialog, id, &r.loop);
+        else if (id == c.email)
+            ToggleByte(dialog, id, &r.email);
+        else if (id == c.browse)
+            BrowseInto(dialog, c.path, &r);
+        else if (id == c.play)
+            PlayStoredPath(r);
+        else
+            continue;
         return true;
     }
     return false;
@@ -316,67 +327,67 @@ void InstallAlertHooks() {
 
 INT_PTR CALLBACK SpikeAlertSettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG:
-            FillSpikeDialog(dialog);
+    case WM_INITDIALOG:
+        FillSpikeDialog(dialog);
+        return TRUE;
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        switch (id) {
+        case IDOK:
+            TakeSpikeDialog(dialog);
+            EndDialog(dialog, IDOK);
             return TRUE;
-        case WM_COMMAND: {
-            const int id = LOWORD(wParam);
-            switch (id) {
-                case IDOK:
-                    TakeSpikeDialog(dialog);
-                    EndDialog(dialog, IDOK);
-                    return TRUE;
-                case IDCANCEL:
-                    RestoreSpikeDialog();
-                    EndDialog(dialog, IDCANCEL);
-                    return TRUE;
-                case IDC_SOUNDSET_SAVE_DEFAULT:
-                case IDC_SOUNDSET_SAVE_SYMBOL:
-                    if (!Clicked(wParam)) return FALSE;
-                    TakeSpikeDialog(dialog);
-                    WriteAlerts(id == IDC_SOUNDSET_SAVE_DEFAULT ? kDefaultAlertsName : ProgramChartSymbols().symbol);
-                    return TRUE;
-                case IDC_SOUNDSET_TO_FRONT:
-                    if (!Clicked(wParam)) return FALSE;
-                    ToggleByte(dialog, id, &ProgramAlerts().spikeToFront);
-                    return TRUE;
-                default:
-                    return Clicked(wParam) && SpikeButton(dialog, id) ? TRUE : FALSE;
-            }
-        }
+        case IDCANCEL:
+            RestoreSpikeDialog();
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        case IDC_SOUNDSET_SAVE_DEFAULT:
+        case IDC_SOUNDSET_SAVE_SYMBOL:
+            if (!Clicked(wParam)) return FALSE;
+            TakeSpikeDialog(dialog);
+            WriteAlerts(id == IDC_SOUNDSET_SAVE_DEFAULT ? kDefaultAlertsName : ProgramChartSymbols().symbol);
+            return TRUE;
+        case IDC_SOUNDSET_TO_FRONT:
+            if (!Clicked(wParam)) return FALSE;
+            ToggleByte(dialog, id, &ProgramAlerts().spikeToFront);
+            return TRUE;
         default:
-            return FALSE;
+            return Clicked(wParam) && SpikeButton(dialog, id) ? TRUE : FALSE;
+        }
+    }
+    default:
+        return FALSE;
     }
 }
 
 INT_PTR CALLBACK LimitSettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG:
-            FillLimitDialog(dialog);
+    case WM_INITDIALOG:
+        FillLimitDialog(dialog);
+        return TRUE;
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        switch (id) {
+        case IDOK:
+        case IDC_PLIMSET_SAVE:
+            if (id == IDC_PLIMSET_SAVE && !Clicked(wParam)) return FALSE;
+            TakeLimitDialog(dialog);
+            EndDialog(dialog, IDOK);
             return TRUE;
-        case WM_COMMAND: {
-            const int id = LOWORD(wParam);
-            switch (id) {
-                case IDOK:
-                case IDC_PLIMSET_SAVE:
-                    if (id == IDC_PLIMSET_SAVE && !Clicked(wParam)) return FALSE;
-                    TakeLimitDialog(dialog);
-                    EndDialog(dialog, IDOK);
-                    return TRUE;
-                case IDCANCEL:
-                    RestoreLimitDialog();
-                    EndDialog(dialog, IDCANCEL);
-                    return TRUE;
-                case IDC_PLIMSET_TO_FRONT:
-                    if (!Clicked(wParam)) return FALSE;
-                    ToggleByte(dialog, id, &ProgramAlerts().limitToFront);
-                    return TRUE;
-                default:
-                    return Clicked(wParam) && LimitButton(dialog, id) ? TRUE : FALSE;
-            }
-        }
+        case IDCANCEL:
+            RestoreLimitDialog();
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        case IDC_PLIMSET_TO_FRONT:
+            if (!Clicked(wParam)) return FALSE;
+            ToggleByte(dialog, id, &ProgramAlerts().limitToFront);
+            return TRUE;
         default:
-            return FALSE;
+            return Clicked(wParam) && LimitButton(dialog, id) ? TRUE : FALSE;
+        }
+    }
+    default:
+        return FALSE;
     }
 }
 

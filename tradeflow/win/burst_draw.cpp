@@ -11,15 +11,15 @@ namespace {
 
 HPEN PenFor(BurstPen pen, const BurstPens& pens) {
     switch (pen) {
-        case BurstPen::kModerate:
-            return pens.moderate;
-        case BurstPen::kHigh:
-            return pens.high;
-        case BurstPen::kCapper:
-            return pens.capper;
-        case BurstPen::kLow:
-        default:
-            return pens.low;
+    case BurstPen::kModerate:
+        return pens.moderate;
+    case BurstPen::kHigh:
+        return pens.high;
+    case BurstPen::kCapper:
+        return pens.capper;
+    case BurstPen::kLow:
+    default:
+        return pens.low;
     }
 }
 

@@ -18,9 +18,7 @@ bool NewestInView(const ChartPaintInputs& in) {
     return r != nullptr && r->barCount > 0 && in.lastBarShown == r->barCount - 1;
 }
 
-void Text(HDC dc, int x, int y, const char* text) {
-    TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
-}
+void Text(HDC dc, int x, int y, const char* text) { TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text))); }
 
 }  // namespace
 
@@ -35,8 +33,7 @@ SlotView ChartSlotView(const ChartPaintInputs& in, const ChartWindowState& w, in
     return v;
 }
 
-void PaintChartInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w,
-                    ChartGeometry* g) {
+void PaintChartInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w, ChartGeometry* g) {
     const ChartPaneContext& c = in.panes;
     w->chart = RECT{0, 0, width, height};
     {

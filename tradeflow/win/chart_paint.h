@@ -19,7 +19,7 @@ constexpr int kChartTopMargin = 14;
 // Panes of other features that the full repaint draws in their place. The
 // defaults draw nothing; the burst and trend-line code override them.
 class ChartOverlayPanes {
-  public:
+public:
     virtual ~ChartOverlayPanes() = default;
     // While the bursts are shown, after the price pane.
     virtual void DrawBurstPane(const ChartPaneContext& /*c*/, int /*lastBarShown*/, int /*clientWidth*/,
@@ -32,10 +32,10 @@ class ChartOverlayPanes {
 
 // The state the chart window keeps of its last repaint and of the mouse.
 struct ChartWindowState {
-    RECT chart = {};         // client rectangle of the last repaint
-    int axisWidth = 0;       // set by every repaint of a loaded chart
+    RECT chart = {};    // client rectangle of the last repaint
+    int axisWidth = 0;  // set by every repaint of a loaded chart
     int topMargin = 0;
-    int paneHeight = 0;      // client height - 2 x top margin
+    int paneHeight = 0;  // client height - 2 x top margin
     ChartMouseState mouse;
 };
 
@@ -44,12 +44,12 @@ struct ChartPaintInputs {
     ChartPaneContext panes;
     int lastBarShown = 0;
     bool chartLoaded = false;
-    bool upDownBars = true;         // menu 40006
-    bool burstsOn = false;          // the strip's "Bursts" box
+    bool upDownBars = true;          // menu 40006
+    bool burstsOn = false;           // the strip's "Bursts" box
     bool streamingInterest = false;  // the flow panes need live series
     bool gridOn = false;
     bool separatorsOn = true;
-    int interval = 1;               // minutes; 1000 daily, 10000 weekly (data-box width)
+    int interval = 1;  // minutes; 1000 daily, 10000 weekly (data-box width)
     HFONT dataBoxFont = nullptr;
     ChartOverlayPanes* overlays = nullptr;  // null: none
 };
@@ -61,8 +61,7 @@ SlotView ChartSlotView(const ChartPaintInputs& in, const ChartWindowState& w, in
 // loaded chart the up/down bars, price pane, burst pane, Sumbrook line, trend
 // lines, crosshair and data box. Records the chart rectangle and the pane
 // sizes in w and fills the geometry.
-void PaintChartInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w,
-                    ChartGeometry* g);
+void PaintChartInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w, ChartGeometry* g);
 // The full repaint of the window: the client rectangle into w.chart, every
 // pane into the back buffer, then one copy to the window.
 void RepaintChart(HWND window, OffscreenBitmap* back, const ChartPaintInputs& in, ChartWindowState* w,

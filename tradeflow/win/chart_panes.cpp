@@ -13,7 +13,7 @@ namespace {
 // Line segments drawn in one PolyPolyline call. Each segment leaves out its
 // end pixel, exactly as MoveToEx and LineTo would.
 class Segments {
-  public:
+public:
     void Add(int x0, int y0, int x1, int y1) {
         points_.push_back(POINT{x0, y0});
         points_.push_back(POINT{x1, y1});
@@ -30,7 +30,7 @@ class Segments {
         counts_.clear();
     }
 
-  private:
+private:
     std::vector<POINT> points_;
     std::vector<DWORD> counts_;
 };
@@ -42,22 +42,25 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
 
 // Puts the DC's pen mode back at the end of a scope.
 class PenMode {
-  public:
+public:
     PenMode(HDC dc, int mode) : dc_(dc), previous_(SetROP2(dc, mode)) {}
     ~PenMode() { SetROP2(dc_, previous_ != 0 ? previous_ : R2_COPYPEN); }
     PenMode(const PenMode&) = delete;
     PenMode& operator=(const PenMode&) = delete;
 
-  private:
+private:
     HDC dc_;
     int previous_;
 };
 
 HPEN BarPenHandle(const ChartPalette& p, BarPen pen) {
     switch (pen) {
-        case BarPen::FlowUp: return p.flowUpPen.get();
-        case BarPen::FlowDown: return p.flowDownPen.get();
-        case BarPen::Price: break;
+    case BarPen::FlowUp:
+        return p.flowUpPen.get();
+    case BarPen::FlowDown:
+        return p.flowDownPen.get();
+    case BarPen::Price:
+        break;
     }
     return p.priceBarPen.get();
 }
@@ -140,8 +143,8 @@ void DrawPricePane(const ChartPaneContext& c, int lastBarShown, int clientWidth,
     DrawPriceAxis(c, ps.range.top, ps.range.bottom, static_cast<float>(plotHeight), ps.pixelsPerPrice, clientWidth,
                   axisWidth, topMargin, true, dc);
     if (gridOn) {
-        DrawPriceTicks(c, ps.range.top, ps.range.bottom, static_cast<float>(plotHeight), ps.pixelsPerPrice,
-                       clientWidth, axisWidth, topMargin, dc);
+        DrawPriceTicks(c, ps.range.top, ps.range.bottom, static_cast<float>(plotHeight), ps.pixelsPerPrice, clientWidth,
+                       axisWidth, topMargin, dc);
     }
     FillPriceGeometry(ps, clientWidth, axisWidth, plotHeight, topMargin, g);
     if (separatorsOn) {
@@ -152,8 +155,8 @@ void DrawPricePane(const ChartPaneContext& c, int lastBarShown, int clientWidth,
 void DrawSeparators(const ChartPaneContext& c, int first, int last, int /*clientWidth*/, int /*plotHeight*/,
                     int /*axisWidth*/, int /*topMargin*/, const ChartGeometry& g, HDC dc) {
     if (!Usable(c)) return;
-    const std::vector<SeparatorMark> marks = SeparatorMarks(*c.record, g, first, last, c.barsShown, c.rightMargin,
-                                                            c.settings->priceScaler, c.intervalCode);
+    const std::vector<SeparatorMark> marks =
+        SeparatorMarks(*c.record, g, first, last, c.barsShown, c.rightMargin, c.settings->priceScaler, c.intervalCode);
     if (marks.empty()) return;
     // The gaps of a dashed or dotted separator show the chart background.
     SetBkColor(dc, c.settings->graphBackColor);
@@ -224,9 +227,9 @@ void DrawTimeAxis(const ChartPaneContext& c, VisibleBars bars, int clientWidth, 
 void DrawVolumeOnPrice(const ChartPaneContext& c, float /*top*/, float bottom, float plotHeight, float pixelsPerPrice,
                        int clientWidth, int topMargin, HDC dc) {
     if (c.settings == nullptr || c.palette == nullptr || c.state == nullptr) return;
-    const std::vector<ProfileLine> lines = VolumeProfileLines(
-        c.state->profile, bottom, pixelsPerPrice, ClampPixel(plotHeight), topMargin, c.settings->priceScaler,
-        clientWidth);
+    const std::vector<ProfileLine> lines =
+        VolumeProfileLines(c.state->profile, bottom, pixelsPerPrice, ClampPixel(plotHeight), topMargin,
+                           c.settings->priceScaler, clientWidth);
     if (lines.empty()) return;
     Segments s;
     for (const ProfileLine& l : lines) s.Add(1, l.y, l.length, l.y);
@@ -362,8 +365,8 @@ void DrawUpDownBars(const ChartPaneContext& c, int lastBarShown, int clientWidth
     FillFlowGeometry(scale, plotHeight, p, g);
 }
 
-void UpdateNewestUpDownBar(const ChartPaneContext& c, ChartGeometry* g, int clientWidth, int plotHeight,
-                           int axisWidth, int topMargin, HDC dc) {
+void UpdateNewestUpDownBar(const ChartPaneContext& c, ChartGeometry* g, int clientWidth, int plotHeight, int axisWidth,
+                           int topMargin, HDC dc) {
     if (!Usable(c) || g == nullptr) return;
     const ChartRecord& r = *c.record;
     FlowSeries fs;

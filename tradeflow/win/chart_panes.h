@@ -80,8 +80,8 @@ void DrawUpDownBars(const ChartPaneContext& c, int lastBarShown, int clientWidth
                     int topMargin, ChartGeometry* g, HDC dc);
 // The newest pair on the last drawing's scale, or the whole pane again when
 // the pair outgrew it.
-void UpdateNewestUpDownBar(const ChartPaneContext& c, ChartGeometry* g, int clientWidth, int plotHeight,
-                           int axisWidth, int topMargin, HDC dc);
+void UpdateNewestUpDownBar(const ChartPaneContext& c, ChartGeometry* g, int clientWidth, int plotHeight, int axisWidth,
+                           int topMargin, HDC dc);
 // The Sumbrook line (when on) over the price bars, on a scale of its own.
 void DrawModeCurves(const ChartPaneContext& c, int lastBarShown, int clientWidth, int plotHeight, int axisWidth,
                     int topMargin, HDC dc);

@@ -154,8 +154,8 @@ INT_PTR CALLBACK ColorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
             return TRUE;
         case IDOK: {
             int size = g_settings.dataBoxFontSize;
-            GetDlgItemIntRange(dialog, IDC_COLOR_FONT_SIZE, &size, kMinDataBoxFontSize,
-                               DataBoxFontSizeMax(g_settings), kDataBoxFontFieldChars);
+            GetDlgItemIntRange(dialog, IDC_COLOR_FONT_SIZE, &size, kMinDataBoxFontSize, DataBoxFontSizeMax(g_settings),
+                               kDataBoxFontFieldChars);
             g_settings.dataBoxFontSize = size;
             EndDialog(dialog, 1);
             return TRUE;

@@ -154,7 +154,8 @@ void AdministrativeEvent(const LibraryFlags& f, int code) {
 
 bool WaitForAnswer(std::atomic<uint8_t>& answered) {
     const FeedWaitLimits& w = FeedWaits();
-    for (int polls = 0; answered == 0 && polls < w.connectPolls; ++polls) WaitLettingSendsThrough(DWORD(w.connectPollMs));
+    for (int polls = 0; answered == 0 && polls < w.connectPolls; ++polls)
+        WaitLettingSendsThrough(DWORD(w.connectPollMs));
     return answered != 0;
 }
 

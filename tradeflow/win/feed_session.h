@@ -22,7 +22,7 @@ constexpr int kStreamingPort = 26007;
 struct FeedWaitLimits {
     int connectPolls = 1250;  // x connectPollMs for each library at log-on
     int connectPollMs = 10;
-    int historyPolls = 500;   // x historyPollMs for a history answer
+    int historyPolls = 500;  // x historyPollMs for a history answer
     int historyPollMs = 50;
 };
 FeedWaitLimits& FeedWaits();

@@ -112,21 +112,21 @@ INT_PTR CALLBACK FlatTrendlineDlgProc(HWND dialog, UINT message, WPARAM wParam, 
     FlatTrendlines& flat = ProgramFlatTrendlines();
     FlatTrendlineTable& t = flat.table();
     switch (message) {
-        case WM_INITDIALOG:
-            g_dialog.saved = t;
-            MakeSwatches();
-            FillFlatTrendlineDlg(dialog, t);
-            return TRUE;
-        case WM_PAINT:
-            PaintSwatches(dialog);
-            return TRUE;
-        case WM_DESTROY:
-            DropSwatches();
-            return FALSE;
-        case WM_COMMAND:
-            break;
-        default:
-            return FALSE;
+    case WM_INITDIALOG:
+        g_dialog.saved = t;
+        MakeSwatches();
+        FillFlatTrendlineDlg(dialog, t);
+        return TRUE;
+    case WM_PAINT:
+        PaintSwatches(dialog);
+        return TRUE;
+    case WM_DESTROY:
+        DropSwatches();
+        return FALSE;
+    case WM_COMMAND:
+        break;
+    default:
+        return FALSE;
     }
     const int id = LOWORD(wParam);
     if (id == IDOK) {
@@ -156,31 +156,31 @@ INT_PTR CALLBACK FlatTrendlineDlgProc(HWND dialog, UINT message, WPARAM wParam, 
         return TRUE;
     }
     switch (id) {
-        case IDC_FLATTL_CLEAR_ALL:
-            ClearAllFlatLevels(&t);
-            break;
-        case IDC_FLATTL_SORT:
+    case IDC_FLATTL_CLEAR_ALL:
+        ClearAllFlatLevels(&t);
+        break;
+    case IDC_FLATTL_SORT:
+        ReadFlatTrendlinePrices(dialog, &t);
+        SortFlatLevels(&t);
+        break;
+    case IDC_FLATTL_NEW_LOWER:
+        ReadFlatTrendlinePrices(dialog, &t);
+        NewLowerFlatLevel(&t);
+        break;
+    case IDC_FLATTL_NEW_HIGHER:
+        ReadFlatTrendlinePrices(dialog, &t);
+        NewHigherFlatLevel(&t);
+        break;
+    case IDC_FLATTL_SAVE_SYMBOL: {
+        const char* symbol = ProgramChartSymbols().symbol;
+        if (symbol[0] != '\0') {
             ReadFlatTrendlinePrices(dialog, &t);
-            SortFlatLevels(&t);
-            break;
-        case IDC_FLATTL_NEW_LOWER:
-            ReadFlatTrendlinePrices(dialog, &t);
-            NewLowerFlatLevel(&t);
-            break;
-        case IDC_FLATTL_NEW_HIGHER:
-            ReadFlatTrendlinePrices(dialog, &t);
-            NewHigherFlatLevel(&t);
-            break;
-        case IDC_FLATTL_SAVE_SYMBOL: {
-            const char* symbol = ProgramChartSymbols().symbol;
-            if (symbol[0] != '\0') {
-                ReadFlatTrendlinePrices(dialog, &t);
-                WriteSymbolSettings(symbol);
-            }
-            return TRUE;
+            WriteSymbolSettings(symbol);
         }
-        default:
-            return FALSE;
+        return TRUE;
+    }
+    default:
+        return FALSE;
     }
     Refresh(dialog);
     return TRUE;

@@ -45,7 +45,7 @@ int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 // The mouse's trend-line calls on the program's table, on the scale of the
 // last repaint.
 class ChartGestures : public TrendlineGestures {
-  public:
+public:
     ChartGestures(HWND window, const ChartPaintInputs& in) : window_(window), in_(in) {}
 
     bool Begin(int x, int y, int bar) override {
@@ -67,7 +67,7 @@ class ChartGestures : public TrendlineGestures {
         ReleaseDC(window_, dc);
     }
 
-  private:
+private:
     TrendlineGeometry Geometry() const { return ChartTrendlineGeometry(ProgramChartGeometry(), &in_.panes); }
 
     HWND window_;

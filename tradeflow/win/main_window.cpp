@@ -150,8 +150,8 @@ void OnCreate(HWND window, const CREATESTRUCTA* cs) {
     SetIntervalCode(CurrentInterval());
 
     GetClientRect(window, &m.client);
-    m.chart = CreateWindowExA(WS_EX_CLIENTEDGE, "GRAPHCLASS", "Real Time Price Bars", kChartStyle, 0, 0, 0, 0,
-                              window, nullptr, m.instance, nullptr);
+    m.chart = CreateWindowExA(WS_EX_CLIENTEDGE, "GRAPHCLASS", "Real Time Price Bars", kChartStyle, 0, 0, 0, 0, window,
+                              nullptr, m.instance, nullptr);
     m.strip = CreateWindowExA(0, "STATCLASS", "", kStripStyle, 0, 0, 0, 0, window, nullptr, m.instance, nullptr);
     SetFeedWindows(window, m.strip);
     if (m.chart != nullptr) ShowWindow(m.chart, SW_SHOWDEFAULT);
@@ -250,8 +250,7 @@ bool HandleFeedStatus(HWND window, int code) {
     case CMD_ONLINE:
         m.online = 1;
         SetStatusText("Online");
-        if (ProgramRequests().withArguments != 0)
-            SetTimer(window, TIMER_AUTO_REQUEST, kAutoRequestPeriodMs, nullptr);
+        if (ProgramRequests().withArguments != 0) SetTimer(window, TIMER_AUTO_REQUEST, kAutoRequestPeriodMs, nullptr);
         return true;
     case CMD_NO_DATA:
         StopRequestTimers();

@@ -12,10 +12,10 @@
 #include "settings.h"
 
 // Colours that are not settings.
-constexpr uint32_t kFlowUpColour = Rgb(0, 255, 0);        // price bars coloured by flow
+constexpr uint32_t kFlowUpColour = Rgb(0, 255, 0);  // price bars coloured by flow
 constexpr uint32_t kFlowDownColour = Rgb(255, 0, 0);
 constexpr uint32_t kCompanionLineColour = Rgb(255, 255, 255);
-constexpr uint32_t kClockFreshColour = Rgb(0, 200, 0);    // the strip's clock field
+constexpr uint32_t kClockFreshColour = Rgb(0, 200, 0);  // the strip's clock field
 constexpr uint32_t kClockStaleColour = Rgb(200, 0, 0);
 
 // Every pen is one pixel wide. The dash-style pens (grid line, separator,
@@ -55,8 +55,8 @@ struct ChartPalette {
     // Brushes; each colour with a COLORDIALOG button has one, which the
     // dialog paints its swatch with.
     GdiBrush backgroundBrush;
-    GdiBrush stripBackBrush;     // the strip's background
-    GdiBrush stripSwatchBrush;   // the same colour, for the dialog's swatch
+    GdiBrush stripBackBrush;    // the strip's background
+    GdiBrush stripSwatchBrush;  // the same colour, for the dialog's swatch
     GdiBrush stripFieldBackBrush;
     GdiBrush stripFieldTextBrush;
     GdiBrush stripLabelTextBrush;

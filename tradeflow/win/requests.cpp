@@ -140,7 +140,9 @@ RequestEffects& ProgramRequestEffects() {
     return effects;
 }
 
-void RunSymbolCommand() { RunRequestSequence(RequestCaller::kSymbolCommand, &ProgramRequests(), &ProgramRequestEffects()); }
+void RunSymbolCommand() {
+    RunRequestSequence(RequestCaller::kSymbolCommand, &ProgramRequests(), &ProgramRequestEffects());
+}
 
 void RunReRequest() { RunRequestSequence(RequestCaller::kReRequest, &ProgramRequests(), &ProgramRequestEffects()); }
 

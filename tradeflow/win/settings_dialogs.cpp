@@ -77,16 +77,16 @@ void OnSystemSetSpin(HWND dialog, HWND scrollBar, WPARAM wParam) {
     const int code = static_cast<int>(wParam);
     switch (GetDlgCtrlID(scrollBar)) {
     case IDC_SYSSET_CHART_SPIN:
-        SpinDlgItemFloat(dialog, IDC_SYSSET_CHART_CUTOFF, &g_systemSet.chartCutoff, kChartCutoffMin,
-                         kChartCutoffMax, kChartCutoffStep, kCutoffFieldChars, code, kCutoffFormat);
+        SpinDlgItemFloat(dialog, IDC_SYSSET_CHART_CUTOFF, &g_systemSet.chartCutoff, kChartCutoffMin, kChartCutoffMax,
+                         kChartCutoffStep, kCutoffFieldChars, code, kCutoffFormat);
         break;
     case IDC_SYSSET_BURST_SPIN:
-        SpinDlgItemFloat(dialog, IDC_SYSSET_BURST_CUTOFF, &g_systemSet.burstCutoff, kBurstCutoffMin,
-                         kBurstCutoffMax, kBurstCutoffStep, kCutoffFieldChars, code, kCutoffFormat);
+        SpinDlgItemFloat(dialog, IDC_SYSSET_BURST_CUTOFF, &g_systemSet.burstCutoff, kBurstCutoffMin, kBurstCutoffMax,
+                         kBurstCutoffStep, kCutoffFieldChars, code, kCutoffFormat);
         break;
     case IDC_SYSSET_SEGMENTS_SPIN:
-        SpinDlgItemInt(dialog, IDC_SYSSET_SEGMENTS, &g_systemSet.segments, kSegmentsMin, kSegmentsMax,
-                       kSegmentsStep, kSegmentsFieldChars, code, kSegmentsFormat);
+        SpinDlgItemInt(dialog, IDC_SYSSET_SEGMENTS, &g_systemSet.segments, kSegmentsMin, kSegmentsMax, kSegmentsStep,
+                       kSegmentsFieldChars, code, kSegmentsFormat);
         break;
     default:
         break;
@@ -221,7 +221,8 @@ INT_PTR CALLBACK GetSymbolDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             if (buffer != nullptr && buffer->text != nullptr && buffer->size > 0) {
                 char typed[kSymbolDialogChars + 1] = "";
                 GetDlgItemTextA(dialog, IDC_GETSYM_SYMBOL, typed, sizeof typed);
-                lstrcpynA(buffer->text, typed, static_cast<int>(buffer->size < sizeof typed ? buffer->size : sizeof typed));
+                lstrcpynA(buffer->text, typed,
+                          static_cast<int>(buffer->size < sizeof typed ? buffer->size : sizeof typed));
             }
             EndDialog(dialog, 1);
             return TRUE;
@@ -254,6 +255,6 @@ bool RunDayDialog(HINSTANCE instance, HWND owner) {
 
 bool AskForSymbol(HINSTANCE instance, HWND owner, char* symbol, size_t size) {
     SymbolDialogBuffer buffer = {symbol, size};
-    return DialogBoxParamA(instance, "GETSYMBOLDIALOG", owner, GetSymbolDlgProc,
-                           reinterpret_cast<LPARAM>(&buffer)) == 1;
+    return DialogBoxParamA(instance, "GETSYMBOLDIALOG", owner, GetSymbolDlgProc, reinterpret_cast<LPARAM>(&buffer)) ==
+           1;
 }

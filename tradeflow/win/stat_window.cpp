@@ -35,9 +35,8 @@ struct Place {
     int y;
 };
 // Buttons 1 and 2 minutes share places with others; only 0, 4 and 6 are shown.
-constexpr Place kIntervalPlaces[kIntervalButtons] = {{360, 2},  {360, 18}, {360, 34}, {360, 50},
-                                                     {360, 18}, {500, 18}, {360, 34}, {500, 50},
-                                                     {545, 2},  {545, 18}, {545, 34}, {545, 50}};
+constexpr Place kIntervalPlaces[kIntervalButtons] = {{360, 2},  {360, 18}, {360, 34}, {360, 50}, {360, 18}, {500, 18},
+                                                     {360, 34}, {500, 50}, {545, 2},  {545, 18}, {545, 34}, {545, 50}};
 constexpr int kShownIntervalButtons[] = {0, 4, 6};
 
 struct Caption {
@@ -46,13 +45,23 @@ struct Caption {
     int y;
 };
 constexpr Caption kCaptions[] = {
-    {"Bar Volume", 220, 0},     {"Acc Volume", 220, F2 + 4},    {"Bar Netchange", 220, 2 * F2 + 8},
+    {"Bar Volume", 220, 0},
+    {"Acc Volume", 220, F2 + 4},
+    {"Bar Netchange", 220, 2 * F2 + 8},
     {"Daily Netchange", 220, 3 * F2 + 12},
-    {"1 M", 378, 0},            {"5 M", 378, F2 + 4},           {"15 M", 378, 2 * F2 + 8},
-    {"Price Scaler", 420, 0},   {"Volume Scaler", 420, 2 * F2 + 8},
-    {"Buy/Sell", 540, 0},       {"Mkt Pressure", 540, F2 + 4},  {"Liquidity", 540, 2 * F2 + 8},
-    {"All", 640, 0},            {"Algos Only", 640, F2 + 4},    {"Dark Pool Only", 640, 2 * F2 + 8},
-    {"AOT", 760, 0},            {"Bursts", 760, F2 + 4},
+    {"1 M", 378, 0},
+    {"5 M", 378, F2 + 4},
+    {"15 M", 378, 2 * F2 + 8},
+    {"Price Scaler", 420, 0},
+    {"Volume Scaler", 420, 2 * F2 + 8},
+    {"Buy/Sell", 540, 0},
+    {"Mkt Pressure", 540, F2 + 4},
+    {"Liquidity", 540, 2 * F2 + 8},
+    {"All", 640, 0},
+    {"Algos Only", 640, F2 + 4},
+    {"Dark Pool Only", 640, 2 * F2 + 8},
+    {"AOT", 760, 0},
+    {"Bursts", 760, F2 + 4},
 };
 
 TradeFlowFeed& Feed() { return ProgramTradeFlowFeed(); }
@@ -211,7 +220,8 @@ LRESULT FieldColours(HDC dc, HWND control) {
         SetTextColor(dc, c.text);
         SetBkColor(dc, c.back);
         HBRUSH brush = p.stripFieldBackBrush.get();
-        if (minute < kMarketCloseMinute) brush = stale < kStaleTicks ? p.clockFreshBrush.get() : p.clockStaleBrush.get();
+        if (minute < kMarketCloseMinute)
+            brush = stale < kStaleTicks ? p.clockFreshBrush.get() : p.clockStaleBrush.get();
         return reinterpret_cast<LRESULT>(brush);
     }
     SetTextColor(dc, g_settings.stripFieldTextColor);
@@ -347,15 +357,24 @@ void SetModeFromCode(int code) {
     int checked = 0;
     int current = 0;
     switch (code) {
-    case CMD_STRIP_MODE_1: checked = current = 0; break;
-    case CMD_STRIP_MODE_2: checked = current = 1; break;
-    case CMD_STRIP_MODE_4: checked = current = 2; break;
-    case CMD_STRIP_MODE_5: checked = current = kMode5Button; break;
+    case CMD_STRIP_MODE_1:
+        checked = current = 0;
+        break;
+    case CMD_STRIP_MODE_2:
+        checked = current = 1;
+        break;
+    case CMD_STRIP_MODE_4:
+        checked = current = 2;
+        break;
+    case CMD_STRIP_MODE_5:
+        checked = current = kMode5Button;
+        break;
     case CMD_STRIP_MODE_3:
         checked = 0;
         current = kMode5Button;
         break;
-    default: return;
+    default:
+        return;
     }
     for (int k = 0; k < kModeButtons; ++k) SetCheck(s.mode[k], k == checked);
     s.modeIndex = current;
@@ -430,8 +449,7 @@ void OnStaleClockTick() {
 void DestroyControls() {
     StripControls& s = ProgramStrip();
     for (HWND* h : {&s.clock, &s.symbol, &s.description, &s.lastPrice, &s.status, &s.barVolume, &s.accVolume,
-                    &s.barNetChange, &s.dailyNetChange, &s.alwaysOnTop, &s.bursts, &s.priceScaler,
-                    &s.volumeScaler}) {
+                    &s.barNetChange, &s.dailyNetChange, &s.alwaysOnTop, &s.bursts, &s.priceScaler, &s.volumeScaler}) {
         if (*h != nullptr) DestroyWindow(*h);
         *h = nullptr;
     }

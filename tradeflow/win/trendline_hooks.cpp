@@ -49,9 +49,7 @@ bool ReadProgramTrendlines(const char* symbol, const char* intervalCode) {
     return ReadTrendlineFile(path, Lines().table);
 }
 
-void ReanchorProgramTrendlines(const ChartRecord* chart) {
-    ReanchorTrendlines(ProgramTradeFlowFeed(), Lines(), chart);
-}
+void ReanchorProgramTrendlines(const ChartRecord* chart) { ReanchorTrendlines(ProgramTradeFlowFeed(), Lines(), chart); }
 
 void ShiftProgramTrendlines(const ChartRecord* chart) {
     ShiftTrendlinesOnNewBar(ProgramTradeFlowFeed(), Lines(), chart);
@@ -95,15 +93,14 @@ void InstallAlertBurstTrendlineHooks() {
 }
 
 TrendlineGeometry ChartTrendlineGeometry(const ChartGeometry& g, const ChartPaneContext* context) {
-    const float scaler = context != nullptr && context->settings != nullptr ? context->settings->priceScaler
-                                                                            : g_settings.priceScaler;
+    const float scaler =
+        context != nullptr && context->settings != nullptr ? context->settings->priceScaler : g_settings.priceScaler;
     const int margin = context != nullptr ? context->rightMargin : ProgramMainWindow().view.rightMargin;
     return TrendlineGeometryOf(g, scaler, BarsShownOf(g, context), margin);
 }
 
-void TradeflowOverlayPanes::DrawBurstPane(const ChartPaneContext& c, int lastBarShown, int clientWidth,
-                                          int plotHeight, int axisWidth, int topMargin, const ChartGeometry&,
-                                          HDC dc) {
+void TradeflowOverlayPanes::DrawBurstPane(const ChartPaneContext& c, int lastBarShown, int clientWidth, int plotHeight,
+                                          int axisWidth, int topMargin, const ChartGeometry&, HDC dc) {
     if (c.record == nullptr) return;
     BurstPaneInput in;
     in.counters = &c.record->bursts;

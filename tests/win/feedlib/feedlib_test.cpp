@@ -25,8 +25,8 @@ struct Event {
     int code;
     std::string symbol;
     DWORD thread;
-    int bars = -1;              // bar count of a delivered block
-    UpdateRecord update{};      // extracted inside a trade callback
+    int bars = -1;          // bar count of a delivered block
+    UpdateRecord update{};  // extracted inside a trade callback
     int extracted = -1;
     DateNotice notice{};
 };
@@ -78,7 +78,7 @@ private:
 Recorder g_events;
 bool g_keepBlocks = false;
 BarDataBlock* g_lastBlock = nullptr;
-HANDLE g_block = nullptr;     // when set, callbacks wait on it (a send blocked in the program)
+HANDLE g_block = nullptr;  // when set, callbacks wait on it (a send blocked in the program)
 HANDLE g_inCallback = nullptr;
 
 int QORR_CALL BarDataCallback(int kind, int code, intptr_t, const char* symbol, intptr_t, void* data) {

@@ -42,8 +42,8 @@ protected:
 
 TEST_F(LoginDialogTest, OkWithBothFieldsWritesTheLoginFile) {
     winharness::DialogDriver dialogs;
-    dialogs.Expect("Username/Password",
-                   winharness::DialogDriver::Fill({{IDC_LOGIN_USERNAME, "trader"}, {IDC_LOGIN_PASSWORD, "pw 1"}}, IDOK));
+    dialogs.Expect("Username/Password", winharness::DialogDriver::Fill(
+                                            {{IDC_LOGIN_USERNAME, "trader"}, {IDC_LOGIN_PASSWORD, "pw 1"}}, IDOK));
     EXPECT_TRUE(AskForLoginFile(GetModuleHandleA(nullptr), nullptr));
     char user[255], password[255];
     ASSERT_TRUE(ReadLoginFile(user, sizeof user, password, sizeof password));
@@ -54,8 +54,8 @@ TEST_F(LoginDialogTest, OkWithBothFieldsWritesTheLoginFile) {
 TEST_F(LoginDialogTest, CancelOrAnEmptyFieldWritesNothing) {
     winharness::DialogDriver dialogs;
     dialogs.Expect("Username/Password", winharness::DialogDriver::Fill({{IDC_LOGIN_USERNAME, "trader"}}, IDOK));
-    dialogs.Expect("Username/Password",
-                   winharness::DialogDriver::Fill({{IDC_LOGIN_USERNAME, "trader"}, {IDC_LOGIN_PASSWORD, "x"}}, IDCANCEL));
+    dialogs.Expect("Username/Password", winharness::DialogDriver::Fill(
+                                            {{IDC_LOGIN_USERNAME, "trader"}, {IDC_LOGIN_PASSWORD, "x"}}, IDCANCEL));
     EXPECT_FALSE(AskForLoginFile(GetModuleHandleA(nullptr), nullptr));
     EXPECT_FALSE(AskForLoginFile(GetModuleHandleA(nullptr), nullptr));
     EXPECT_EQ(GetFileAttributesA(kLoginFileName), INVALID_FILE_ATTRIBUTES);

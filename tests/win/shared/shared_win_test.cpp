@@ -70,8 +70,8 @@ HWND MakeWindow(int clientWidth, int clientHeight) {
     RECT rc{0, 0, clientWidth, clientHeight};
     const DWORD style = WS_POPUP;
     AdjustWindowRect(&rc, style, FALSE);
-    HWND hwnd = CreateWindowExA(0, kClassName, "test", style, 40, 40, rc.right - rc.left,
-                                rc.bottom - rc.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateWindowExA(0, kClassName, "test", style, 40, 40, rc.right - rc.left, rc.bottom - rc.top, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd);
     Pump(50);
@@ -321,7 +321,7 @@ TEST(GdiObjects, OwnersDeleteAndSelectionsAreUndone) {
 
 // A parent window with one edit field, id 1024, as in SYSTEMSETDIALOG.
 class EditField : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         parent_ = MakeWindow(200, 60);
         edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 150, 20, parent_,

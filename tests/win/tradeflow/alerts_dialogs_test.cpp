@@ -70,7 +70,8 @@ protected:
         winharness::GuiTest::SetUp();
         char temp[MAX_PATH] = {};
         GetTempPathA(sizeof temp, temp);
-        dir_ = fs::path(temp) / ("pvlk_alerts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = fs::path(temp) /
+               ("pvlk_alerts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "Alerts");
         fs::create_directories(dir_ / "Limits");
@@ -183,7 +184,7 @@ TEST_F(AlertDialogsTest, LimitCancelRestoresTheEditsButNotALimitThatFiredMeanwhi
         {
             std::lock_guard<std::mutex> lock(Lock());
             EXPECT_EQ(ProgramAlerts().limits[kLimitUp].use, 0);  // boxes act at once
-            ProgramAlerts().limits[kLimitUp].word1 = 1;        // the price crossed meanwhile
+            ProgramAlerts().limits[kLimitUp].word1 = 1;          // the price crossed meanwhile
         }
         d.Click(IDCANCEL);
     });

@@ -29,8 +29,8 @@ namespace {
 // The fixture folder as Windows names it (the build's sources sit on the
 // drive that maps the root of the file system).
 std::string FixtureFolder(const char* name) {
-    std::string p = (fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "bursts" / name)
-                        .string();
+    std::string p =
+        (fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "bursts" / name).string();
     if (!p.empty() && p[0] == '/') p = "Z:" + p;
     for (char& c : p) {
         if (c == '/') c = '\\';
@@ -75,7 +75,8 @@ protected:
         winharness::GuiTest::SetUp();
         char temp[MAX_PATH] = {};
         GetTempPathA(sizeof temp, temp);
-        dir_ = fs::path(temp) / ("pvlk_bursts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = fs::path(temp) /
+               ("pvlk_bursts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         char old[MAX_PATH * 4] = {};
@@ -142,11 +143,11 @@ TEST_F(BurstPaneWinTest, TheFixtureCountsAreDrawnInTheirCategoryColours) {
         COLORREF colour;
     };
     const Probe probes[] = {
-        {41, 214, kCapper}, {41, 115, kCapper}, {41, 113, kBlack},  // bar 10: 2 bursts, category 0
+        {41, 214, kCapper},   {41, 115, kCapper}, {41, 113, kBlack},  // bar 10: 2 bursts, category 0
         {77, 190, kModerate}, {77, 160, kBlack},                      // bar 19: 1 burst, category 2
         {21, 190, kHigh},                                             // bar 5: the day before, category 1
         {97, 190, kLow},                                              // bar 24: another category
-        {45, 200, kBlack}, {1, 200, kBlack},                          // no bursts
+        {45, 200, kBlack},    {1, 200, kBlack},                       // no bursts
     };
     for (const Probe& p : probes) EXPECT_EQ(b.Pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 
@@ -155,7 +156,7 @@ TEST_F(BurstPaneWinTest, TheFixtureCountsAreDrawnInTheirCategoryColours) {
     Surface capped(260, 240);
     DrawBurstPane(capped.dc(), in, pens);
     const winharness::Bitmap c = capped.Capture();
-    EXPECT_EQ(c.Pixel(41, 115), kCapper);   // the scale is now 1 burst = 100 rows
+    EXPECT_EQ(c.Pixel(41, 115), kCapper);  // the scale is now 1 burst = 100 rows
     EXPECT_EQ(c.Pixel(77, 115), kModerate);
     EXPECT_EQ(c.Pixel(77, 113), kBlack);
     const RECT beside = {38, 110, 41, 120};  // left of the line: only the mark

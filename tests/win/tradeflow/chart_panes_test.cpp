@@ -33,7 +33,7 @@ constexpr COLORREF kDownColour = RGB(255, 128, 0);
 
 // A top-down 32-bit DIB section selected into a memory DC.
 class Surface {
-  public:
+public:
     Surface(int width, int height) : width_(width), height_(height) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -75,7 +75,7 @@ class Surface {
         return n;
     }
 
-  private:
+private:
     int width_;
     int height_;
     HDC dc_ = nullptr;
@@ -85,7 +85,7 @@ class Surface {
 };
 
 class ChartPanesTest : public winharness::GuiTest {
-  protected:
+protected:
     void SetUp() override {
         winharness::GuiTest::SetUp();
         g_settings = TradeflowSettings{};
@@ -129,8 +129,8 @@ class ChartPanesTest : public winharness::GuiTest {
 
     void Paint(Surface& s) { PaintChartInto(s.dc(), kWidth, kHeight, in_, &window_, &geometry_); }
     int Column(int bar) const {
-        return ClampPixel(BarColumn(bar, geometry_.lastVisible, in_.panes.barsShown, geometry_.pixelsPerBar,
-                                    in_.panes.rightMargin));
+        return ClampPixel(
+            BarColumn(bar, geometry_.lastVisible, in_.panes.barsShown, geometry_.pixelsPerBar, in_.panes.rightMargin));
     }
     int Row(double price) const { return GeometryPriceRow(geometry_, price, g_settings.priceScaler); }
     double* SeriesOf(int filter, int k) { return Series(record_.series[filter], k); }
@@ -172,8 +172,11 @@ TEST_F(ChartPanesTest, PriceBarsColouredByTradeFlow) {
     const struct {
         int bar;
         COLORREF colour;
-    } cases[] = {{450, RGB(0, 255, 0)}, {451, RGB(255, 0, 0)}, {452, g_settings.priceBarColor},
-                 {453, g_settings.priceBarColor}, {499, g_settings.priceBarColor}};
+    } cases[] = {{450, RGB(0, 255, 0)},
+                 {451, RGB(255, 0, 0)},
+                 {452, g_settings.priceBarColor},
+                 {453, g_settings.priceBarColor},
+                 {499, g_settings.priceBarColor}};
     for (const auto& c : cases) {
         const int x = Column(c.bar);
         const int high = Row(record_.high[c.bar]);
@@ -260,7 +263,7 @@ TEST_F(ChartPanesTest, CrosshairAndDataBox) {
     window_.mouse.crosshairY = 200;
     Paint(s);
     const COLORREF cross = g_settings.crosshairColor;
-    EXPECT_EQ(s.Pixel(Column(300), 5), cross);          // its column, above the bars
+    EXPECT_EQ(s.Pixel(Column(300), 5), cross);                     // its column, above the bars
     EXPECT_EQ(s.Pixel(kWidth - kChartAxisWidth + 7, 200), cross);  // its row, left of the axis ticks
     EXPECT_EQ(s.Pixel(Column(300) + 1, 5), kBlack);
     EXPECT_EQ(window_.mouse.crosshairX, Column(300));  // already on the slot grid
@@ -396,9 +399,8 @@ TEST_F(ChartPanesTest, RepaintThroughTheWindowsBackBuffer) {
     RegisterClassA(&wc);
     RECT frame{0, 0, kWidth, kHeight};
     AdjustWindowRect(&frame, WS_POPUP, FALSE);
-    HWND window = CreateWindowA("CHART7TESTCLASS", "chart", WS_POPUP | WS_VISIBLE, 10, 10,
-                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                wc.hInstance, nullptr);
+    HWND window = CreateWindowA("CHART7TESTCLASS", "chart", WS_POPUP | WS_VISIBLE, 10, 10, frame.right - frame.left,
+                                frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
     OffscreenBitmap back;
     ASSERT_TRUE(CreateOffscreen(window, &back));

@@ -69,8 +69,7 @@ protected:
     }
 
     void TearDown() override {
-        if (main_ != nullptr && IsWindow(main_) && ProgramMainWindow().closed == 0)
-            SendMessageA(main_, WM_CLOSE, 0, 0);
+        if (main_ != nullptr && IsWindow(main_) && ProgramMainWindow().closed == 0) SendMessageA(main_, WM_CLOSE, 0, 0);
         LogOutSection();
         ShutDownFeedClients();
         FeedSessionState& s = ProgramTradeFlowFeed().session;
@@ -111,9 +110,7 @@ protected:
             ms);
     }
 
-    bool Online() const {
-        return ProgramTradeFlowFeed().session.loggedIn == 1 && ProgramMainWindow().online == 1;
-    }
+    bool Online() const { return ProgramTradeFlowFeed().session.loggedIn == 1 && ProgramMainWindow().online == 1; }
 
     char previousDir_[MAX_PATH];
     char dir_[MAX_PATH];
@@ -264,8 +261,10 @@ TEST_F(ClientTest, ADroppedAndReconnectedFeedRequestsAgain) {
     service_->ClearLog();
     ASSERT_EQ(service_->Command("drop both").rfind("OK", 0), 0u);
     ASSERT_TRUE(winharness::PumpUntil(
-        [&] { return service_->CountLog("request symbol=SPY interval=1") >= 1 &&
-                     service_->CountLog("interest-set symbol=SPY") >= 1; },
+        [&] {
+            return service_->CountLog("request symbol=SPY interval=1") >= 1 &&
+                   service_->CountLog("interest-set symbol=SPY") >= 1;
+        },
         10000))
         << ::testing::PrintToString(service_->Log());
     EXPECT_TRUE(Online());
@@ -389,7 +388,8 @@ TEST_F(ClientTest, TheProgramEndsWithExitCodeZero) {
     ASSERT_TRUE(winharness::PumpUntil(
         [&] {
             window = nullptr;
-            for (HWND w = FindWindowA("GENERIC", nullptr); w != nullptr; w = FindWindowExA(nullptr, w, "GENERIC", nullptr)) {
+            for (HWND w = FindWindowA("GENERIC", nullptr); w != nullptr;
+                 w = FindWindowExA(nullptr, w, "GENERIC", nullptr)) {
                 DWORD pid = 0;
                 GetWindowThreadProcessId(w, &pid);
                 if (pid == pi.dwProcessId) window = w;

@@ -142,20 +142,38 @@ std::vector<BrushCase> DefaultBrushes() {
 }
 
 const PaletteColour kAllColours[] = {
-    PaletteColour::GraphBackground,   PaletteColour::StripBackground,   PaletteColour::StripFieldBackground,
-    PaletteColour::StripFieldText,    PaletteColour::StripLabelText,    PaletteColour::PriceBars,
-    PaletteColour::PriceClose,        PaletteColour::Volume,            PaletteColour::TimeText,
-    PaletteColour::Grid,              PaletteColour::LegendText,        PaletteColour::DaySeparator,
-    PaletteColour::Crosshair,         PaletteColour::Trendline,         PaletteColour::MovingAverage,
-    PaletteColour::Sumbrook,          PaletteColour::ModeLine2,         PaletteColour::ModeLine3,
-    PaletteColour::UpVolume,          PaletteColour::DownVolume,        PaletteColour::VolumeOnPrice,
-    PaletteColour::DataBoxBackground, PaletteColour::DataBoxForeground, PaletteColour::DataBoxText,
-    PaletteColour::BurstLow,          PaletteColour::BurstModerate,     PaletteColour::BurstHigh,
+    PaletteColour::GraphBackground,
+    PaletteColour::StripBackground,
+    PaletteColour::StripFieldBackground,
+    PaletteColour::StripFieldText,
+    PaletteColour::StripLabelText,
+    PaletteColour::PriceBars,
+    PaletteColour::PriceClose,
+    PaletteColour::Volume,
+    PaletteColour::TimeText,
+    PaletteColour::Grid,
+    PaletteColour::LegendText,
+    PaletteColour::DaySeparator,
+    PaletteColour::Crosshair,
+    PaletteColour::Trendline,
+    PaletteColour::MovingAverage,
+    PaletteColour::Sumbrook,
+    PaletteColour::ModeLine2,
+    PaletteColour::ModeLine3,
+    PaletteColour::UpVolume,
+    PaletteColour::DownVolume,
+    PaletteColour::VolumeOnPrice,
+    PaletteColour::DataBoxBackground,
+    PaletteColour::DataBoxForeground,
+    PaletteColour::DataBoxText,
+    PaletteColour::BurstLow,
+    PaletteColour::BurstModerate,
+    PaletteColour::BurstHigh,
     PaletteColour::BurstCapper,
 };
 
 class PaletteTest : public winharness::GuiTest {
-  protected:
+protected:
     void SetUp() override {
         GuiTest::SetUp();
         g_settings = TradeflowSettings{};
@@ -177,7 +195,7 @@ class PaletteTest : public winharness::GuiTest {
         GuiTest::TearDown();
     }
 
-  private:
+private:
     long failedBefore_ = 0;
 };
 
@@ -287,8 +305,8 @@ TEST_F(PaletteTest, FontsAndTheDataBoxFont) {
         LONG height, weight;
     };
     const Case cases[] = {
-        {"field", &ChartFonts::fieldFont, 13, 500},   {"value", &ChartFonts::valueFont, 13, 600},
-        {"caption", &ChartFonts::captionFont, 14, 500}, {"axis", &ChartFonts::axisFont, 12, 400},
+        {"field", &ChartFonts::fieldFont, 13, 500},       {"value", &ChartFonts::valueFont, 13, 600},
+        {"caption", &ChartFonts::captionFont, 14, 500},   {"axis", &ChartFonts::axisFont, 12, 400},
         {"data box", &ChartFonts::dataBoxFont, 15, 1500},
     };
     for (const Case& c : cases) {
@@ -363,9 +381,12 @@ TEST_F(PaletteTest, ColorDialogShowsTheSettingsAndTheirSwatches) {
             uint32_t colour;
         };
         const Shown swatches[] = {
-            {IDC_COLOR_PRICE_BARS, g_settings.priceBarColor},   {IDC_COLOR_GRID, g_settings.gridColor},
-            {IDC_COLOR_STRIP_BACK, g_settings.stripBackColor},  {IDC_COLOR_VOLUME_ON_PRICE, g_settings.volumeOnPriceColor},
-            {IDC_COLOR_BURST_CAPPER, g_settings.burstCapperColor}, {IDC_COLOR_DOWN_VOLUME, g_settings.downVolumeColor},
+            {IDC_COLOR_PRICE_BARS, g_settings.priceBarColor},
+            {IDC_COLOR_GRID, g_settings.gridColor},
+            {IDC_COLOR_STRIP_BACK, g_settings.stripBackColor},
+            {IDC_COLOR_VOLUME_ON_PRICE, g_settings.volumeOnPriceColor},
+            {IDC_COLOR_BURST_CAPPER, g_settings.burstCapperColor},
+            {IDC_COLOR_DOWN_VOLUME, g_settings.downVolumeColor},
         };
         RECT client;
         GetClientRect(d.hwnd(), &client);

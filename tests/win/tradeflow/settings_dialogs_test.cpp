@@ -44,7 +44,7 @@ void Spin(Dialog& d, int spinId, int code) {
 
 // A folder of its own as the current folder for the length of a test.
 class TempFolder {
-  public:
+public:
     explicit TempFolder(const char* name) {
         char base[MAX_PATH] = {};
         GetTempPathA(sizeof base, base);
@@ -63,7 +63,7 @@ class TempFolder {
     }
     const fs::path& path() const { return path_; }
 
-  private:
+private:
     fs::path path_;
     std::string old_;
 };
@@ -75,7 +75,7 @@ std::string CurrentFolder() {
 }
 
 class SettingsDialogsTest : public winharness::GuiTest {
-  protected:
+protected:
     void SetUp() override {
         GuiTest::SetUp();
         g_settings = TradeflowSettings{};
@@ -320,16 +320,11 @@ TEST_F(SettingsDialogsTest, DayDialogTakesTheBarsOnlyOnExitOrARadio) {
     };
     // Before each case the bars shown are 400.
     const Case cases[] = {
-        {"600", IDOK, 2500, true, 600},
-        {"20", IDOK, 2500, true, 400},    // below 25: ignored
-        {"25", IDOK, 2500, true, 25},
-        {"2500", IDOK, 2500, true, 2500},
-        {"2501", IDOK, 2500, true, 400},
-        {"1500", IDOK, 1000, true, 400},  // more than the bars held
-        {"600", IDCANCEL, 2500, false, 400},
-        {nullptr, IDC_DAY_250, 2500, true, 250},  // a radio closes at once
-        {"600", IDC_DAY_125, 2500, true, 125},
-        {nullptr, IDC_DAY_500, 300, true, 300},   // never past the bars held
+        {"600", IDOK, 2500, true, 600},        {"20", IDOK, 2500, true, 400},  // below 25: ignored
+        {"25", IDOK, 2500, true, 25},          {"2500", IDOK, 2500, true, 2500},
+        {"2501", IDOK, 2500, true, 400},       {"1500", IDOK, 1000, true, 400},          // more than the bars held
+        {"600", IDCANCEL, 2500, false, 400},   {nullptr, IDC_DAY_250, 2500, true, 250},  // a radio closes at once
+        {"600", IDC_DAY_125, 2500, true, 125}, {nullptr, IDC_DAY_500, 300, true, 300},   // never past the bars held
     };
     for (const Case& c : cases) {
         g_settings = TradeflowSettings{};

@@ -69,8 +69,8 @@ BOOL FakePlaySound(const char* sound, DWORD flags) {
 }
 
 std::string FixtureFolder(const char* name) {
-    std::string p = (fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "bursts" / name)
-                        .generic_string();
+    std::string p =
+        (fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "bursts" / name).generic_string();
     if (!p.empty() && p[0] == '/') p = "Z:" + p;  // the sources as Wine names them
     std::replace(p.begin(), p.end(), '/', '\\');
     return p;
@@ -118,8 +118,7 @@ protected:
     }
 
     void TearDown() override {
-        if (main_ != nullptr && IsWindow(main_) && ProgramMainWindow().closed == 0)
-            SendMessageA(main_, WM_CLOSE, 0, 0);
+        if (main_ != nullptr && IsWindow(main_) && ProgramMainWindow().closed == 0) SendMessageA(main_, WM_CLOSE, 0, 0);
         LogOutSection();
         ShutDownFeedClients();
         FeedSessionState& s = ProgramTradeFlowFeed().session;
@@ -165,8 +164,8 @@ protected:
     // Where the last repaint drew bar i, and a price's row.
     int Column(int bar) const {
         const ChartGeometry& g = ProgramChartGeometry();
-        return ClampPixel(BarColumn(bar, g.lastVisible, g_settings.barsShown, g.pixelsPerBar,
-                                    ProgramMainWindow().view.rightMargin));
+        return ClampPixel(
+            BarColumn(bar, g.lastVisible, g_settings.barsShown, g.pixelsPerBar, ProgramMainWindow().view.rightMargin));
     }
     int Row(double price) const { return GeometryPriceRow(ProgramChartGeometry(), price, g_settings.priceScaler); }
 
@@ -337,8 +336,8 @@ TEST_F(WindowClientTest, NewestBarRedrawChangesNothingWhileScrolledBack) {
     ASSERT_EQ(ProgramMainWindow().view.lastBarShown, newest - 10);
     const winharness::Bitmap back = Shot();
     ASSERT_FALSE(back.empty());
-    ASSERT_TRUE(Trade("10:31:50 close=" + std::to_string(close + 0.5) + " high=" + std::to_string(close + 3),
-                      close + 0.5));
+    ASSERT_TRUE(
+        Trade("10:31:50 close=" + std::to_string(close + 0.5) + " high=" + std::to_string(close + 3), close + 0.5));
     SendMessageA(Chart(), WM_COMMAND, CMD_REFRESH_NEWEST, 0);
     const winharness::Bitmap after = Shot();
     EXPECT_TRUE(back.raw() == after.raw());
@@ -350,8 +349,7 @@ TEST_F(WindowClientTest, NewestBarRedrawChangesNothingWhileScrolledBack) {
     winharness::KeyUp(main_, VK_CONTROL);
     ASSERT_EQ(ProgramMainWindow().view.lastBarShown, newest);
     const winharness::Bitmap front = Shot();
-    ASSERT_TRUE(Trade("10:31:55 close=" + std::to_string(close + 1) + " high=" + std::to_string(close + 6),
-                      close + 1));
+    ASSERT_TRUE(Trade("10:31:55 close=" + std::to_string(close + 1) + " high=" + std::to_string(close + 6), close + 1));
     const winharness::Bitmap moved = Shot();
     EXPECT_FALSE(front.raw() == moved.raw());
 }
