@@ -40,8 +40,8 @@ void BM_PriceScaleAndAxes(benchmark::State& state) {
     Fixture f(2500);
     const int shown = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const PriceScale s = ComputePriceScale(f.r, 2499, shown, 1920, 100, 1052, 0.7f);
-        benchmark::DoNotOptimize(TimeAxisLabels(f.r, s.bars, shown, s.pixelsPerBar, 0, "1"));
+        const PriceScale s = ComputePriceScale(BarSeriesOf(f.r), 2499, shown, 1920, 100, 1052, 0.7f);
+        benchmark::DoNotOptimize(TimeAxisLabels(BarSeriesOf(f.r), s.bars, shown, s.pixelsPerBar, 0, "1"));
         benchmark::DoNotOptimize(PriceAxisLabels(s.range.top, s.range.bottom, 1052, s.pixelsPerPrice, 14, 0.7f, true));
     }
 }
@@ -54,7 +54,7 @@ void BM_BuildVolumeProfile(benchmark::State& state) {
     VolumeProfile p;
     for (auto _ : state) {
         int32_t bins = 101;
-        BuildVolumeOnPrice(&p, 2500 - shown, 2499, PriceBarsOf(f.r), absolute, &bins);
+        BuildVolumeOnPrice(&p, 2500 - shown, 2499, BarSeriesOf(f.r), absolute, &bins);
         benchmark::DoNotOptimize(p.largestBinVolume);
     }
 }
@@ -64,9 +64,9 @@ void BM_RefreshVolumeProfile(benchmark::State& state) {
     Fixture f(2500);
     VolumeProfile p;
     int32_t bins = 101;
-    BuildVolumeOnPrice(&p, 2100, 2499, PriceBarsOf(f.r), false, &bins);
+    BuildVolumeOnPrice(&p, 2100, 2499, BarSeriesOf(f.r), false, &bins);
     for (auto _ : state) {
-        RefreshVolumeOnPrice(&p, 2100, 2499, PriceBarsOf(f.r));
+        RefreshVolumeOnPrice(&p, 2100, 2499, BarSeriesOf(f.r));
         benchmark::DoNotOptimize(p.largestBinVolume);
     }
 }

@@ -284,3 +284,20 @@ float SumVolumeFrom(const ChartRecord* r, int first) {
         sum = static_cast<float>(static_cast<double>(sum) + r->volume[i]);
     return sum;
 }
+
+BarSeries BarSeriesOf(const ChartRecord& r) {
+    BarSeries s;
+    if (r.high == nullptr) return s;
+    s.high = r.high;
+    s.low = r.low;
+    s.close = r.close;
+    s.open = r.open;
+    s.volume = r.volume;
+    s.hour = r.hour;
+    s.minute = r.minute;
+    s.day = r.day;
+    s.month = r.month;
+    s.year = r.year;
+    s.count = r.barCount;
+    return s;
+}

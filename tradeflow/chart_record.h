@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "bar_series.h"
 #include "burst_counters.h"
 #include "feed_records.h"
 
@@ -132,6 +133,9 @@ void FreeChartRecord(ChartRecord* r);
 void ClearChartRecord(ChartRecord* r);
 // Zeroes the three series blocks and the cross flags.
 void ClearSeriesBlocks(ChartRecord* r);
+
+// The record's bars as the chart code reads them (count 0 while no arrays).
+BarSeries BarSeriesOf(const ChartRecord& r);
 
 // True when the record holds arrays for at least two bars.
 inline bool IsChartUsable(const ChartRecord* r) { return r != nullptr && r->barCount >= 2 && r->close != nullptr; }

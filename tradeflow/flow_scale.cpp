@@ -156,3 +156,20 @@ int CurveRow(const CurveScale& c, double v, int paneHeight, int topMargin, float
     const double h = paneHeight;
     return ClampPixel(h - (v - c.min) * static_cast<double>(c.k) + topMargin - (h - h * static_cast<double>(scaler)));
 }
+
+BarPen ChooseBarPen(bool flipColors, double series30, double series31) {
+    if (!flipColors) return BarPen::Price;
+    if (series30 == 0.0 && series31 == 0.0) return BarPen::Price;
+    if (series30 > series31) return BarPen::FlowUp;
+    if (series31 > series30) return BarPen::FlowDown;
+    return BarPen::Price;
+}
+
+BarPen ChooseBarPenAt(const ChartRecord& record, int tradeFilter, bool flipColors, int i) {
+    if (!flipColors || tradeFilter < 0 || tradeFilter >= kTradeFilters) return BarPen::Price;
+    const SeriesBlock& b = record.series[tradeFilter];
+    const double* s30 = Series(b, kSeriesTrailing0);
+    const double* s31 = Series(b, kSeriesTrailing1);
+    if (s30 == nullptr || s31 == nullptr || i < 0 || i >= b.barCount) return BarPen::Price;
+    return ChooseBarPen(true, s30[i], s31[i]);
+}

@@ -27,6 +27,18 @@ struct FlowSeries {
 // without series.
 bool SelectFlowSeries(const ChartRecord& r, int displayMode, bool flipTradesRemoved, int tradeFilter, FlowSeries* out);
 
+// --- Price-bar colours ----------------------------------------------------------
+
+// The pen of a price bar.
+enum class BarPen { Price, FlowUp, FlowDown };
+// With flip colours off, the price-bar pen; on: series 30 above series 31
+// gives the flow-up pen, below the flow-down pen, equal (both 0 too) the
+// price-bar pen.
+BarPen ChooseBarPen(bool flipColors, double series30, double series31);
+// The same for bar i of a trade filter's series block (0-2; another filter or
+// a bar outside the block gives the price-bar pen).
+BarPen ChooseBarPenAt(const ChartRecord& record, int tradeFilter, bool flipColors, int i);
+
 // --- Up and down flow bars --------------------------------------------------------
 
 constexpr double kNoFlowMaximum = -100000000.0;

@@ -211,7 +211,7 @@ TEST(TimeAxis, OneMinuteLabelsEveryThirtyBarsFromTheFirstHour) {
     TestRecord t(200);
     t.Minutes(0, 200, 4, 9, 31, 1);  // 09:31 .. 12:50
     const float p = PixelsPerBar(900, 100, 200);
-    const std::vector<TimeLabel> labels = TimeAxisLabels(t.r, VisibleBars{0, 199}, 200, p, 0, "1");
+    const std::vector<TimeLabel> labels = TimeAxisLabels(BarSeriesOf(t.r), VisibleBars{0, 199}, 200, p, 0, "1");
     EXPECT_EQ(Texts(labels), (std::vector<std::string>{"10:00", "10:30", "11:00", "11:30", "12:00", "12:30"}));
     // Bar 29 (10:00): the walk's column starts at p for bar 1.
     EXPECT_EQ(labels[0].tickX, static_cast<int>(p + 28 * p));
@@ -223,12 +223,12 @@ TEST(TimeAxis, OneMinuteAfterTheClose) {
     t.Minutes(0, 45, 4, 15, 31, 1);  // 15:31 .. 16:15
     t.Minutes(45, 75, 5, 9, 31, 1);  // next day 09:31 ..
     const float p = 4.0f;
-    const std::vector<TimeLabel> labels = TimeAxisLabels(t.r, VisibleBars{0, 119}, 120, p, 0, "1");
+    const std::vector<TimeLabel> labels = TimeAxisLabels(BarSeriesOf(t.r), VisibleBars{0, 119}, 120, p, 0, "1");
     // 16:00, then 15 bars on the 16:15 bar reads "09:30", then every 30 bars.
     EXPECT_EQ(Texts(labels), (std::vector<std::string>{"16:00", "09:30", "10:00", "10:30"}));
     EXPECT_EQ(labels[1].textX, labels[1].tickX + 2);
     // Labels left of the window are walked but not drawn.
-    EXPECT_EQ(Texts(TimeAxisLabels(t.r, VisibleBars{0, 119}, 120, p, 40, "1")),
+    EXPECT_EQ(Texts(TimeAxisLabels(BarSeriesOf(t.r), VisibleBars{0, 119}, 120, p, 40, "1")),
               (std::vector<std::string>{"09:30", "10:00", "10:30"}));
 }
 
@@ -241,7 +241,7 @@ TEST(TimeAxis, WeeklyMonthNamesByBarsShown) {
         int offset;
     } cases[] = {{80, "Feb", 2}, {81, "Fe", 1}, {126, "Fe", 1}, {127, "F", 1}};
     for (const Case& c : cases) {
-        const std::vector<TimeLabel> labels = TimeAxisLabels(t.r, VisibleBars{0, c.shown - 1}, c.shown, 5.0f, 0, "W");
+        const std::vector<TimeLabel> labels = TimeAxisLabels(BarSeriesOf(t.r), VisibleBars{0, c.shown - 1}, c.shown, 5.0f, 0, "W");
         ASSERT_FALSE(labels.empty());
         EXPECT_STREQ(labels[0].text, c.text) << c.shown;  // bar 4, the first new month
         EXPECT_EQ(labels[0].tickX, ClampPixel(5.0f + 3 * 5.0f));
@@ -250,7 +250,7 @@ TEST(TimeAxis, WeeklyMonthNamesByBarsShown) {
     // Daily bars always show three letters at column + 4; a month outside
     // 1 .. 12 gets its tick without text.
     t.r.month[8] = 13;
-    const std::vector<TimeLabel> daily = TimeAxisLabels(t.r, VisibleBars{0, 11}, 12, 5.0f, 0, "D");
+    const std::vector<TimeLabel> daily = TimeAxisLabels(BarSeriesOf(t.r), VisibleBars{0, 11}, 12, 5.0f, 0, "D");
     ASSERT_EQ(daily.size(), 3u);
     EXPECT_STREQ(daily[0].text, "Feb");
     EXPECT_EQ(daily[0].textX, daily[0].tickX + 4);
@@ -262,7 +262,7 @@ TEST(TimeAxis, FiveMinuteDatesWithTheTickOneBarLeft) {
     TestRecord t(100);
     t.Minutes(0, 50, 4, 11, 55, 5);
     t.Minutes(50, 50, 5, 9, 35, 5);
-    const std::vector<TimeLabel> labels = TimeAxisLabels(t.r, VisibleBars{0, 99}, 100, 8.0f, 0, "5");
+    const std::vector<TimeLabel> labels = TimeAxisLabels(BarSeriesOf(t.r), VisibleBars{0, 99}, 100, 8.0f, 0, "5");
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_STREQ(labels[0].text, "03/05/2024");
     const float col = 8.0f + 49 * 8.0f;  // bar 50
@@ -284,7 +284,7 @@ TEST(Separators, MarkTheLastBarOfEachDay) {
     g.topMargin = 14.0f;
     g.plotHeight = 639;
     g.pixelsPerPrice = PixelsPerPrice(110.0f, 100.0f, 639, 0.7f);
-    std::vector<SeparatorMark> marks = SeparatorMarks(t.r, g, 0, 99, 100, 0, 0.7f, "5");
+    std::vector<SeparatorMark> marks = SeparatorMarks(BarSeriesOf(t.r), g, 0, 99, 100, 0, 0.7f, "5");
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].x, ClampPixel(BarColumn(49, 99, 100, 8.0f, 0)));
     EXPECT_EQ(marks[0].upperEnd, GeometryPriceRow(g, 105, 0.7f) - 2);
@@ -292,12 +292,12 @@ TEST(Separators, MarkTheLastBarOfEachDay) {
     EXPECT_EQ(marks[0].bottom, 639 + 14);
     // Hourly bars separate months, daily and weekly bars years; a day change
     // alone marks nothing there.
-    EXPECT_TRUE(SeparatorMarks(t.r, g, 0, 99, 100, 0, 0.7f, "60").empty());
-    EXPECT_TRUE(SeparatorMarks(t.r, g, 0, 99, 100, 0, 0.7f, "D").empty());
+    EXPECT_TRUE(SeparatorMarks(BarSeriesOf(t.r), g, 0, 99, 100, 0, 0.7f, "60").empty());
+    EXPECT_TRUE(SeparatorMarks(BarSeriesOf(t.r), g, 0, 99, 100, 0, 0.7f, "D").empty());
     // A right margin pushing the bar left of the window hides its separator.
-    EXPECT_TRUE(SeparatorMarks(t.r, g, 0, 99, 100, 60, 0.7f, "5").empty());
+    EXPECT_TRUE(SeparatorMarks(BarSeriesOf(t.r), g, 0, 99, 100, 60, 0.7f, "5").empty());
     // A range past the record stops at its end.
-    EXPECT_EQ(SeparatorMarks(t.r, g, 0, 5000, 100, 0, 0.7f, "5").size(), 1u);
+    EXPECT_EQ(SeparatorMarks(BarSeriesOf(t.r), g, 0, 5000, 100, 0, 0.7f, "5").size(), 1u);
 }
 
 // --- Flow panes --------------------------------------------------------------------------

@@ -18,8 +18,8 @@ struct Bars {
         volume.push_back(v);
     }
     void Mid(double mid, double v) { Add(mid, mid, v); }
-    PriceBars View() const {
-        PriceBars b;
+    BarSeries View() const {
+        BarSeries b;
         b.high = high.data();
         b.low = low.data();
         b.volume = volume.data();

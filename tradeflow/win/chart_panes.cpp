@@ -95,7 +95,7 @@ void DrawPricePane(const ChartPaneContext& c, int lastBarShown, int clientWidth,
     TradeflowSettings& s = *c.settings;
     const ChartPalette& pal = *c.palette;
     const PriceScale ps =
-        ComputePriceScale(r, lastBarShown, c.barsShown, clientWidth, axisWidth, plotHeight, s.priceScaler);
+        ComputePriceScale(BarSeriesOf(r), lastBarShown, c.barsShown, clientWidth, axisWidth, plotHeight, s.priceScaler);
     const float p = ps.pixelsPerBar;
 
     // The rows use a geometry of this pass; the record's own geometry is
@@ -134,7 +134,7 @@ void DrawPricePane(const ChartPaneContext& c, int lastBarShown, int clientWidth,
     }
 
     if (s.volumeOnPriceOn && c.state != nullptr) {
-        BuildVolumeOnPrice(&c.state->profile, ps.bars.first, ps.bars.last, PriceBarsOf(r), s.absolutePricing != 0,
+        BuildVolumeOnPrice(&c.state->profile, ps.bars.first, ps.bars.last, BarSeriesOf(r), s.absolutePricing != 0,
                            &s.volumeOnPriceBins);
         DrawVolumeOnPrice(c, ps.range.top, ps.range.bottom, static_cast<float>(plotHeight), ps.pixelsPerPrice,
                           clientWidth, topMargin, dc);
@@ -156,7 +156,7 @@ void DrawSeparators(const ChartPaneContext& c, int first, int last, int /*client
                     int /*axisWidth*/, int /*topMargin*/, const ChartGeometry& g, HDC dc) {
     if (!Usable(c)) return;
     const std::vector<SeparatorMark> marks =
-        SeparatorMarks(*c.record, g, first, last, c.barsShown, c.rightMargin, c.settings->priceScaler, c.intervalCode);
+        SeparatorMarks(BarSeriesOf(*c.record), g, first, last, c.barsShown, c.rightMargin, c.settings->priceScaler, c.intervalCode);
     if (marks.empty()) return;
     // The gaps of a dashed or dotted separator show the chart background.
     SetBkColor(dc, c.settings->graphBackColor);
@@ -210,7 +210,7 @@ void DrawTimeAxis(const ChartPaneContext& c, VisibleBars bars, int clientWidth, 
     const int h = kAxisFontHeight;
     const float p = PixelsPerBar(clientWidth, axisWidth, c.barsShown);
     const std::vector<TimeLabel> labels =
-        TimeAxisLabels(*c.record, bars, c.barsShown, p, c.rightMargin, c.intervalCode);
+        TimeAxisLabels(BarSeriesOf(*c.record), bars, c.barsShown, p, c.rightMargin, c.intervalCode);
     SetBkColor(dc, c.settings->graphBackColor);
     SelectedObject font(dc, c.axisFont);
     SelectedObject pen(dc, c.palette->gridPen.get());
@@ -266,10 +266,10 @@ void UpdateNewestPriceBar(const ChartPaneContext& c, ChartGeometry* g, int axisW
     }
     if (s.volumeOnPriceOn) {
         if (s.absolutePricing) {
-            BuildVolumeOnPrice(&c.state->profile, g->firstVisible, g->lastVisible, PriceBarsOf(r), true,
+            BuildVolumeOnPrice(&c.state->profile, g->firstVisible, g->lastVisible, BarSeriesOf(r), true,
                                &s.volumeOnPriceBins);
         } else {
-            RefreshVolumeOnPrice(&c.state->profile, g->firstVisible, g->lastVisible, PriceBarsOf(r));
+            RefreshVolumeOnPrice(&c.state->profile, g->firstVisible, g->lastVisible, BarSeriesOf(r));
         }
         DrawVolumeOnPrice(c, g->topPrice, g->bottomPrice, static_cast<float>(g->plotHeight), g->pixelsPerPrice,
                           g->clientWidth, ClampPixel(g->topMargin), dc);

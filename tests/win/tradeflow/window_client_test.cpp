@@ -29,6 +29,7 @@
 #include "login_file_win.h"
 #include "main_window.h"
 #include "menu_ids.h"
+#include "flow_scale.h"
 #include "price_scale.h"
 #include "requests.h"
 #include "settings.h"

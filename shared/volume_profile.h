@@ -11,16 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-struct ChartRecord;
-
-// The bars a profile is counted over: parallel arrays of `count` entries.
-struct PriceBars {
-    const double* high = nullptr;
-    const double* low = nullptr;
-    const double* volume = nullptr;
-    int32_t count = 0;
-};
-PriceBars PriceBarsOf(const ChartRecord& r);
+#include "bar_series.h"
 
 // Fixed bin counts above this are taken as this many (an edited settings
 // file must not make one repaint allocate gigabytes).
@@ -45,12 +36,12 @@ struct VolumeProfile {
 // kMaxVolumeProfileBins that many), bars with a high and low above 0 only,
 // each in its nearest bin. Absolute pricing: every bar at its exact mid, and
 // *binsInUse becomes the number of distinct mids.
-void BuildVolumeOnPrice(VolumeProfile* p, int first, int last, const PriceBars& bars, bool absolutePricing,
+void BuildVolumeOnPrice(VolumeProfile* p, int first, int last, const BarSeries& bars, bool absolutePricing,
                         int32_t* binsInUse);
 // Keeps the bins, zeroes their volumes and counts bars first .. last again in
 // the mode of the build (an absolute profile takes new mids as new bins). The
 // largest bin volume only grows between builds. Nothing before a build.
-void RefreshVolumeOnPrice(VolumeProfile* p, int first, int last, const PriceBars& bars);
+void RefreshVolumeOnPrice(VolumeProfile* p, int first, int last, const BarSeries& bars);
 // Back to no profile; frees the bins.
 void ResetVolumeOnPrice(VolumeProfile* p);
 

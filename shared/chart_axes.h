@@ -8,7 +8,7 @@
 #include "chart_geometry.h"
 #include "price_scale.h"
 
-struct ChartRecord;
+#include "bar_series.h"
 
 constexpr int kAxisFontHeight = 12;
 
@@ -55,7 +55,7 @@ struct TimeLabel {
 
 // The labels of the time axis over bars max(first, 1) .. last, the walk's
 // column starting at p - right margin x p. Bar indexes never leave the record.
-std::vector<TimeLabel> TimeAxisLabels(const ChartRecord& record, VisibleBars bars, int barsShown, float pixelsPerBar,
+std::vector<TimeLabel> TimeAxisLabels(const BarSeries& series, VisibleBars bars, int barsShown, float pixelsPerBar,
                                       int rightMargin, const char* intervalCode);
 
 // Three-, two- and one-letter month names; null outside 1 .. 12.
@@ -73,5 +73,5 @@ struct SeparatorMark {
 // A separator after every bar i (max(first, 1) <= i < last) whose year ("D",
 // "W"), month ("60", "240") or day (other intervals) differs from bar i + 1's
 // and whose column is >= 0; it stops two pixels short of bar i's high-low line.
-std::vector<SeparatorMark> SeparatorMarks(const ChartRecord& record, const ChartGeometry& g, int first, int last,
+std::vector<SeparatorMark> SeparatorMarks(const BarSeries& series, const ChartGeometry& g, int first, int last,
                                           int barsShown, int rightMargin, float scaler, const char* intervalCode);

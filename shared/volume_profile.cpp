@@ -3,28 +3,19 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "chart_record.h"
 #include "price_scale.h"
-
-PriceBars PriceBarsOf(const ChartRecord& r) {
-    PriceBars b;
-    b.high = r.high;
-    b.low = r.low;
-    b.volume = r.volume;
-    b.count = (r.high != nullptr && r.low != nullptr && r.volume != nullptr) ? r.barCount : 0;
-    return b;
-}
 
 namespace {
 
 // Bars first .. last that exist; false when none does.
-bool HoldRange(const PriceBars& bars, int* first, int* last) {
+bool HoldRange(const BarSeries& bars, int* first, int* last) {
+    if (bars.high == nullptr || bars.low == nullptr || bars.volume == nullptr) return false;
     if (*first < 0) *first = 0;
     if (*last > bars.count - 1) *last = bars.count - 1;
     return *first <= *last;
 }
 
-void CountFixed(VolumeProfile* p, int first, int last, const PriceBars& bars) {
+void CountFixed(VolumeProfile* p, int first, int last, const BarSeries& bars) {
     for (int i = first; i <= last; ++i) {
         if (!(bars.high[i] > 0.0) || !(bars.low[i] > 0.0)) continue;
         const double mid = (bars.high[i] + bars.low[i]) * 0.5;
@@ -34,7 +25,7 @@ void CountFixed(VolumeProfile* p, int first, int last, const PriceBars& bars) {
     }
 }
 
-void CountAbsolute(VolumeProfile* p, int first, int last, const PriceBars& bars) {
+void CountAbsolute(VolumeProfile* p, int first, int last, const BarSeries& bars) {
     // Bin of each distinct mid; a live update rebuilds the profile, so the
     // search must not grow with the square of the bars shown. NaN equals
     // nothing and gets a bin of its own each time, as with a plain search.
@@ -83,7 +74,7 @@ int32_t FixedBinOf(const VolumeProfile& p, double mid) {
     return static_cast<int32_t>(q);
 }
 
-void BuildVolumeOnPrice(VolumeProfile* p, int first, int last, const PriceBars& bars, bool absolutePricing,
+void BuildVolumeOnPrice(VolumeProfile* p, int first, int last, const BarSeries& bars, bool absolutePricing,
                         int32_t* binsInUse) {
     ResetVolumeOnPrice(p);
     p->absolute = absolutePricing;
@@ -114,7 +105,7 @@ void BuildVolumeOnPrice(VolumeProfile* p, int first, int last, const PriceBars& 
     CountFixed(p, first, last, bars);
 }
 
-void RefreshVolumeOnPrice(VolumeProfile* p, int first, int last, const PriceBars& bars) {
+void RefreshVolumeOnPrice(VolumeProfile* p, int first, int last, const BarSeries& bars) {
     if (!p->built) return;
     for (double& v : p->binVolumes) v = 0.0;
     if (!HoldRange(bars, &first, &last)) return;

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "chart_record.h"
-
 namespace {
 
 // The tick and label walks take at most a dozen steps on sound data; this
@@ -37,7 +35,7 @@ float RowF(float v, float bottom, float u, int plotHeight, int topMargin, float 
 
 bool CodeIs(const char* code, const char* text) { return code != nullptr && std::strcmp(code, text) == 0; }
 
-bool InRecord(const ChartRecord& r, int i) { return i >= 0 && i < r.barCount; }
+bool InRecord(const BarSeries& r, int i) { return InSeries(r, i); }
 
 }  // namespace
 
@@ -100,15 +98,12 @@ const char* MonthName(int month, int letters) {
     return kThree[month - 1];
 }
 
-std::vector<TimeLabel> TimeAxisLabels(const ChartRecord& r, VisibleBars bars, int barsShown, float p, int rightMargin,
+std::vector<TimeLabel> TimeAxisLabels(const BarSeries& r, VisibleBars bars, int barsShown, float p, int rightMargin,
                                       const char* intervalCode) {
     std::vector<TimeLabel> labels;
-    if (bars.empty() || r.hour == nullptr || r.minute == nullptr || r.day == nullptr || r.month == nullptr ||
-        r.year == nullptr) {
-        return labels;
-    }
+    if (bars.empty() || !HasTimes(r)) return labels;
     const int i0 = bars.first > 1 ? bars.first : 1;
-    const int last = bars.last < r.barCount - 1 ? bars.last : r.barCount - 1;
+    const int last = bars.last < r.count - 1 ? bars.last : r.count - 1;
     float col = p - static_cast<float>(rightMargin) * p;
     const TimeAxisRule rule = TimeAxisRuleFor(intervalCode);
 
@@ -181,12 +176,10 @@ std::vector<TimeLabel> TimeAxisLabels(const ChartRecord& r, VisibleBars bars, in
     return labels;
 }
 
-std::vector<SeparatorMark> SeparatorMarks(const ChartRecord& r, const ChartGeometry& g, int first, int last,
+std::vector<SeparatorMark> SeparatorMarks(const BarSeries& r, const ChartGeometry& g, int first, int last,
                                           int barsShown, int rightMargin, float scaler, const char* intervalCode) {
     std::vector<SeparatorMark> marks;
-    if (r.high == nullptr || r.low == nullptr || r.day == nullptr || r.month == nullptr || r.year == nullptr) {
-        return marks;
-    }
+    if (!HasPrices(r) || !HasTimes(r)) return marks;
     const int32_t* field = r.day;
     if (CodeIs(intervalCode, "D") || CodeIs(intervalCode, "W")) {
         field = r.year;
@@ -194,7 +187,7 @@ std::vector<SeparatorMark> SeparatorMarks(const ChartRecord& r, const ChartGeome
         field = r.month;
     }
     if (first < 1) first = 1;
-    if (last > r.barCount - 1) last = r.barCount - 1;
+    if (last > r.count - 1) last = r.count - 1;
     for (int i = first; i < last; ++i) {
         if (field[i] == field[i + 1]) continue;
         const float col = BarColumn(i, g.lastVisible, barsShown, g.pixelsPerBar, rightMargin);

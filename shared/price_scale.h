@@ -13,7 +13,7 @@
 
 #include "chart_geometry.h"
 
-struct ChartRecord;
+#include "bar_series.h"
 
 // Pixel coordinates handed to the platform stay within +-kPixelLimit.
 constexpr int kPixelLimit = 1 << 24;
@@ -85,7 +85,7 @@ struct PriceScale {
     PriceRange range;
     float pixelsPerPrice = 0.0f;
 };
-PriceScale ComputePriceScale(const ChartRecord& record, int lastBarShown, int barsShown, int clientWidth, int axisWidth,
+PriceScale ComputePriceScale(const BarSeries& bars, int lastBarShown, int barsShown, int clientWidth, int axisWidth,
                              int plotHeight, float priceScaler);
 
 // Writes what the price pane records: cursor and marked bar = last, plot
@@ -94,16 +94,6 @@ PriceScale ComputePriceScale(const ChartRecord& record, int lastBarShown, int ba
 // fields are left alone.
 void FillPriceGeometry(const PriceScale& s, int clientWidth, int axisWidth, int plotHeight, int topMargin,
                        ChartGeometry* g);
-
-// The pen of a price bar.
-enum class BarPen { Price, FlowUp, FlowDown };
-// With flip colours off, the price-bar pen; on: series 30 above series 31
-// gives the flow-up pen, below the flow-down pen, equal (both 0 too) the
-// price-bar pen.
-BarPen ChooseBarPen(bool flipColors, double series30, double series31);
-// The same for bar i of a trade filter's series block (0-2; another filter or
-// a bar outside the block gives the price-bar pen).
-BarPen ChooseBarPenAt(const ChartRecord& record, int tradeFilter, bool flipColors, int i);
 
 // The one-pixel close mark shows only on bars wider than 2 pixels.
 inline bool CloseMarkShown(float pixelsPerBar) { return pixelsPerBar > 2.0f; }

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "chart_record.h"
-
 int ClampPixel(double v) {
     if (std::isnan(v)) return -kPixelLimit;
     if (v <= -static_cast<double>(kPixelLimit)) return -kPixelLimit;
@@ -76,12 +74,12 @@ float PaneWalkStart(VisibleBars bars, int barsShown, float pixelsPerBar, int rig
     return slots * pixelsPerBar + (1.0f - pixelsPerBar) - static_cast<float>(rightMargin) * pixelsPerBar;
 }
 
-PriceScale ComputePriceScale(const ChartRecord& record, int lastBarShown, int barsShown, int clientWidth, int axisWidth,
+PriceScale ComputePriceScale(const BarSeries& bars, int lastBarShown, int barsShown, int clientWidth, int axisWidth,
                              int plotHeight, float priceScaler) {
     PriceScale s;
     s.pixelsPerBar = PixelsPerBar(clientWidth, axisWidth, barsShown);
-    s.bars = ComputeVisibleBars(lastBarShown, barsShown, s.pixelsPerBar, record.barCount);
-    if (!s.bars.empty()) s.range = ComputePriceRange(record.high, record.low, s.bars);
+    s.bars = ComputeVisibleBars(lastBarShown, barsShown, s.pixelsPerBar, bars.count);
+    if (!s.bars.empty()) s.range = ComputePriceRange(bars.high, bars.low, s.bars);
     s.pixelsPerPrice = PixelsPerPrice(s.range.top, s.range.bottom, plotHeight, priceScaler);
     return s;
 }
@@ -101,21 +99,4 @@ void FillPriceGeometry(const PriceScale& s, int clientWidth, int axisWidth, int 
     g->lastVisible = s.bars.last;
     g->pricePerPixel = plotHeight != 0 ? (s.range.top - s.range.bottom) / static_cast<float>(plotHeight) : 0.0f;
     g->clientWidth = clientWidth;
-}
-
-BarPen ChooseBarPen(bool flipColors, double series30, double series31) {
-    if (!flipColors) return BarPen::Price;
-    if (series30 == 0.0 && series31 == 0.0) return BarPen::Price;
-    if (series30 > series31) return BarPen::FlowUp;
-    if (series31 > series30) return BarPen::FlowDown;
-    return BarPen::Price;
-}
-
-BarPen ChooseBarPenAt(const ChartRecord& record, int tradeFilter, bool flipColors, int i) {
-    if (!flipColors || tradeFilter < 0 || tradeFilter >= kTradeFilters) return BarPen::Price;
-    const SeriesBlock& b = record.series[tradeFilter];
-    const double* s30 = Series(b, kSeriesTrailing0);
-    const double* s31 = Series(b, kSeriesTrailing1);
-    if (s30 == nullptr || s31 == nullptr || i < 0 || i >= b.barCount) return BarPen::Price;
-    return ChooseBarPen(true, s30[i], s31[i]);
 }
