@@ -51,7 +51,7 @@ std::vector<int> PriceTickRows(float top, float bottom, int plotHeight, float pi
 }
 
 std::vector<PriceLabel> PriceAxisLabels(float top, float bottom, int plotHeight, float pixelsPerPrice, int topMargin,
-                                        float scaler, bool decimals) {
+                                        float scaler, bool decimals, int labelOffset) {
     std::vector<PriceLabel> labels;
     const float s0 = PriceStep(top, bottom);
     float s = s0;
@@ -61,7 +61,7 @@ std::vector<PriceLabel> PriceAxisLabels(float top, float bottom, int plotHeight,
         const float y = RowF(v, bottom, pixelsPerPrice, plotHeight, topMargin, scaler);
         if (!(y - 4.0f >= 3.0f)) return;
         PriceLabel l;
-        l.textY = ClampPixel(y - 4.0f);
+        l.textY = ClampPixel(y - static_cast<float>(labelOffset));
         l.tickY = ClampPixel(y);
         if (decimals) {
             std::snprintf(l.text, sizeof l.text, "%8.2f", static_cast<double>(v));
@@ -98,80 +98,110 @@ const char* MonthName(int month, int letters) {
     return kThree[month - 1];
 }
 
+namespace {
+
+// The bars the time axis walks and the column of the first of them.
+struct AxisWalk {
+    int first = 0;
+    int last = -1;
+    float column = 0.0f;
+    float p = 0.0f;
+};
+
+// "1": hours and minutes every 30 bars from the first whole hour; the bar
+// after the close jumps 15 bars and shows the next session's opening time.
+void ClockLabels(const BarSeries& r, const AxisWalk& w, std::vector<TimeLabel>* labels) {
+    bool jumped = false;
+    float col = w.column;
+    int i = w.first;
+    while (i <= w.last) {
+        if (r.minute[i] != 0 && !jumped) {
+            ++i;
+            col += w.p;
+            continue;
+        }
+        if (col >= 0.0f) {
+            TimeLabel l;
+            l.tickX = ClampPixel(col);
+            if (r.hour[i] == 16 && r.minute[i] == 15) {
+                // The bar after the close carries the next session's opening time.
+                l.textX = ClampPixel(col + 2.0f);
+                std::snprintf(l.text, sizeof l.text, "09:30");
+            } else {
+                l.textX = ClampPixel(col + 1.0f);
+                std::snprintf(l.text, sizeof l.text, "%02d:%02d", r.hour[i], r.minute[i]);
+            }
+            labels->push_back(l);
+        }
+        const int jump = (r.hour[i] == 16 && r.minute[i] == 0) ? 15 : 30;
+        i += jump;
+        col += static_cast<float>(jump) * w.p;
+        jumped = true;
+    }
+}
+
+// "D", "W", "60", "240": the month's name where a month begins; weekly bars
+// shorten it as the chart gets crowded.
+void MonthLabels(const BarSeries& r, const AxisWalk& w, int barsShown, bool weekly, std::vector<TimeLabel>* labels) {
+    float col = w.column;
+    for (int i = w.first; i <= w.last; ++i, col += w.p) {
+        if (!InRecord(r, i - 1) || r.month[i] == r.month[i - 1] || !(col > 0.0f)) continue;
+        TimeLabel l;
+        l.tickX = ClampPixel(col);
+        int letters = 3;
+        float offset = 4.0f;
+        if (weekly) {
+            if (barsShown <= 80) {
+                offset = 2.0f;
+            } else if (barsShown <= 126) {
+                letters = 2;
+                offset = 1.0f;
+            } else {
+                letters = 1;
+                offset = 1.0f;
+            }
+        }
+        l.textX = ClampPixel(col + offset);
+        if (const char* name = MonthName(r.month[i], letters)) std::snprintf(l.text, sizeof l.text, "%s", name);
+        labels->push_back(l);
+    }
+}
+
+// Any other interval: the date of each new day.
+void DateLabels(const BarSeries& r, const AxisWalk& w, std::vector<TimeLabel>* labels) {
+    float col = w.column;
+    for (int i = w.first; i <= w.last; ++i, col += w.p) {
+        if (!InRecord(r, i - 1) || r.day[i] == r.day[i - 1] || !(col > 0.0f)) continue;
+        TimeLabel l;
+        // The tick stands one bar width left of the new day's date.
+        l.tickX = ClampPixel(static_cast<float>(ClampPixel(col)) - w.p);
+        l.textX = ClampPixel(col + 1.0f);
+        std::snprintf(l.text, sizeof l.text, "%02d/%02d/%04d", r.month[i] % 100, r.day[i] % 100, r.year[i] % 10000);
+        labels->push_back(l);
+    }
+}
+
+}  // namespace
+
 std::vector<TimeLabel> TimeAxisLabels(const BarSeries& r, VisibleBars bars, int barsShown, float p, int rightMargin,
                                       const char* intervalCode) {
     std::vector<TimeLabel> labels;
     if (bars.empty() || !HasTimes(r)) return labels;
-    const int i0 = bars.first > 1 ? bars.first : 1;
-    const int last = bars.last < r.count - 1 ? bars.last : r.count - 1;
-    float col = p - static_cast<float>(rightMargin) * p;
-    const TimeAxisRule rule = TimeAxisRuleFor(intervalCode);
-
-    if (rule == TimeAxisRule::Clock) {
-        bool jumped = false;
-        int i = i0;
-        while (i <= last) {
-            if (r.minute[i] == 0 || jumped) {
-                if (col >= 0.0f) {
-                    TimeLabel l;
-                    l.tickX = ClampPixel(col);
-                    if (r.hour[i] == 16 && r.minute[i] == 15) {
-                        // The bar after the close carries the next session's opening time.
-                        l.textX = ClampPixel(col + 2.0f);
-                        std::snprintf(l.text, sizeof l.text, "09:30");
-                    } else {
-                        l.textX = ClampPixel(col + 1.0f);
-                        std::snprintf(l.text, sizeof l.text, "%02d:%02d", r.hour[i], r.minute[i]);
-                    }
-                    labels.push_back(l);
-                }
-                const int jump = (r.hour[i] == 16 && r.minute[i] == 0) ? 15 : 30;
-                i += jump;
-                col += static_cast<float>(jump) * p;
-                jumped = true;
-            } else {
-                ++i;
-                col += p;
-                jumped = false;
-            }
-        }
-        return labels;
-    }
-
-    const bool weekly = CodeIs(intervalCode, "W");
-    for (int i = i0; i <= last; ++i, col += p) {
-        if (!InRecord(r, i - 1)) continue;
-        if (rule == TimeAxisRule::Months) {
-            if (r.month[i] == r.month[i - 1] || !(col > 0.0f)) continue;
-            TimeLabel l;
-            l.tickX = ClampPixel(col);
-            int letters = 3;
-            float offset = 4.0f;
-            if (weekly) {
-                if (barsShown <= 80) {
-                    offset = 2.0f;
-                } else if (barsShown <= 126) {
-                    letters = 2;
-                    offset = 1.0f;
-                } else {
-                    letters = 1;
-                    offset = 1.0f;
-                }
-            }
-            l.textX = ClampPixel(col + offset);
-            if (const char* name = MonthName(r.month[i], letters)) {
-                std::snprintf(l.text, sizeof l.text, "%s", name);
-            }
-            labels.push_back(l);
-        } else {
-            if (r.day[i] == r.day[i - 1] || !(col > 0.0f)) continue;
-            TimeLabel l;
-            // The tick stands one bar width left of the new day's date.
-            l.tickX = ClampPixel(static_cast<float>(ClampPixel(col)) - p);
-            l.textX = ClampPixel(col + 1.0f);
-            std::snprintf(l.text, sizeof l.text, "%02d/%02d/%04d", r.month[i] % 100, r.day[i] % 100, r.year[i] % 10000);
-            labels.push_back(l);
-        }
+    AxisWalk w;
+    w.first = bars.first > 1 ? bars.first : 1;
+    w.last = bars.last < r.count - 1 ? bars.last : r.count - 1;
+    w.column = p - static_cast<float>(rightMargin) * p;
+    w.p = p;
+    switch (TimeAxisRuleFor(intervalCode)) {
+    case TimeAxisRule::Clock:
+        ClockLabels(r, w, &labels);
+        break;
+    case TimeAxisRule::Months:
+        MonthLabels(r, w, barsShown, CodeIs(intervalCode, "W"), &labels);
+        break;
+    case TimeAxisRule::Dates:
+        DateLabels(r, w, &labels);
+        break;
     }
     return labels;
 }

@@ -23,15 +23,15 @@ std::vector<int> PriceTickRows(float top, float bottom, int plotHeight, float pi
                                float scaler);
 
 struct PriceLabel {
-    int textY = 0;  // trunc(row - 4)
+    int textY = 0;  // trunc(row - label offset)
     int tickY = 0;  // trunc(row)
     char text[32] = {};
 };
 // Labels of the price axis: as the tick rows, but the step doubles below a
 // plot height of 100 and again below 50; the text is "%8.2f" of the price with
-// decimals, else "%d" of it truncated.
+// decimals, else "%d" of it truncated, written labelOffset rows above its tick.
 std::vector<PriceLabel> PriceAxisLabels(float top, float bottom, int plotHeight, float pixelsPerPrice, int topMargin,
-                                        float scaler, bool decimals);
+                                        float scaler, bool decimals, int labelOffset = 4);
 
 // The price at the crosshair's row, as the data box shows it: top -
 // (top - bottom) / (pane height x scaler) x (y - top margin), in f32; the top

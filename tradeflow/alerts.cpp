@@ -253,24 +253,16 @@ bool CheckClockSynch(TradeflowAlerts* a, int barHour, int barMinute, const Local
 
 // --- The feed road's checks -------------------------------------------------------------
 
-SpikeChoice TradeflowAlertChecks::Choice() const {
-    if (choice_ != nullptr) return choice_(context_);
-    SpikeChoice c;
-    c.displayMode = g_settings.displayMode;
-    c.tradeFilter = g_settings.tradeFilter;
-    return c;
-}
-
 void TradeflowAlertChecks::CheckLimitAlarms(RecordSection& section, double price) {
     ::CheckLimitAlarms(section, *alerts_, price);
 }
 
 void TradeflowAlertChecks::CheckSpikesOnChart(RecordSection& section, ChartRecord* chart) {
-    ::CheckSpikesOnChart(section, *alerts_, chart, Choice());
+    ::CheckSpikesOnChart(section, *alerts_, chart, section.feed().spikeChoice);
 }
 
 void TradeflowAlertChecks::CheckSpikesOnBarTotals(RecordSection& section, const BarTotals* totals) {
-    ::CheckSpikesOnBarTotals(section, *alerts_, totals, Choice());
+    ::CheckSpikesOnBarTotals(section, *alerts_, totals, section.feed().spikeChoice);
 }
 
 // --- Sounds --------------------------------------------------------------------------------
@@ -457,105 +449,72 @@ bool WriteClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFo
 
 // --- The program's alerts ------------------------------------------------------------------
 
-namespace {
-
-char g_baseFolder[kMaxPathChars] = {};
-AlertSoundOutput* g_output = nullptr;
-
-class SilentSounds : public AlertSoundOutput {
-public:
-    void Play(const char*, bool) override {}
-    void Stop() override {}
-    void BringToFront() override {}
-};
-
-AlertSoundOutput& Output() {
-    static SilentSounds silent;
-    return g_output != nullptr ? *g_output : silent;
-}
-
-TradeFlowFeed& Feed() { return ProgramTradeFlowFeed(); }
-
-}  // namespace
-
-TradeflowAlerts& ProgramAlerts() {
-    static TradeflowAlerts alerts;
-    return alerts;
-}
-
-TradeflowAlertChecks& ProgramAlertChecks() {
-    static TradeflowAlertChecks checks(&ProgramAlerts());
-    return checks;
-}
-
-void SetAlertsBaseFolder(const char* baseFolder) {
-    if (baseFolder == nullptr || !FormatBounded(g_baseFolder, sizeof g_baseFolder, "%s", baseFolder)) {
-        g_baseFolder[0] = '\0';
+void TradeflowAlarms::SetBaseFolder(const char* baseFolder) {
+    if (baseFolder == nullptr || !FormatBounded(baseFolder_, sizeof baseFolder_, "%s", baseFolder)) {
+        baseFolder_[0] = '\0';
     }
 }
 
-const char* AlertsBaseFolder() { return g_baseFolder; }
-
-void SetAlertSoundOutput(AlertSoundOutput* out) { g_output = out; }
-
-void ZeroAlarmRecords() {
-    std::lock_guard<std::mutex> lock(Feed().recordLock);
-    ZeroAlarmRecords(&ProgramAlerts());
+void TradeflowAlarms::ZeroAlarmRecords() {
+    std::lock_guard<std::mutex> lock(feed_.recordLock);
+    ::ZeroAlarmRecords(&alerts_);
 }
 
-void ResetLimits() {
-    std::lock_guard<std::mutex> lock(Feed().recordLock);
-    ResetLimits(&ProgramAlerts());
+void TradeflowAlarms::ResetLimits() {
+    std::lock_guard<std::mutex> lock(feed_.recordLock);
+    ::ResetLimits(&alerts_);
 }
 
-void MarkLimitsFired() {
-    std::lock_guard<std::mutex> lock(Feed().recordLock);
-    MarkLimitsFired(&ProgramAlerts());
+void TradeflowAlarms::MarkLimitsFired() {
+    std::lock_guard<std::mutex> lock(feed_.recordLock);
+    ::MarkLimitsFired(&alerts_);
 }
 
-void ArmClockAlert() {
-    std::lock_guard<std::mutex> lock(Feed().recordLock);
-    ProgramAlerts().clock.word1 = -1;
+void TradeflowAlarms::ArmClockAlert() {
+    std::lock_guard<std::mutex> lock(feed_.recordLock);
+    alerts_.clock.word1 = -1;
 }
 
-void PlaySpikeSound(int slot) { PlaySpikeSound(Feed(), ProgramAlerts(), slot, Output()); }
+void TradeflowAlarms::PlaySpikeSound(int slot) { ::PlaySpikeSound(feed_, alerts_, slot, sounds_); }
 
-void PlayLimitSound(int slot) { PlayLimitSound(Feed(), ProgramAlerts(), slot, Output()); }
+void TradeflowAlarms::PlayLimitSound(int slot) { ::PlayLimitSound(feed_, alerts_, slot, sounds_); }
 
-void PlayLastSpikeAlert() {
+void TradeflowAlarms::PlayLastSpikeAlert() {
     int slot;
     {
-        std::lock_guard<std::mutex> lock(Feed().recordLock);
-        slot = ProgramAlerts().spikeSlot;
+        std::lock_guard<std::mutex> lock(feed_.recordLock);
+        slot = alerts_.spikeSlot;
     }
     PlaySpikeSound(slot);
 }
 
-void PlayLastLimitAlert() {
+void TradeflowAlarms::PlayLastLimitAlert() {
     int slot;
     {
-        std::lock_guard<std::mutex> lock(Feed().recordLock);
-        slot = ProgramAlerts().limitSlot;
+        std::lock_guard<std::mutex> lock(feed_.recordLock);
+        slot = alerts_.limitSlot;
     }
     PlayLimitSound(slot);
 }
 
-void StopSounds() { Output().Stop(); }
+void TradeflowAlarms::StopSounds() { sounds_.Stop(); }
 
-void PlayTestSound(const char* path) {
-    if (path != nullptr && path[0] != '\0') Output().Play(path, false);
+void TradeflowAlarms::PlayTestSound(const char* path) {
+    if (path != nullptr && path[0] != '\0') sounds_.Play(path, false);
 }
 
-bool RunClockCheck(const ChartRecord* chart) { return RunClockCheck(Feed(), ProgramAlerts(), chart, Output()); }
+bool TradeflowAlarms::RunClockCheck(const ChartRecord* chart) {
+    return ::RunClockCheck(feed_, alerts_, chart, sounds_);
+}
 
-bool ReadAlerts(const char* symbol) { return ReadAlerts(Feed(), ProgramAlerts(), symbol, g_baseFolder); }
+bool TradeflowAlarms::ReadAlerts(const char* symbol) { return ::ReadAlerts(feed_, alerts_, symbol, baseFolder_); }
 
-bool WriteAlerts(const char* name) { return WriteAlerts(Feed(), ProgramAlerts(), name); }
+bool TradeflowAlarms::WriteAlerts(const char* name) { return ::WriteAlerts(feed_, alerts_, name); }
 
-bool ReadLimitsFile(const char* symbol) { return ReadLimitsFile(Feed(), ProgramAlerts(), symbol); }
+bool TradeflowAlarms::ReadLimitsFile(const char* symbol) { return ::ReadLimitsFile(feed_, alerts_, symbol); }
 
-bool WriteLimitsFile(const char* symbol) { return WriteLimitsFile(Feed(), ProgramAlerts(), symbol); }
+bool TradeflowAlarms::WriteLimitsFile(const char* symbol) { return ::WriteLimitsFile(feed_, alerts_, symbol); }
 
-bool ReadClockAlert() { return ReadClockAlert(Feed(), ProgramAlerts(), g_baseFolder); }
+bool TradeflowAlarms::ReadClockAlert() { return ::ReadClockAlert(feed_, alerts_, baseFolder_); }
 
-bool WriteClockAlert() { return WriteClockAlert(Feed(), ProgramAlerts(), g_baseFolder); }
+bool TradeflowAlarms::WriteClockAlert() { return ::WriteClockAlert(feed_, alerts_, baseFolder_); }

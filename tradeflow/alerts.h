@@ -19,6 +19,7 @@
 
 #include "feed_effects.h"
 #include "feed_state.h"
+#include "file_names.h"
 #include "local_clock.h"
 
 // --- Records -------------------------------------------------------------------
@@ -92,13 +93,6 @@ void RestoreEditableFields(AlarmRecord* record, const AlarmRecord& saved);
 int CheckSpikeLevel(RecordSection& section, TradeflowAlerts& a, int minute, int hour, int side, double value,
                     const char* symbol);
 
-// What chooses the flow counters that the spike levels test.
-struct SpikeChoice {
-    int displayMode = 2;  // 1 Buy/Sell, 2 Mkt Pressure, 3, 4 Liquidity, 5
-    bool flipTradesRemoved = false;
-    int tradeFilter = 0;  // 0 all, 1 algos, 2 dark pool; others check nothing
-};
-
 // The buy and sell values of the newest bar for the choice, narrowed to single
 // precision; false when the choice checks nothing (a filter outside 0-2).
 bool SpikeValuesOnChart(const ChartRecord* chart, const SpikeChoice& choice, double* buy, double* sell);
@@ -129,17 +123,12 @@ bool CheckClockSynch(TradeflowAlerts* a, int barHour, int barMinute, const Local
 
 // --- The feed road's checks -----------------------------------------------------------
 
-// AlertChecks over a TradeflowAlerts. The choice of counters is asked at every
-// check (the main window's display mode, flip-trades setting and filter).
+// AlertChecks over a TradeflowAlerts. The counters checked are those of the
+// feed's spike choice (the main window's display mode, flip-trades setting and
+// filter, which it hands the feed under the record lock whenever they change).
 class TradeflowAlertChecks : public AlertChecks {
 public:
-    using ChoiceFn = SpikeChoice (*)(void* context);
     explicit TradeflowAlertChecks(TradeflowAlerts* alerts) : alerts_(alerts) {}
-    void SetChoice(ChoiceFn fn, void* context) {
-        choice_ = fn;
-        context_ = context;
-    }
-    SpikeChoice Choice() const;
 
     void CheckLimitAlarms(RecordSection& section, double price) override;
     void CheckSpikesOnChart(RecordSection& section, ChartRecord* chart) override;
@@ -147,8 +136,6 @@ public:
 
 private:
     TradeflowAlerts* alerts_;
-    ChoiceFn choice_ = nullptr;  // null: display mode and filter of g_settings, flips counted
-    void* context_ = nullptr;
 };
 
 // --- Sounds -----------------------------------------------------------------------------
@@ -221,35 +208,50 @@ bool WriteLimitsFile(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol
 bool ReadClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFolder);
 bool WriteClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFolder);
 
-// --- The program's alerts ------------------------------------------------------------
+// --- The program's alerts ---------------------------------------------------------------
 //
-// One instance on ProgramTradeFlowFeed(), with the base folder (the start
-// folder ending in its separator) and the sound output that the platform side
-// installs. Every call takes the record lock itself.
+// The alerts of one program: the records, the feed's checks over them, the
+// base folder (the start folder ending in its separator) and the sound output.
+// Every call takes the feed's record lock itself and never plays a sound,
+// touches a file or sends while holding it.
 
-TradeflowAlerts& ProgramAlerts();
-TradeflowAlertChecks& ProgramAlertChecks();
-void SetAlertsBaseFolder(const char* baseFolder);
-const char* AlertsBaseFolder();
-void SetAlertSoundOutput(AlertSoundOutput* out);
+class TradeflowAlarms {
+public:
+    TradeflowAlarms(TradeFlowFeed& feed, AlertSoundOutput& sounds) : feed_(feed), sounds_(sounds) {}
+    TradeflowAlarms(const TradeflowAlarms&) = delete;
+    TradeflowAlarms& operator=(const TradeflowAlarms&) = delete;
 
-void ZeroAlarmRecords();
-void ResetLimits();
-void MarkLimitsFired();
-// The clock record's minute of the last alert = -1 (start and each log-on).
-void ArmClockAlert();
-void PlaySpikeSound(int slot);
-void PlayLimitSound(int slot);
-// The slot the last CMD_SPIKE_ALERT / CMD_LIMIT_ALERT names.
-void PlayLastSpikeAlert();
-void PlayLastLimitAlert();
-void StopSounds();
-// Plays a path once, not looping (the dialogs' "?"), when it is not empty.
-void PlayTestSound(const char* path);
-bool RunClockCheck(const ChartRecord* chart);
-bool ReadAlerts(const char* symbol);
-bool WriteAlerts(const char* name);
-bool ReadLimitsFile(const char* symbol);
-bool WriteLimitsFile(const char* symbol);
-bool ReadClockAlert();
-bool WriteClockAlert();
+    TradeflowAlerts& alerts() { return alerts_; }
+    TradeflowAlertChecks& checks() { return checks_; }
+    TradeFlowFeed& feed() { return feed_; }
+    void SetBaseFolder(const char* baseFolder);
+    const char* baseFolder() const { return baseFolder_; }
+
+    void ZeroAlarmRecords();
+    void ResetLimits();
+    void MarkLimitsFired();
+    // The clock record's minute of the last alert = -1 (start and each log-on).
+    void ArmClockAlert();
+    void PlaySpikeSound(int slot);
+    void PlayLimitSound(int slot);
+    // The slot the last CMD_SPIKE_ALERT / CMD_LIMIT_ALERT names.
+    void PlayLastSpikeAlert();
+    void PlayLastLimitAlert();
+    void StopSounds();
+    // Plays a path once, not looping (the dialogs' "?"), when it is not empty.
+    void PlayTestSound(const char* path);
+    bool RunClockCheck(const ChartRecord* chart);
+    bool ReadAlerts(const char* symbol);
+    bool WriteAlerts(const char* name);
+    bool ReadLimitsFile(const char* symbol);
+    bool WriteLimitsFile(const char* symbol);
+    bool ReadClockAlert();
+    bool WriteClockAlert();
+
+private:
+    TradeFlowFeed& feed_;
+    AlertSoundOutput& sounds_;
+    TradeflowAlerts alerts_;
+    TradeflowAlertChecks checks_{&alerts_};
+    char baseFolder_[kMaxPathChars] = {};
+};

@@ -126,13 +126,6 @@ void ReadDayFile(FILE* f, std::vector<BurstLine>* lines, int* skipped) {
     }
 }
 
-class SilentBurstEffects : public BurstLoadEffects {
-public:
-    void NoBurstFiles() override {}
-};
-
-BurstLoadEffects* g_effects = nullptr;
-
 }  // namespace
 
 BurstLine ParseBurstLine(const char* line) {
@@ -236,17 +229,4 @@ BurstLoadResult LoadBurstFiles(TradeFlowFeed& feed, ChartRecord* chart, const ch
         NotifierOf(feed).Send(CommandTarget::kStrip, kStripBurstsOffCommand);
     }
     return result;
-}
-
-BurstFolder& ProgramBurstFolder() {
-    static BurstFolder folder;
-    return folder;
-}
-
-void SetBurstLoadEffects(BurstLoadEffects* effects) { g_effects = effects; }
-
-BurstLoadResult LoadBurstFiles(ChartRecord* chart) {
-    static SilentBurstEffects silent;
-    return LoadBurstFiles(ProgramTradeFlowFeed(), chart, kBurstLocationFile, &ProgramBurstFolder(),
-                          g_effects != nullptr ? *g_effects : silent);
 }

@@ -109,9 +109,3 @@ struct BurstLoadResult {
 // `chart` is read and written under feed.recordLock only.
 BurstLoadResult LoadBurstFiles(TradeFlowFeed& feed, ChartRecord* chart, const char* locationPath, BurstFolder* folder,
                                BurstLoadEffects& effects);
-
-// The program's burst folder and its load with the program's location file,
-// feed and effects (the platform side sets the effects).
-BurstFolder& ProgramBurstFolder();
-void SetBurstLoadEffects(BurstLoadEffects* effects);
-BurstLoadResult LoadBurstFiles(ChartRecord* chart);

@@ -20,39 +20,13 @@
 #include <mutex>
 
 #include "chart_record.h"
+#include "feed_session_state.h"
 #include "feed_records.h"
 #include "local_clock.h"
 
 class FeedNotifier;
 class AlertChecks;
 struct DebugLogState;
-
-// --- Feed session -------------------------------------------------------------
-
-constexpr int kLoginFieldSize = 255;
-
-// The connection to the two feed libraries. The callbacks write the flags on
-// the libraries' threads; the user-interface thread polls them. A callback
-// stores "ready" before "answered", and the waiting thread reads "ready" only
-// after it saw "answered".
-struct FeedSessionState {
-    // The window that receives the CMD_ codes of the session, the history
-    // request and the live updates (an HWND on the platform side).
-    std::atomic<uintptr_t> notifyWindow{0};
-    // Filled from the login file before each log-on; user-interface thread only.
-    char userName[kLoginFieldSize] = {};
-    char password[kLoginFieldSize] = {};
-    std::atomic<uint8_t> barDataAnswered{0};
-    std::atomic<uint8_t> barDataReady{0};
-    std::atomic<uint8_t> streamingAnswered{0};
-    std::atomic<uint8_t> streamingReady{0};
-    // Both libraries came up at the last log-on and no disconnect was reported since.
-    std::atomic<uint8_t> connected{0};
-    // The last log-on succeeded; the main window reads and clears it.
-    std::atomic<uint8_t> loggedIn{0};
-    // A streaming interest in the charted symbol is set (see SetSymbolInterest).
-    std::atomic<uint8_t> interest{0};
-};
 
 // --- History request ------------------------------------------------------------
 
@@ -124,6 +98,15 @@ struct LiveUpdateState {
 // Back to the state of program start.
 void ResetLiveUpdateState(LiveUpdateState* live);
 
+// --- Spike checks ------------------------------------------------------------------
+
+// What chooses the flow counters that the spike levels test.
+struct SpikeChoice {
+    int displayMode = 2;  // 1 Buy/Sell, 2 Mkt Pressure, 3, 4 Liquidity, 5
+    bool flipTradesRemoved = false;
+    int tradeFilter = 0;  // 0 all, 1 algos, 2 dark pool; others check nothing
+};
+
 // --- The whole road -----------------------------------------------------------------
 
 struct TradeFlowFeed {
@@ -143,7 +126,8 @@ struct TradeFlowFeed {
     AlertChecks* alerts = nullptr;
     DebugLogState* debugLog = nullptr;
     LocalClockFn localClock = SystemLocalTime;
+    // The counters the spike checks test: the main window's display mode,
+    // flip-trades setting and trade filter, copied here under the record lock
+    // whenever they change (the feed threads read only this copy).
+    SpikeChoice spikeChoice;
 };
-
-// The program's one instance.
-TradeFlowFeed& ProgramTradeFlowFeed();

@@ -159,12 +159,3 @@ bool FlatTrendlineEndColumn(const TrendlineGeometry& g, int* x) {
     const float column = static_cast<float>(g.barsShown) * p + (1.0f - p) - static_cast<float>(g.scrollOffset) * p;
     return TruncateToPixel(column, x);
 }
-
-FlatTrendlines& ProgramFlatTrendlines() {
-    static FlatTrendlines flat;
-    return flat;
-}
-
-void StoreProgramFlatTrendlines(uint8_t* table, void*) { ProgramFlatTrendlines().Store(table); }
-
-void LoadProgramFlatTrendlines(const uint8_t* table, void*) { ProgramFlatTrendlines().Load(table); }

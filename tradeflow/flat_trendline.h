@@ -108,10 +108,3 @@ bool TakeFlatLevelPrice(FlatTrendlineTable* t, int level, const char* text);
 // truncated toward zero; false when they are no pixel.
 bool FlatTrendlineRow(const TrendlineGeometry& g, float price, int* y);
 bool FlatTrendlineEndColumn(const TrendlineGeometry& g, int* x);
-
-// The program's table; the platform side sets its pen maker, the chart record
-// and the symbol settings reach it through their hooks.
-FlatTrendlines& ProgramFlatTrendlines();
-// SymbolSettingsHooks members over the program's table.
-void StoreProgramFlatTrendlines(uint8_t* table, void* context);
-void LoadProgramFlatTrendlines(const uint8_t* table, void* context);

@@ -6,8 +6,6 @@
 
 #include "field_codec.h"
 
-TradeflowSettings g_settings;
-
 static_assert(std::is_standard_layout<TradeflowSettings>::value,
               "the field tables address the variables with offsetof");
 

@@ -108,9 +108,6 @@ struct TradeflowSettings {
     double burstSpikeCutoff = 0.0;                     // 74
 };
 
-// The program-wide settings, read at start-up and per symbol.
-extern TradeflowSettings g_settings;
-
 // Byte images of the files. Encoders write exactly kSettingsFileBytes and
 // kSymbolSettingsFileBytes bytes; the symbol file's flat trend-line table
 // (kFlatTrendlineTableBytes at kSymbolFlatTableOffset) comes from flatTable.

@@ -61,9 +61,6 @@ int DayDialogMax(const TradeflowSettings& s);
 // Index into kDayDialogChoices of the radio button for this number, or -1.
 int DayDialogChoiceIndex(int barsShown);
 
-// GETSYMBOLDIALOG reads at most this many characters.
-constexpr int kSymbolDialogChars = 9;
-
 // COLORDIALOG: the data-box font size field (8 up to the bars held).
 constexpr int kDataBoxFontFieldChars = 6;
 int DataBoxFontSizeMax(const TradeflowSettings& s);

@@ -7,11 +7,7 @@
 #include "field_codec.h"
 #include "file_names.h"
 
-namespace {
-
-SymbolSettingsHooks g_hooks;
-
-}  // namespace
+namespace {}  // namespace
 
 bool BuildSymbolSettingsPath(const char* symbol, char* out, size_t size) {
     return BuildSymbolPath(kSymbolSettingsFolder, symbol, "_QV.set", out, size);
@@ -64,33 +60,31 @@ bool WriteSymbolSettingsFile(const char* path, const TradeflowSettings& s, const
     return WriteFileAtomic(path, data, sizeof data);
 }
 
-void SetSymbolSettingsHooks(const SymbolSettingsHooks& hooks) { g_hooks = hooks; }
+bool ReadSettings(TradeflowSettings* s) { return ReadSettingsFile(kSettingsFileName, s); }
 
-bool ReadSettings() { return ReadSettingsFile(kSettingsFileName, &g_settings); }
+bool WriteSettings(const TradeflowSettings& s) { return WriteSettingsFile(kSettingsFileName, s); }
 
-bool WriteSettings() { return WriteSettingsFile(kSettingsFileName, g_settings); }
-
-bool ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) {
+bool ReadSymbolSettings(TradeflowSettings* s, SymbolSettingsHooks& hooks, const char* symbol, bool keepModeAndFilter) {
     char path[kMaxPathChars];
     uint8_t flat[kFlatTrendlineTableBytes];
     bool flatRead = false;
     const bool own = BuildSymbolSettingsPath(symbol, path, sizeof path) &&
-                     ReadSymbolSettingsFile(path, &g_settings, flat, &flatRead, keepModeAndFilter);
+                     ReadSymbolSettingsFile(path, s, flat, &flatRead, keepModeAndFilter);
     if (!own) {
-        ReadSettings();
-    } else if (flatRead && g_hooks.loadFlatTrendlines != nullptr) {
-        g_hooks.loadFlatTrendlines(flat, g_hooks.context);
+        ReadSettings(s);
+    } else if (flatRead) {
+        hooks.LoadFlatTrendlines(flat);
     }
-    if (g_hooks.settingsApplied != nullptr) g_hooks.settingsApplied(g_hooks.context);
+    hooks.SettingsApplied();
     return own;
 }
 
-bool WriteSymbolSettings(const char* symbol) {
+bool WriteSymbolSettings(const TradeflowSettings& s, SymbolSettingsHooks& hooks, const char* symbol) {
     char path[kMaxPathChars];
     if (!BuildSymbolSettingsPath(symbol, path, sizeof path)) return false;
     uint8_t flat[kFlatTrendlineTableBytes] = {};
-    if (g_hooks.storeFlatTrendlines != nullptr) g_hooks.storeFlatTrendlines(flat, g_hooks.context);
-    return WriteSymbolSettingsFile(path, g_settings, flat);
+    hooks.StoreFlatTrendlines(flat);
+    return WriteSymbolSettingsFile(path, s, flat);
 }
 
 namespace {

@@ -38,31 +38,31 @@ bool ReadSymbolSettingsFile(const char* path, TradeflowSettings* s, uint8_t* fla
 bool WriteSymbolSettingsFile(const char* path, const TradeflowSettings& s, const uint8_t* flatTable);
 
 // What the main window and the flat trend lines provide to the symbol
-// settings. Every member may be null.
-struct SymbolSettingsHooks {
+// settings. The defaults do nothing.
+class SymbolSettingsHooks {
+public:
+    virtual ~SymbolSettingsHooks() = default;
     // Fills the 404 bytes of the current flat trend-line table for writing.
-    void (*storeFlatTrendlines)(uint8_t* table, void* context) = nullptr;
+    virtual void StoreFlatTrendlines(uint8_t* /*table*/) {}
     // Takes a table read from a symbol's file and re-registers its places.
-    void (*loadFlatTrendlines)(const uint8_t* table, void* context) = nullptr;
+    virtual void LoadFlatTrendlines(const uint8_t* /*table*/) {}
     // Runs after a symbol's settings (or the defaults in their place) were
-    // read: menu check marks, the Tab-key cycle, the palette, the strip's
-    // display-mode and trade-filter buttons.
-    void (*settingsApplied)(void* context) = nullptr;
-    void* context = nullptr;
+    // read: menu check marks, the palette, the strip's display-mode and
+    // trade-filter buttons.
+    virtual void SettingsApplied() {}
 };
-void SetSymbolSettingsHooks(const SymbolSettingsHooks& hooks);
 
-// The program's operations on g_settings.
+// The program's settings files over its settings.
 // Reads "PVLK_QV.set"; a missing file changes nothing. True when it opened.
-bool ReadSettings();
+bool ReadSettings(TradeflowSettings* s);
 // Writes all 74 fields to "PVLK_QV.set".
-bool WriteSettings();
+bool WriteSettings(const TradeflowSettings& s);
 // Reads the symbol's SymbolSettingsFile, or "PVLK_QV.set" whole when the
 // symbol has none (or its name is refused), then runs the settingsApplied
 // hook. True when the symbol's own file was read.
-bool ReadSymbolSettings(const char* symbol, bool keepModeAndFilter);
+bool ReadSymbolSettings(TradeflowSettings* s, SymbolSettingsHooks& hooks, const char* symbol, bool keepModeAndFilter);
 // Writes the symbol's SymbolSettingsFile with the current flat trend lines.
-bool WriteSymbolSettings(const char* symbol);
+bool WriteSymbolSettings(const TradeflowSettings& s, SymbolSettingsHooks& hooks, const char* symbol);
 
 // "ListRead.set": one 228-byte record of the list reader, of which only the
 // window's left and top (i32 at offsets 104 and 108) mean anything; the other

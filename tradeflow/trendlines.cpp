@@ -41,11 +41,6 @@ TrendlineGeometry TrendlineGeometryOf(const ChartGeometry& g, float priceScaler,
     return t;
 }
 
-TradeflowTrendlines& ProgramTrendlines() {
-    static TradeflowTrendlines t;
-    return t;
-}
-
 bool SaveTrendlines(const TradeflowTrendlines& t, const char* symbol, const char* intervalCode) {
     if (t.table == nullptr || symbol == nullptr || symbol[0] == '\0') return false;
     char path[kMaxPathChars];

@@ -33,7 +33,6 @@ struct TradeflowTrendlines {
     TrendlineStamp stamp;
     uint8_t mode = 1;
 };
-TradeflowTrendlines& ProgramTrendlines();
 
 // Steps of the request sequences and handlers. Each takes the record lock
 // while it reads the chart's bar times and does its file work without it.

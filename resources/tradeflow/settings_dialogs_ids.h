@@ -1,5 +1,5 @@
-/* Control identifiers of SYSTEMSETDIALOG, DAYDIALOG, GETSYMBOLDIALOG and
-   COLORDIALOG, shared by the resource script and the dialog procedures. */
+/* Control identifiers of SYSTEMSETDIALOG, DAYDIALOG and COLORDIALOG, shared by
+   the resource script and the dialog procedures. */
 #ifndef PVLK_SETTINGS_DIALOGS_IDS_H
 #define PVLK_SETTINGS_DIALOGS_IDS_H
 
@@ -20,9 +20,6 @@
 #define IDC_DAY_300 1006
 #define IDC_DAY_250 1007
 #define IDC_DAY_125 1008
-
-/* GETSYMBOLDIALOG "New Issue" */
-#define IDC_GETSYM_SYMBOL 1000
 
 /* COLORDIALOG "Color Settings": the colours' Set buttons */
 #define IDC_COLOR_GRAPH_BACK 1001

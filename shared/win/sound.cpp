@@ -2,24 +2,22 @@
 
 #include <mmsystem.h>
 
-#include <atomic>
-
 namespace {
 
 BOOL PlatformPlaySound(const char* sound, DWORD flags) { return PlaySoundA(sound, nullptr, flags); }
 
-std::atomic<PlaySoundFunction> g_play{&PlatformPlaySound};
-
 }  // namespace
 
-PlaySoundFunction SetPlaySoundFunction(PlaySoundFunction fn) {
-    return g_play.exchange(fn != nullptr ? fn : &PlatformPlaySound);
-}
+void WaveSounds::SetPlayFunction(PlaySoundFunction fn) { play_ = fn; }
 
-bool PlayWaveFile(const char* path, bool loop) {
+bool WaveSounds::Play(const char* path, bool loop) {
     DWORD flags = SND_FILENAME | SND_ASYNC | SND_NODEFAULT;
     if (loop) flags |= SND_LOOP;
-    return g_play.load()(path != nullptr ? path : "", flags) != FALSE;
+    const PlaySoundFunction play = play_ != nullptr ? play_ : &PlatformPlaySound;
+    return play(path != nullptr ? path : "", flags) != FALSE;
 }
 
-void StopWaveSound() { g_play.load()(nullptr, 0); }
+void WaveSounds::Stop() {
+    const PlaySoundFunction play = play_ != nullptr ? play_ : &PlatformPlaySound;
+    play(nullptr, 0);
+}

@@ -10,12 +10,19 @@
 
 // The call every sound goes through: PlaySoundA(sound, no module, flags).
 using PlaySoundFunction = BOOL (*)(const char* sound, DWORD flags);
-// Replaces the call (tests); null puts the platform's PlaySoundA back.
-// Returns the previous one.
-PlaySoundFunction SetPlaySoundFunction(PlaySoundFunction fn);
 
-// Plays a wave file asynchronously, looping when asked; a new sound replaces
-// the one playing. False when the platform refused it (not reported).
-bool PlayWaveFile(const char* path, bool loop);
-// Stops the sound playing, if any.
-void StopWaveSound();
+class WaveSounds {
+public:
+    WaveSounds() = default;
+    // Replaces the call (tests); null puts the platform's PlaySoundA back.
+    void SetPlayFunction(PlaySoundFunction fn);
+    // Plays a wave file asynchronously, looping when asked; a new sound
+    // replaces the one playing. False when the platform refused it (not
+    // reported).
+    bool Play(const char* path, bool loop);
+    // Stops the sound playing, if any.
+    void Stop();
+
+private:
+    PlaySoundFunction play_ = nullptr;  // null: PlaySoundA
+};

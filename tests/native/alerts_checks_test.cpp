@@ -218,7 +218,7 @@ TEST(SpikeLevels, LiveUpdatesAtIntervalOneAlertUnderThePreviousUpdatesBarEnd) {
     f.feed.live.barEndHour = 10;  // an update of the bar ending 10:32 was applied
     f.feed.live.barEndMinute = 32;
     TradeflowAlertChecks checks(&f.alerts);
-    checks.SetChoice([](void*) { return SpikeChoice{1, false, 0}; }, nullptr);
+    f.feed.spikeChoice = SpikeChoice{1, false, 0};
     f.feed.alerts = &checks;
     SetLevel(&f.alerts.spikes[0], 100);  // buy 1
     SetLevel(&f.alerts.spikes[4], 50);   // sell 1
@@ -397,26 +397,25 @@ TEST(AlertSounds, PlayTheRecordWhenLiveThenBringTheWindowToTheFront) {
     EXPECT_FALSE(out.calls[2].loop);
 }
 
-TEST(AlertSounds, ProgramWrappersUseTheInstalledOutput) {
+TEST(AlertSounds, TheProgramsAlarmsUseTheirOutput) {
     RecordingSounds out;
-    SetAlertSoundOutput(&out);
-    ZeroAlarmRecords();
+    TradeFlowFeed feed;
+    TradeflowAlarms alarms(feed, out);
+    alarms.ZeroAlarmRecords();
     {
-        std::lock_guard<std::mutex> lock(ProgramTradeFlowFeed().recordLock);
-        SetLevel(&ProgramAlerts().limits[kLimitUp], 1, true, "up.wav");
-        ProgramAlerts().limitSlot = kLimitUp;
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        SetLevel(&alarms.alerts().limits[kLimitUp], 1, true, "up.wav");
+        alarms.alerts().limitSlot = kLimitUp;
     }
-    PlayLastLimitAlert();
-    StopSounds();
-    PlayTestSound("");
-    PlayTestSound("t.wav");
-    SetAlertSoundOutput(nullptr);
+    alarms.PlayLastLimitAlert();
+    alarms.StopSounds();
+    alarms.PlayTestSound("");
+    alarms.PlayTestSound("t.wav");
     ASSERT_EQ(out.calls.size(), 3u);
     EXPECT_EQ(out.calls[0].path, "up.wav");
     EXPECT_EQ(out.calls[1].what, "stop");
     EXPECT_EQ(out.calls[2].path, "t.wav");
     EXPECT_FALSE(out.calls[2].loop);
-    ZeroAlarmRecords();
 }
 
 TEST(AlarmRecords, RestoringEditableFieldsKeepsTheRunTimeWords) {

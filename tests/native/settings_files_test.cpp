@@ -301,12 +301,8 @@ protected:
         fs::create_directories(dir_ / kSymbolSettingsFolder);
         fs::create_directories(dir_ / kWindowPositionFolder);
         fs::current_path(dir_);
-        g_settings = TradeflowSettings();
-        SetSymbolSettingsHooks(SymbolSettingsHooks());
     }
     void TearDown() override {
-        SetSymbolSettingsHooks(SymbolSettingsHooks());
-        g_settings = TradeflowSettings();
         fs::current_path(saved_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -314,10 +310,15 @@ protected:
     static fs::path SymbolFile(const std::string& name) { return fs::path(kSymbolSettingsFolder) / (name + "_QV.set"); }
     fs::path saved_;
     fs::path dir_;
+    // The settings the files are read into and written from, and the hooks of
+    // the symbol settings (none unless a test installs its own).
+    TradeflowSettings settings_;
+    SymbolSettingsHooks noHooks_;
+    SymbolSettingsHooks* hooks_ = &noHooks_;
 };
 
 TEST_F(SettingsFiles, DefaultsWriteTheGoldenFile) {
-    ASSERT_TRUE(WriteSettings());
+    ASSERT_TRUE(WriteSettings(settings_));
     const Bytes file = ReadAll(kSettingsFileName);
     ASSERT_EQ(file.size(), 1310u);
     EXPECT_EQ(file, Image(DefaultRows(), 1310));
@@ -345,15 +346,15 @@ TEST_F(SettingsFiles, EveryFieldAtItsOffsetAndReservedWrittenAsOne) {
     Bytes file = distinct;
     std::memcpy(&file[169], "C:\\pics", 8);
     WriteAll(kSettingsFileName, file);
-    ASSERT_TRUE(ReadSettings());
-    EXPECT_EQ(g_settings.barsShown, 333);
-    EXPECT_EQ(g_settings.barsHeld, 1500);
-    EXPECT_EQ(g_settings.displayMode, 4);
-    EXPECT_EQ(g_settings.unusedFlag34, 0x44);
-    EXPECT_EQ(g_settings.unusedFlag52, 0x55);
-    EXPECT_STREQ(g_settings.jpegFolder, "C:\\pics");
-    EXPECT_EQ(g_settings.burstSpikeCutoff, 1074.5);
-    EXPECT_EQ(Encoded(g_settings), expected);
+    ASSERT_TRUE(ReadSettings(&settings_));
+    EXPECT_EQ(settings_.barsShown, 333);
+    EXPECT_EQ(settings_.barsHeld, 1500);
+    EXPECT_EQ(settings_.displayMode, 4);
+    EXPECT_EQ(settings_.unusedFlag34, 0x44);
+    EXPECT_EQ(settings_.unusedFlag52, 0x55);
+    EXPECT_STREQ(settings_.jpegFolder, "C:\\pics");
+    EXPECT_EQ(settings_.burstSpikeCutoff, 1074.5);
+    EXPECT_EQ(Encoded(settings_), expected);
 }
 
 // A file cut short at each size keeps the fields it does not hold whole.
@@ -384,20 +385,20 @@ TEST_F(SettingsFiles, OldFileOf1254BytesLeavesTheTailAtItsValues) {
     Bytes file = Image(DistinctRows(), 1310);
     file.resize(1254);
     WriteAll(kSettingsFileName, file);
-    g_settings.dataBoxFontSize = 30;  // a value of this run, not the default
-    ASSERT_TRUE(ReadSettings());
-    EXPECT_EQ(g_settings.barsShown, 333);
-    EXPECT_EQ(g_settings.upVolumeColor, 0x10000u * 55 + 0x0A0B);
-    EXPECT_EQ(g_settings.volumeOnPriceColor, Rgb(182, 182, 182));
-    EXPECT_EQ(g_settings.volumeOnPriceBins, 101);
-    EXPECT_EQ(g_settings.dataBoxFontSize, 30);
-    EXPECT_EQ(g_settings.burstSpikeCutoff, 0.0);
+    settings_.dataBoxFontSize = 30;  // a value of this run, not the default
+    ASSERT_TRUE(ReadSettings(&settings_));
+    EXPECT_EQ(settings_.barsShown, 333);
+    EXPECT_EQ(settings_.upVolumeColor, 0x10000u * 55 + 0x0A0B);
+    EXPECT_EQ(settings_.volumeOnPriceColor, Rgb(182, 182, 182));
+    EXPECT_EQ(settings_.volumeOnPriceBins, 101);
+    EXPECT_EQ(settings_.dataBoxFontSize, 30);
+    EXPECT_EQ(settings_.burstSpikeCutoff, 0.0);
 }
 
 TEST_F(SettingsFiles, MissingFileChangesNothing) {
-    g_settings.barsShown = 125;
-    EXPECT_FALSE(ReadSettings());
-    EXPECT_EQ(g_settings.barsShown, 125);
+    settings_.barsShown = 125;
+    EXPECT_FALSE(ReadSettings(&settings_));
+    EXPECT_EQ(settings_.barsShown, 125);
 }
 
 TEST_F(SettingsFiles, HostileValuesAreHeldToTheDialogRanges) {
@@ -451,9 +452,9 @@ TEST_F(SettingsFiles, HostileValuesAreHeldToTheDialogRanges) {
             if (r.kind == kU8 && r.value > 255) r.value = 255;
         }
         WriteAll(kSettingsFileName, Image(rows, 1310));
-        g_settings = TradeflowSettings();
-        ASSERT_TRUE(ReadSettings());
-        const TradeflowSettings& s = g_settings;
+        settings_ = TradeflowSettings();
+        ASSERT_TRUE(ReadSettings(&settings_));
+        const TradeflowSettings& s = settings_;
         double got = 0;
         switch (c.field) {
         case 1:
@@ -509,31 +510,19 @@ TEST_F(SettingsFiles, JpegFolderIsTerminatedAtItsLastByte) {
     Bytes file = Image(DefaultRows(), 1310);
     std::memset(&file[169], 'A', 1064);
     WriteAll(kSettingsFileName, file);
-    ASSERT_TRUE(ReadSettings());
-    EXPECT_EQ(std::strlen(g_settings.jpegFolder), 1063u);
+    ASSERT_TRUE(ReadSettings(&settings_));
+    EXPECT_EQ(std::strlen(settings_.jpegFolder), 1063u);
 }
 
 // The symbol file: fields 1 to 64, the flat trend-line table, the burst colours
 // and the burst cut-off; no data-box fields.
-struct FlatHooks {
+struct FlatHooks : SymbolSettingsHooks {
     uint8_t stored[kFlatTrendlineTableBytes];
     std::vector<Bytes> loaded;
     int applied = 0;
-    static void Store(uint8_t* t, void* c) {
-        std::memcpy(t, static_cast<FlatHooks*>(c)->stored, kFlatTrendlineTableBytes);
-    }
-    static void Load(const uint8_t* t, void* c) {
-        static_cast<FlatHooks*>(c)->loaded.emplace_back(t, t + kFlatTrendlineTableBytes);
-    }
-    static void Applied(void* c) { ++static_cast<FlatHooks*>(c)->applied; }
-    void Install() {
-        SymbolSettingsHooks h;
-        h.storeFlatTrendlines = Store;
-        h.loadFlatTrendlines = Load;
-        h.settingsApplied = Applied;
-        h.context = this;
-        SetSymbolSettingsHooks(h);
-    }
+    void StoreFlatTrendlines(uint8_t* t) override { std::memcpy(t, stored, kFlatTrendlineTableBytes); }
+    void LoadFlatTrendlines(const uint8_t* t) override { loaded.emplace_back(t, t + kFlatTrendlineTableBytes); }
+    void SettingsApplied() override { ++applied; }
     FlatHooks() {
         for (size_t i = 0; i < kFlatTrendlineTableBytes; ++i) stored[i] = uint8_t(i * 7 + 3);
     }
@@ -541,9 +530,9 @@ struct FlatHooks {
 
 TEST_F(SettingsFiles, SymbolFileLayout) {
     FlatHooks hooks;
-    hooks.Install();
-    g_settings = DistinctRecord();
-    ASSERT_TRUE(WriteSymbolSettings("IBM"));
+    hooks_ = &hooks;
+    settings_ = DistinctRecord();
+    ASSERT_TRUE(WriteSymbolSettings(settings_, *hooks_, "IBM"));
     const Bytes file = ReadAll(SymbolFile("IBM"));
     ASSERT_EQ(file.size(), 1697u);
 
@@ -563,22 +552,22 @@ TEST_F(SettingsFiles, SymbolFileLayout) {
 
 TEST_F(SettingsFiles, ReadingASymbolLeavesTheDataBoxAndLoadsFlatLines) {
     FlatHooks hooks;
-    hooks.Install();
-    g_settings = DistinctRecord();
-    ASSERT_TRUE(WriteSymbolSettings("BRK:B"));
+    hooks_ = &hooks;
+    settings_ = DistinctRecord();
+    ASSERT_TRUE(WriteSymbolSettings(settings_, *hooks_, "BRK:B"));
     EXPECT_TRUE(fs::exists(SymbolFile("BRK_B")));
 
-    g_settings = TradeflowSettings();
-    g_settings.dataBoxFontSize = 40;
-    g_settings.dataBoxBackColor = Rgb(1, 2, 3);
-    ASSERT_TRUE(ReadSymbolSettings("BRK:B", false));
-    EXPECT_EQ(g_settings.barsShown, 333);
-    EXPECT_EQ(g_settings.displayMode, 4);
-    EXPECT_EQ(g_settings.tradeFilter, 2);
-    EXPECT_EQ(g_settings.burstCapperColor, 0x10000u * 73 + 0x0A0B);
-    EXPECT_EQ(g_settings.burstSpikeCutoff, 1074.5);
-    EXPECT_EQ(g_settings.dataBoxFontSize, 40);
-    EXPECT_EQ(g_settings.dataBoxBackColor, Rgb(1, 2, 3));
+    settings_ = TradeflowSettings();
+    settings_.dataBoxFontSize = 40;
+    settings_.dataBoxBackColor = Rgb(1, 2, 3);
+    ASSERT_TRUE(ReadSymbolSettings(&settings_, *hooks_, "BRK:B", false));
+    EXPECT_EQ(settings_.barsShown, 333);
+    EXPECT_EQ(settings_.displayMode, 4);
+    EXPECT_EQ(settings_.tradeFilter, 2);
+    EXPECT_EQ(settings_.burstCapperColor, 0x10000u * 73 + 0x0A0B);
+    EXPECT_EQ(settings_.burstSpikeCutoff, 1074.5);
+    EXPECT_EQ(settings_.dataBoxFontSize, 40);
+    EXPECT_EQ(settings_.dataBoxBackColor, Rgb(1, 2, 3));
     ASSERT_EQ(hooks.loaded.size(), 1u);
     EXPECT_EQ(hooks.loaded[0], Bytes(hooks.stored, hooks.stored + kFlatTrendlineTableBytes));
     EXPECT_EQ(hooks.applied, 1);
@@ -586,7 +575,7 @@ TEST_F(SettingsFiles, ReadingASymbolLeavesTheDataBoxAndLoadsFlatLines) {
 
 TEST_F(SettingsFiles, CommandLineModeAndFilterStayUntilTheFirstReRequest) {
     FlatHooks hooks;
-    hooks.Install();
+    hooks_ = &hooks;
     TradeflowSettings stored;
     stored.displayMode = 2;
     stored.tradeFilter = 1;
@@ -598,53 +587,53 @@ TEST_F(SettingsFiles, CommandLineModeAndFilterStayUntilTheFirstReRequest) {
     ASSERT_TRUE(WriteSettingsFile(kSettingsFileName, defaults));
 
     // Command line: mode 0 (out of the file range, kept as given), filter 0.
-    g_settings.displayMode = 0;
-    g_settings.tradeFilter = 0;
-    EXPECT_TRUE(ReadSymbolSettings("SPY", true));
-    EXPECT_EQ(g_settings.displayMode, 0);
-    EXPECT_EQ(g_settings.tradeFilter, 0);
-    EXPECT_EQ(g_settings.barsShown, 250);
+    settings_.displayMode = 0;
+    settings_.tradeFilter = 0;
+    EXPECT_TRUE(ReadSymbolSettings(&settings_, *hooks_, "SPY", true));
+    EXPECT_EQ(settings_.displayMode, 0);
+    EXPECT_EQ(settings_.tradeFilter, 0);
+    EXPECT_EQ(settings_.barsShown, 250);
 
     // A symbol without its own file: the SettingsFile replaces both.
-    EXPECT_FALSE(ReadSymbolSettings("QQQ", true));
-    EXPECT_EQ(g_settings.displayMode, 3);
-    EXPECT_EQ(g_settings.tradeFilter, 2);
+    EXPECT_FALSE(ReadSymbolSettings(&settings_, *hooks_, "QQQ", true));
+    EXPECT_EQ(settings_.displayMode, 3);
+    EXPECT_EQ(settings_.tradeFilter, 2);
     EXPECT_EQ(hooks.applied, 2);
     EXPECT_EQ(hooks.loaded.size(), 1u);
 }
 
 TEST_F(SettingsFiles, SymbolFileCutInsideTheFlatTable) {
     FlatHooks hooks;
-    hooks.Install();
-    g_settings = DistinctRecord();
-    ASSERT_TRUE(WriteSymbolSettings("MSFT"));
+    hooks_ = &hooks;
+    settings_ = DistinctRecord();
+    ASSERT_TRUE(WriteSymbolSettings(settings_, *hooks_, "MSFT"));
     Bytes file = ReadAll(SymbolFile("MSFT"));
     file.resize(1500);
     WriteAll(SymbolFile("MSFT"), file);
 
-    g_settings = TradeflowSettings();
-    ASSERT_TRUE(ReadSymbolSettings("MSFT", false));
-    EXPECT_EQ(g_settings.tradeFilter, 2);  // field 64, the last one held
+    settings_ = TradeflowSettings();
+    ASSERT_TRUE(ReadSymbolSettings(&settings_, *hooks_, "MSFT", false));
+    EXPECT_EQ(settings_.tradeFilter, 2);  // field 64, the last one held
     EXPECT_TRUE(hooks.loaded.empty());
-    EXPECT_EQ(g_settings.burstLowColor, Rgb(255, 255, 255));
-    EXPECT_EQ(g_settings.burstSpikeCutoff, 0.0);
+    EXPECT_EQ(settings_.burstLowColor, Rgb(255, 255, 255));
+    EXPECT_EQ(settings_.burstSpikeCutoff, 0.0);
     EXPECT_EQ(hooks.applied, 1);
 }
 
 TEST_F(SettingsFiles, NoSymbolNamesAFileOutsideItsFolder) {
     WriteSettingsFile(kSettingsFileName, TradeflowSettings());
     const Bytes before = ReadAll(kSettingsFileName);
-    EXPECT_FALSE(WriteSymbolSettings(".."));
-    EXPECT_FALSE(WriteSymbolSettings(""));
-    EXPECT_TRUE(WriteSymbolSettings("../PVLK_QV.set"));
-    EXPECT_TRUE(WriteSymbolSettings("..\\x"));
+    EXPECT_FALSE(WriteSymbolSettings(settings_, *hooks_, ".."));
+    EXPECT_FALSE(WriteSymbolSettings(settings_, *hooks_, ""));
+    EXPECT_TRUE(WriteSymbolSettings(settings_, *hooks_, "../PVLK_QV.set"));
+    EXPECT_TRUE(WriteSymbolSettings(settings_, *hooks_, "..\\x"));
     EXPECT_EQ(ReadAll(kSettingsFileName), before);
     EXPECT_TRUE(fs::exists(SymbolFile(".._PVLK_QV.set")));
     EXPECT_TRUE(fs::exists(SymbolFile(".._x")));
     // A refused symbol reads the SettingsFile instead.
-    g_settings.barsShown = 125;
-    EXPECT_FALSE(ReadSymbolSettings("..", false));
-    EXPECT_EQ(g_settings.barsShown, 400);
+    settings_.barsShown = 125;
+    EXPECT_FALSE(ReadSymbolSettings(&settings_, *hooks_, "..", false));
+    EXPECT_EQ(settings_.barsShown, 400);
 
     char path[kMaxPathChars];
     EXPECT_FALSE(BuildSymbolSettingsPath(std::string(300, 'A').c_str(), path, sizeof path));

@@ -107,18 +107,24 @@ struct Buffer {
     }
 };
 
+// The settings and the palette every timed chart draws with.
+struct Style {
+    TradeflowSettings settings;
+    TradeflowPalette palette{settings};
+};
+
 struct Chart {
     ChartRecord record;
     ChartPaneState state;
     ChartPaintInputs in;
     ChartWindowState window;
     ChartGeometry geometry;
-    explicit Chart(int bars) {
+    Chart(int bars, Style& style) {
         FillRecord(&record, bars);
         in.panes.record = &record;
-        in.panes.settings = &g_settings;
-        in.panes.palette = &ProgramPalette();
-        in.panes.axisFont = ProgramFonts().axisFont.get();
+        in.panes.settings = &style.settings;
+        in.panes.palette = &style.palette;
+        in.panes.axisFont = style.palette.fonts.axisFont.get();
         in.panes.barsShown = 400;
         in.panes.intervalCode = "1";
         in.panes.state = &state;
@@ -127,7 +133,7 @@ struct Chart {
         in.streamingInterest = true;
         in.gridOn = true;
         in.separatorsOn = true;
-        in.dataBoxFont = ProgramFonts().dataBoxFont.get();
+        in.dataBoxFont = style.palette.fonts.dataBoxFont.get();
     }
     ~Chart() { FreeChartRecord(&record); }
     // One live update of the newest bar: a new high and more volume and flow.
@@ -143,17 +149,18 @@ struct Chart {
 
 int main(int argc, char** argv) {
     const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    g_settings = TradeflowSettings{};
-    g_settings.flipColors = 1;
-    CreatePensAndBrushes();
-    CreateChartFonts();
+    Style style;
+    TradeflowSettings& settings = style.settings;
+    settings.flipColors = 1;
+    style.palette.CreatePensAndBrushes();
+    style.palette.CreateFonts();
     std::printf(
         "%d iterations per case; 400 bars shown; volume on price, grid, separators, flip colours,\n"
         "flow bars and Sumbrook line on\n\n",
         iterations);
 
     for (int held : {2500, 20000}) {
-        Chart chart(held);
+        Chart chart(held, style);
         for (const SIZE size : {SIZE{953, 667}, SIZE{1920, 1080}}) {
             Buffer buffer(size.cx, size.cy);
             char name[128];
@@ -177,7 +184,7 @@ int main(int argc, char** argv) {
                        chart.Update(++k);
                        RefreshNewestOnWindow(buffer.dc, chart.in, chart.window, &chart.geometry);
                    }));
-            g_settings.absolutePricing = 1;
+            settings.absolutePricing = 1;
             PaintChartInto(buffer.dc, size.cx, size.cy, chart.in, &chart.window, &chart.geometry);
             std::snprintf(name, sizeof name, "newest-bar redraw, absolute pricing, %d bars, %ld x %ld", held, size.cx,
                           size.cy);
@@ -185,8 +192,8 @@ int main(int argc, char** argv) {
                        chart.Update(++k);
                        RefreshNewestOnWindow(buffer.dc, chart.in, chart.window, &chart.geometry);
                    }));
-            g_settings.absolutePricing = 0;
-            g_settings.volumeOnPriceBins = 101;
+            settings.absolutePricing = 0;
+            settings.volumeOnPriceBins = 101;
         }
     }
 
@@ -202,7 +209,7 @@ int main(int argc, char** argv) {
     HWND window = CreateWindowA("CHARTTIMINGCLASS", "timing", WS_POPUP | WS_VISIBLE, 0, 0, frame.right - frame.left,
                                 frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
     if (window != nullptr) {
-        Chart chart(2500);
+        Chart chart(2500, style);
         OffscreenBitmap back;
         if (CreateOffscreen(window, &back)) {
             Report("window repaint: back buffer + copy, 2500 bars, 953 x 667",
@@ -219,7 +226,7 @@ int main(int argc, char** argv) {
         ReleaseOffscreen(&back);
         DestroyWindow(window);
     }
-    DeleteChartFonts();
-    DeleteGdiObjects();
+    style.palette.DeleteFonts();
+    style.palette.DeleteGdiObjects();
     return 0;
 }

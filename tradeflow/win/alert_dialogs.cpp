@@ -3,33 +3,13 @@
 #include <cstring>
 #include <mutex>
 
-#include "tradeflow/alert_dialogs_ids.h"
-#include "alerts.h"
-#include "command_hooks.h"
+#include "base_window.h"
 #include "dialog_fields.h"
-#include "feed_session.h"
-#include "main_window.h"
-#include "settings.h"
 #include "sound.h"
+#include "tradeflow/alert_dialogs_ids.h"
 #include "wave_picker.h"
 
 namespace {
-
-// --- Sounds ------------------------------------------------------------------------
-
-class WindowSounds : public AlertSoundOutput {
-public:
-    void Play(const char* path, bool loop) override { PlayWaveFile(path, loop); }
-    void Stop() override { StopWaveSound(); }
-    void BringToFront() override {
-        HWND main = ProgramMainWindow().main;
-        if (main != nullptr) SetForegroundWindow(main);
-    }
-};
-
-WindowSounds g_sounds;
-
-std::mutex& RecordLock() { return ProgramTradeFlowFeed().recordLock; }
 
 // --- Controls ---------------------------------------------------------------------------
 
@@ -107,35 +87,53 @@ void StoreTyped(AlarmRecord* r, const TypedAlarm& t) {
 }
 
 // A box click: the byte flips at once and the box shows it.
-void ToggleByte(HWND dialog, int id, uint8_t* byte) {
+void ToggleByte(std::mutex& lock, HWND dialog, int id, uint8_t* byte) {
     uint8_t now;
     {
-        std::lock_guard<std::mutex> lock(RecordLock());
+        std::lock_guard<std::mutex> held(lock);
         *byte = *byte != 0 ? 0 : 1;
         now = *byte;
     }
     CheckDlgButton(dialog, id, now != 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void BrowseInto(HWND dialog, int pathId, AlarmRecord* r) {
+void BrowseInto(std::mutex& lock, HWND dialog, int pathId, AlarmRecord* r) {
     char chosen[kAlarmPathSize];
     if (!ChooseWaveFile(dialog, chosen, sizeof chosen)) return;
     {
-        std::lock_guard<std::mutex> lock(RecordLock());
+        std::lock_guard<std::mutex> held(lock);
         std::memset(r->path, 0, sizeof r->path);
         std::memcpy(r->path, chosen, strnlen(chosen, sizeof r->path - 1));
     }
     SetDlgItemTextA(dialog, pathId, chosen);
 }
 
-void PlayStoredPath(const AlarmRecord& r) {
+void PlayStoredPath(TradeflowAlarms& alarms, const AlarmRecord& r) {
     char path[kAlarmPathSize];
     {
-        std::lock_guard<std::mutex> lock(RecordLock());
+        std::lock_guard<std::mutex> held(alarms.feed().recordLock);
         std::memcpy(path, r.path, sizeof path);
     }
     path[sizeof path - 1] = '\0';
-    PlayTestSound(path);
+    alarms.PlayTestSound(path);
+}
+
+// The buttons of one alarm's row: the three boxes, Browse and "?".
+bool AlarmRowButton(TradeflowAlarms& alarms, HWND dialog, int id, const AlarmControls& c, AlarmRecord& r) {
+    std::mutex& lock = alarms.feed().recordLock;
+    if (id == c.use)
+        ToggleByte(lock, dialog, id, &r.use);
+    else if (id == c.loop)
+        ToggleByte(lock, dialog, id, &r.loop);
+    else if (id == c.email)
+        ToggleByte(lock, dialog, id, &r.email);
+    else if (id == c.browse)
+        BrowseInto(lock, dialog, c.path, &r);
+    else if (id == c.play)
+        PlayStoredPath(alarms, r);
+    else
+        return false;
+    return true;
 }
 
 bool Clicked(WPARAM wParam) { return HIWORD(wParam) == BN_CLICKED; }
@@ -145,256 +143,212 @@ bool SameEditable(const AlarmRecord& a, const AlarmRecord& b) {
            a.email == b.email && a.level == b.level;
 }
 
+// Both alert dialogs: filled from the records at opening, every command to
+// the dialog's own handler.
+template <typename T>
+class AlarmSettingsDialog : public BaseDialog<T> {
+public:
+    AlarmSettingsDialog(TradeflowAlarms& alarms, FeatureHost& host) : alarms_(alarms), host_(host) {}
+
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+        switch (message) {
+        case WM_INITDIALOG:
+            static_cast<T*>(this)->Fill();
+            return TRUE;
+        case WM_COMMAND:
+            return static_cast<T*>(this)->OnCommand(LOWORD(wParam), wParam);
+        default:
+            return FALSE;
+        }
+    }
+
+protected:
+    std::mutex& Lock() { return alarms_.feed().recordLock; }
+
+    TradeflowAlarms& alarms_;
+    FeatureHost& host_;
+};
+
 // --- SOUNDSETDIALOG -------------------------------------------------------------------------
 
-struct SpikeDialogCopy {
-    AlarmRecord spikes[kSpikeSlots];
-    uint8_t toFront;
-};
-SpikeDialogCopy g_spikeCopy;
+class SpikeAlertSettingsDialog : public AlarmSettingsDialog<SpikeAlertSettingsDialog> {
+public:
+    using AlarmSettingsDialog::AlarmSettingsDialog;
 
-void FillSpikeDialog(HWND dialog) {
-    TradeflowAlerts& a = ProgramAlerts();
-    {
-        std::lock_guard<std::mutex> lock(RecordLock());
-        std::memcpy(g_spikeCopy.spikes, a.spikes, sizeof g_spikeCopy.spikes);
-        g_spikeCopy.toFront = a.spikeToFront;
+    void Fill() {
+        TradeflowAlerts& a = alarms_.alerts();
+        {
+            std::lock_guard<std::mutex> lock(Lock());
+            std::memcpy(copy_, a.spikes, sizeof copy_);
+            toFront_ = a.spikeToFront;
+        }
+        for (int k = 0; k < kSpikeSlots; ++k) ShowRecord(dialog(), copy_[k], kSpikeControls[k], "%0.0f");
+        CheckDlgButton(dialog(), IDC_SOUNDSET_TO_FRONT, toFront_ != 0 ? BST_CHECKED : BST_UNCHECKED);
     }
-    for (int k = 0; k < kSpikeSlots; ++k) ShowRecord(dialog, g_spikeCopy.spikes[k], kSpikeControls[k], "%0.0f");
-    CheckDlgButton(dialog, IDC_SOUNDSET_TO_FRONT, g_spikeCopy.toFront != 0 ? BST_CHECKED : BST_UNCHECKED);
-}
 
-void TakeSpikeDialog(HWND dialog) {
-    TypedAlarm typed[kSpikeSlots];
-    for (int k = 0; k < kSpikeSlots; ++k) typed[k] = ReadTyped(dialog, kSpikeControls[k]);
-    std::lock_guard<std::mutex> lock(RecordLock());
-    for (int k = 0; k < kSpikeSlots; ++k) StoreTyped(&ProgramAlerts().spikes[k], typed[k]);
-}
-
-void RestoreSpikeDialog() {
-    std::lock_guard<std::mutex> lock(RecordLock());
-    TradeflowAlerts& a = ProgramAlerts();
-    for (int k = 0; k < kSpikeSlots; ++k) RestoreEditableFields(&a.spikes[k], g_spikeCopy.spikes[k]);
-    a.spikeToFront = g_spikeCopy.toFront;
-}
-
-bool SpikeButton(HWND dialog, int id) {
-    TradeflowAlerts& a = ProgramAlerts();
-    for (int k = 0; k < kSpikeSlots; ++k) {
-        const AlarmControls& c = kSpikeControls[k];
-        AlarmRecord& r = a.spikes[k];
-        if (id == c.use)
-            ToggleByte(dialog, id, &r.use);
-        else if (id == c.loop)
-            ToggleByte(dialog, id, &r.loop);
-        else if (id == c.email)
-            ToggleByte(dialog, id, &r.email);
-        else if (id == c.browse)
-            BrowseInto(dialog, c.path, &r);
-        else if (id == c.play)
-            PlayStoredPath(r);
-        else
-            continue;
-        return true;
+    void Take() {
+        TypedAlarm typed[kSpikeSlots];
+        for (int k = 0; k < kSpikeSlots; ++k) typed[k] = ReadTyped(dialog(), kSpikeControls[k]);
+        std::lock_guard<std::mutex> lock(Lock());
+        for (int k = 0; k < kSpikeSlots; ++k) StoreTyped(&alarms_.alerts().spikes[k], typed[k]);
     }
-    return false;
-}
 
-// --- PLIMSETDIALOG -------------------------------------------------------------------------
-
-struct LimitDialogCopy {
-    AlarmRecord limits[2];
-    AlarmRecord clock;
-    uint8_t toFront;
-    int32_t estOffset;
-};
-LimitDialogCopy g_limitCopy;
-
-void FillLimitDialog(HWND dialog) {
-    TradeflowAlerts& a = ProgramAlerts();
-    {
-        std::lock_guard<std::mutex> lock(RecordLock());
-        std::memcpy(g_limitCopy.limits, a.limits, sizeof g_limitCopy.limits);
-        g_limitCopy.clock = a.clock;
-        g_limitCopy.toFront = a.limitToFront;
-        g_limitCopy.estOffset = a.estOffset;
+    void Restore() {
+        std::lock_guard<std::mutex> lock(Lock());
+        TradeflowAlerts& a = alarms_.alerts();
+        for (int k = 0; k < kSpikeSlots; ++k) RestoreEditableFields(&a.spikes[k], copy_[k]);
+        a.spikeToFront = toFront_;
     }
-    for (int k = 0; k < 2; ++k) ShowRecord(dialog, g_limitCopy.limits[k], kLimitControls[k], "%0.2f");
-    CheckDlgButton(dialog, IDC_PLIMSET_TO_FRONT, g_limitCopy.toFront != 0 ? BST_CHECKED : BST_UNCHECKED);
-}
 
-// OK and "Save": the two limits are taken and written; the fired flags stay.
-// The clock-synch controls are hidden and never filled, so nothing is read
-// from them: the clock record, its minutes and the EST offset keep their
-// values, and its file is written only when one of its boxes changed it.
-void TakeLimitDialog(HWND dialog) {
-    TypedAlarm typed[2];
-    for (int k = 0; k < 2; ++k) typed[k] = ReadTyped(dialog, kLimitControls[k]);
-    bool clockChanged;
-    {
-        std::lock_guard<std::mutex> lock(RecordLock());
-        TradeflowAlerts& a = ProgramAlerts();
-        for (int k = 0; k < 2; ++k) StoreTyped(&a.limits[k], typed[k]);
-        clockChanged = !SameEditable(a.clock, g_limitCopy.clock);
-    }
-    WriteLimitsFile(ProgramChartSymbols().symbol);
-    if (clockChanged) WriteClockAlert();
-}
-
-void RestoreLimitDialog() {
-    std::lock_guard<std::mutex> lock(RecordLock());
-    TradeflowAlerts& a = ProgramAlerts();
-    // Only what the user edits: a limit that fired meanwhile stays fired.
-    for (int k = 0; k < 2; ++k) RestoreEditableFields(&a.limits[k], g_limitCopy.limits[k]);
-    RestoreEditableFields(&a.clock, g_limitCopy.clock);
-    a.limitToFront = g_limitCopy.toFront;
-    a.estOffset = g_limitCopy.estOffset;
-}
-
-bool LimitButton(HWND dialog, int id) {
-    TradeflowAlerts& a = ProgramAlerts();
-    for (int k = 0; k < 3; ++k) {
-        const AlarmControls& c = k < 2 ? kLimitControls[k] : kClockControls;
-        AlarmRecord& r = k < 2 ? a.limits[k] : a.clock;
-        if (id == c.use)
-            ToggleByte(dialog, id, &r.use);
-        else if (id == c.loop)
-            ToggleByte(dialog, id, &r.loop);
-        else if (id == c.email)
-            ToggleByte(dialog, id, &r.email);
-        else if (id == c.browse)
-            BrowseInto(dialog, c.path, &r);
-        else if (id == c.play)
-            PlayStoredPath(r);
-        else
-            continue;
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-namespace {
-
-SpikeChoice MainWindowChoice(void*) {
-    SpikeChoice c;
-    c.displayMode = g_settings.displayMode;
-    c.tradeFilter = g_settings.tradeFilter;
-    c.flipTradesRemoved = ProgramMainWindow().flipTradesRemoved != 0;
-    return c;
-}
-
-void TakeBaseFolder() { SetAlertsBaseFolder(ProgramMainWindow().baseFolder); }
-
-void ReadAlertsHook(const char* symbol) {
-    TakeBaseFolder();
-    ReadAlerts(symbol);
-}
-void ReadLimitsHook(const char* symbol) { ReadLimitsFile(symbol); }
-void ReadClockAlertHook() {
-    TakeBaseFolder();
-    ReadClockAlert();
-}
-void RunClockCheckHook(const ChartRecord* chart) { RunClockCheck(chart); }
-void SpikeDialogHook(HWND owner) { ShowSpikeAlertSettings(owner); }
-void LimitDialogHook(HWND owner) { ShowLimitSettings(owner); }
-void ZeroHook() { ZeroAlarmRecords(); }
-void ResetHook() { ResetLimits(); }
-void FiredHook() { MarkLimitsFired(); }
-
-}  // namespace
-
-void InstallAlertHooks() {
-    SetAlertSoundOutput(&g_sounds);
-    ProgramAlertChecks().SetChoice(MainWindowChoice, nullptr);
-    ProgramTradeFlowFeed().alerts = &ProgramAlertChecks();
-    CommandHooks& h = ProgramCommandHooks();
-    h.zeroAlarmRecords = ZeroHook;
-    h.readAlerts = ReadAlertsHook;
-    h.readLimitsFile = ReadLimitsHook;
-    h.readClockAlert = ReadClockAlertHook;
-    h.armClockAlert = ArmClockAlert;
-    h.stopSounds = StopSounds;
-    h.resetLimits = ResetHook;
-    h.markLimitsFired = FiredHook;
-    h.playLastSpikeAlert = PlayLastSpikeAlert;
-    h.playLastLimitAlert = PlayLastLimitAlert;
-    h.runClockCheck = RunClockCheckHook;
-    h.spikeAlertDialog = SpikeDialogHook;
-    h.limitDialog = LimitDialogHook;
-}
-
-INT_PTR CALLBACK SpikeAlertSettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        FillSpikeDialog(dialog);
-        return TRUE;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
+    INT_PTR OnCommand(int id, WPARAM wParam) {
         switch (id) {
         case IDOK:
-            TakeSpikeDialog(dialog);
-            EndDialog(dialog, IDOK);
+            Take();
+            EndDialog(dialog(), IDOK);
             return TRUE;
         case IDCANCEL:
-            RestoreSpikeDialog();
-            EndDialog(dialog, IDCANCEL);
+            Restore();
+            EndDialog(dialog(), IDCANCEL);
             return TRUE;
         case IDC_SOUNDSET_SAVE_DEFAULT:
         case IDC_SOUNDSET_SAVE_SYMBOL:
             if (!Clicked(wParam)) return FALSE;
-            TakeSpikeDialog(dialog);
-            WriteAlerts(id == IDC_SOUNDSET_SAVE_DEFAULT ? kDefaultAlertsName : ProgramChartSymbols().symbol);
+            Take();
+            alarms_.WriteAlerts(id == IDC_SOUNDSET_SAVE_DEFAULT ? kDefaultAlertsName : host_.CurrentSymbol());
             return TRUE;
         case IDC_SOUNDSET_TO_FRONT:
             if (!Clicked(wParam)) return FALSE;
-            ToggleByte(dialog, id, &ProgramAlerts().spikeToFront);
+            ToggleByte(Lock(), dialog(), id, &alarms_.alerts().spikeToFront);
             return TRUE;
         default:
-            return Clicked(wParam) && SpikeButton(dialog, id) ? TRUE : FALSE;
+            if (!Clicked(wParam)) return FALSE;
+            for (int k = 0; k < kSpikeSlots; ++k) {
+                if (AlarmRowButton(alarms_, dialog(), id, kSpikeControls[k], alarms_.alerts().spikes[k])) return TRUE;
+            }
+            return FALSE;
         }
     }
-    default:
-        return FALSE;
-    }
-}
 
-INT_PTR CALLBACK LimitSettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        FillLimitDialog(dialog);
-        return TRUE;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
+    AlarmRecord copy_[kSpikeSlots] = {};
+    uint8_t toFront_ = 0;
+};
+
+// --- PLIMSETDIALOG -------------------------------------------------------------------------
+
+class LimitSettingsDialog : public AlarmSettingsDialog<LimitSettingsDialog> {
+public:
+    using AlarmSettingsDialog::AlarmSettingsDialog;
+
+    void Fill() {
+        TradeflowAlerts& a = alarms_.alerts();
+        {
+            std::lock_guard<std::mutex> lock(Lock());
+            std::memcpy(limits_, a.limits, sizeof limits_);
+            clock_ = a.clock;
+            toFront_ = a.limitToFront;
+            estOffset_ = a.estOffset;
+        }
+        for (int k = 0; k < 2; ++k) ShowRecord(dialog(), limits_[k], kLimitControls[k], "%0.2f");
+        CheckDlgButton(dialog(), IDC_PLIMSET_TO_FRONT, toFront_ != 0 ? BST_CHECKED : BST_UNCHECKED);
+    }
+
+    // OK and "Save": the two limits are taken and written; the fired flags stay.
+    // The clock-synch controls are hidden and never filled, so nothing is read
+    // from them: the clock record, its minutes and the EST offset keep their
+    // values, and its file is written only when one of its boxes changed it.
+    void Take() {
+        TypedAlarm typed[2];
+        for (int k = 0; k < 2; ++k) typed[k] = ReadTyped(dialog(), kLimitControls[k]);
+        bool clockChanged;
+        {
+            std::lock_guard<std::mutex> lock(Lock());
+            TradeflowAlerts& a = alarms_.alerts();
+            for (int k = 0; k < 2; ++k) StoreTyped(&a.limits[k], typed[k]);
+            clockChanged = !SameEditable(a.clock, clock_);
+        }
+        alarms_.WriteLimitsFile(host_.CurrentSymbol());
+        if (clockChanged) alarms_.WriteClockAlert();
+    }
+
+    void Restore() {
+        std::lock_guard<std::mutex> lock(Lock());
+        TradeflowAlerts& a = alarms_.alerts();
+        // Only what the user edits: a limit that fired meanwhile stays fired.
+        for (int k = 0; k < 2; ++k) RestoreEditableFields(&a.limits[k], limits_[k]);
+        RestoreEditableFields(&a.clock, clock_);
+        a.limitToFront = toFront_;
+        a.estOffset = estOffset_;
+    }
+
+    INT_PTR OnCommand(int id, WPARAM wParam) {
         switch (id) {
         case IDOK:
         case IDC_PLIMSET_SAVE:
             if (id == IDC_PLIMSET_SAVE && !Clicked(wParam)) return FALSE;
-            TakeLimitDialog(dialog);
-            EndDialog(dialog, IDOK);
+            Take();
+            EndDialog(dialog(), IDOK);
             return TRUE;
         case IDCANCEL:
-            RestoreLimitDialog();
-            EndDialog(dialog, IDCANCEL);
+            Restore();
+            EndDialog(dialog(), IDCANCEL);
             return TRUE;
         case IDC_PLIMSET_TO_FRONT:
             if (!Clicked(wParam)) return FALSE;
-            ToggleByte(dialog, id, &ProgramAlerts().limitToFront);
+            ToggleByte(Lock(), dialog(), id, &alarms_.alerts().limitToFront);
             return TRUE;
-        default:
-            return Clicked(wParam) && LimitButton(dialog, id) ? TRUE : FALSE;
+        default: {
+            if (!Clicked(wParam)) return FALSE;
+            TradeflowAlerts& a = alarms_.alerts();
+            for (int k = 0; k < 3; ++k) {
+                const AlarmControls& c = k < 2 ? kLimitControls[k] : kClockControls;
+                AlarmRecord& r = k < 2 ? a.limits[k] : a.clock;
+                if (AlarmRowButton(alarms_, dialog(), id, c, r)) return TRUE;
+            }
+            return FALSE;
+        }
         }
     }
-    default:
-        return FALSE;
-    }
+
+    AlarmRecord limits_[2] = {};
+    AlarmRecord clock_ = {};
+    uint8_t toFront_ = 0;
+    int32_t estOffset_ = 0;
+};
+
+}  // namespace
+
+void WindowSounds::Play(const char* path, bool loop) { waves_.Play(path, loop); }
+void WindowSounds::Stop() { waves_.Stop(); }
+void WindowSounds::BringToFront() {
+    HWND main = host_.MainWindowHandle();
+    if (main != nullptr) SetForegroundWindow(main);
 }
 
-INT_PTR ShowSpikeAlertSettings(HWND owner) {
-    return DialogBoxA(GetModuleHandleA(nullptr), "SOUNDSETDIALOG", owner, SpikeAlertSettingsDlgProc);
+TradeflowAlertsFeature::TradeflowAlertsFeature(TradeFlowFeed& feed, FeatureHost& host)
+    : feed_(feed), host_(host), sounds_(host), alarms_(feed, sounds_) {
+    feed_.alerts = &alarms_.checks();
 }
 
-INT_PTR ShowLimitSettings(HWND owner) {
-    return DialogBoxA(GetModuleHandleA(nullptr), "PLIMSETDIALOG", owner, LimitSettingsDlgProc);
+TradeflowAlertsFeature::~TradeflowAlertsFeature() {
+    if (feed_.alerts == &alarms_.checks()) feed_.alerts = nullptr;
+}
+
+void TradeflowAlertsFeature::ReadAlerts(const char* symbol) {
+    alarms_.SetBaseFolder(host_.BaseFolder());
+    alarms_.ReadAlerts(symbol);
+}
+
+void TradeflowAlertsFeature::ReadClockAlert() {
+    alarms_.SetBaseFolder(host_.BaseFolder());
+    alarms_.ReadClockAlert();
+}
+
+INT_PTR TradeflowAlertsFeature::ShowSpikeAlertSettings(HWND owner) {
+    SpikeAlertSettingsDialog dialog(alarms_, host_);
+    return dialog.Run(GetModuleHandleA(nullptr), "SOUNDSETDIALOG", owner);
+}
+
+INT_PTR TradeflowAlertsFeature::ShowLimitSettings(HWND owner) {
+    LimitSettingsDialog dialog(alarms_, host_);
+    return dialog.Run(GetModuleHandleA(nullptr), "PLIMSETDIALOG", owner);
 }

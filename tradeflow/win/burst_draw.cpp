@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "command_hooks.h"
-#include "commands.h"
+#include "chart_panes.h"
+#include "command_codes.h"
 
 static_assert(kStripBurstsOffCommand == CMD_STRIP_BURSTS_OFF, "the strip's burst command");
 
@@ -22,8 +22,6 @@ HPEN PenFor(BurstPen pen, const BurstPens& pens) {
         return pens.low;
     }
 }
-
-BurstMessageBox g_box;
 
 }  // namespace
 
@@ -46,15 +44,36 @@ void BurstMessageBox::NoBurstFiles() {
     MessageBoxA(nullptr, kNoBurstFilesText, kNoBurstFilesCaption, MB_OK | MB_ICONERROR);
 }
 
-void InstallBurstHooks() {
-    SetBurstLoadEffects(&g_box);
-    ProgramCommandHooks().reloadBursts = ReloadBursts;
+void TradeflowBurstsFeature::Reload(ChartRecord& chart) {
+    {
+        std::lock_guard<std::mutex> lock(feed_.recordLock);
+        if (chart.barCount > 0) ClearBurstCounters(&chart.bursts, chart.barCount);
+    }
+    LoadBurstFiles(feed_, &chart, kBurstLocationFile, &folder_, box_);
 }
 
-void ReloadBursts(ChartRecord* chart) {
-    {
-        std::lock_guard<std::mutex> lock(ProgramTradeFlowFeed().recordLock);
-        if (chart != nullptr && chart->barCount > 0) ClearBurstCounters(&chart->bursts, chart->barCount);
-    }
-    LoadBurstFiles(chart);
+void TradeflowBurstsFeature::DrawPane(const ChartPaneContext& c, int lastBarShown, int clientWidth, int plotHeight,
+                                      int axisWidth, int topMargin, HDC dc) {
+    if (c.record == nullptr || c.settings == nullptr || c.palette == nullptr) return;
+    BurstPaneInput in;
+    in.counters = &c.record->bursts;
+    in.barCount = c.record->barCount;
+    in.lastBar = lastBarShown;
+    in.clientWidth = clientWidth;
+    // The pane is the plot below the price band: the same height and top as
+    // the flow panes, which it stands in for.
+    in.paneHeight = plotHeight;
+    in.paneTop = topMargin;
+    in.axisWidth = axisWidth;
+    in.barsShown = c.barsShown;
+    in.scrollOffset = c.rightMargin;
+    in.volumeScaler = c.settings->volumeScaler;
+    in.cutoff = c.settings->burstSpikeCutoff;
+    const ChartPalette& p = *c.palette;
+    BurstPens pens;
+    pens.low = p.burstLowPen.get();
+    pens.moderate = p.burstModeratePen.get();
+    pens.high = p.burstHighPen.get();
+    pens.capper = p.burstCapperPen.get();
+    ::DrawBurstPane(dc, in, pens);
 }

@@ -1,10 +1,12 @@
-// The burst pane drawn with GDI, and the platform side of the burst loader.
+// The burst pane drawn with GDI, and the burst files of the trade-flow client
+// as the main window and the chart window reach them.
 #pragma once
 
 #include <windows.h>
 
 #include "burst_files.h"
 #include "burst_pane.h"
+#include "features.h"
 
 // The four burst pens of the palette (solid, one pixel).
 struct BurstPens {
@@ -26,9 +28,17 @@ public:
     void NoBurstFiles() override;
 };
 
-// Plugs the burst loader's box into the program's loads and the reload into
-// the main window's command hooks. Call before the main window is created.
-void InstallBurstHooks();
-// The main window's burst reload: zero the chart's counters (under the record
-// lock) and count the burst files again.
-void ReloadBursts(ChartRecord* chart);
+class TradeflowBurstsFeature : public BurstFeature {
+public:
+    explicit TradeflowBurstsFeature(TradeFlowFeed& feed) : feed_(feed) {}
+    // Zeroes the chart's counters (under the record lock) and counts the
+    // burst files again.
+    void Reload(ChartRecord& chart) override;
+    void DrawPane(const ChartPaneContext& c, int lastBarShown, int clientWidth, int plotHeight, int axisWidth,
+                  int topMargin, HDC dc) override;
+
+private:
+    TradeFlowFeed& feed_;
+    BurstFolder folder_;
+    BurstMessageBox box_;
+};

@@ -1,5 +1,6 @@
 #include "chart_paint.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "chart_axes.h"
@@ -8,17 +9,10 @@
 
 namespace {
 
-void Line(HDC dc, int x0, int y0, int x1, int y1) {
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1, y1);
-}
-
 bool NewestInView(const ChartPaintInputs& in) {
     const ChartRecord* r = in.panes.record;
     return r != nullptr && r->barCount > 0 && in.lastBarShown == r->barCount - 1;
 }
-
-void Text(HDC dc, int x, int y, const char* text) { TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text))); }
 
 }  // namespace
 
@@ -33,7 +27,7 @@ SlotView ChartSlotView(const ChartPaintInputs& in, const ChartWindowState& w, in
     return v;
 }
 
-void PaintChartInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w, ChartGeometry* g) {
+bool PaintPanesInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w, ChartGeometry* g) {
     const ChartPaneContext& c = in.panes;
     w->chart = RECT{0, 0, width, height};
     {
@@ -45,7 +39,7 @@ void PaintChartInto(HDC dc, int width, int height, const ChartPaintInputs& in, C
         SelectedObject selectedBrush(dc, brush.get());
         Rectangle(dc, 0, 0, width, height);
     }
-    if (!in.chartLoaded || c.record == nullptr || c.settings == nullptr || c.palette == nullptr) return;
+    if (!in.chartLoaded || c.record == nullptr || c.settings == nullptr || c.palette == nullptr) return false;
 
     w->axisWidth = kChartAxisWidth;
     w->topMargin = kChartTopMargin;
@@ -64,10 +58,14 @@ void PaintChartInto(HDC dc, int width, int height, const ChartPaintInputs& in, C
     }
     if (in.streamingInterest) DrawModeCurves(c, in.lastBarShown, width, pane, axis, margin, dc);
     if (in.overlays != nullptr) {
-        in.overlays->DrawTrendlines(dc, *g, w->chart);
-        in.overlays->DrawFlatTrendlines(dc, *g, w->chart);
+        in.overlays->DrawTrendlines(c, dc, *g, w->chart);
+        in.overlays->DrawFlatTrendlines(c, dc, *g, w->chart);
     }
-    if (w->mouse.crosshairOn) DrawCrosshairAndDataBox(dc, in, w, *g);
+    return true;
+}
+
+void PaintChartInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w, ChartGeometry* g) {
+    if (PaintPanesInto(dc, width, height, in, w, g) && w->mouse.crosshairOn) DrawCrosshairAndDataBox(dc, in, w, *g);
 }
 
 void RepaintChart(HWND window, OffscreenBitmap* back, const ChartPaintInputs& in, ChartWindowState* w,
@@ -80,70 +78,55 @@ void RepaintChart(HWND window, OffscreenBitmap* back, const ChartPaintInputs& in
     BlitOffscreen(back);
 }
 
-void DrawCrosshairAndDataBox(HDC dc, const ChartPaintInputs& in, ChartWindowState* w, const ChartGeometry& g) {
+bool BuildDataBox(const ChartPaintInputs& in, int bar, int y, const ChartWindowState& w, const ChartGeometry& g,
+                  DataBoxText* out) {
     const ChartPaneContext& c = in.panes;
-    if (c.record == nullptr || c.settings == nullptr || c.palette == nullptr) return;
+    if (c.record == nullptr || c.settings == nullptr || c.palette == nullptr) return false;
     const TradeflowSettings& s = *c.settings;
-    const int width = w->chart.right;
-    const int height = w->chart.bottom;
-    ChartMouseState& m = w->mouse;
-    {
-        SelectedObject pen(dc, c.palette->crosshairPen.get());
-        Line(dc, m.crosshairX, 0, m.crosshairX, height);
-        Line(dc, 0, m.crosshairY, width, m.crosshairY);
-    }
-
     const int f = s.dataBoxFontSize;
     const bool flat = s.dataBoxFlat != 0;
-    const DataBoxRect box = ComputeDataBoxRect(flat, s.displayMode, in.interval, f, width, height, m.crosshairY);
-    {
-        GdiPen fillPen(CreateCountedPen(PS_SOLID, 1, s.graphBackColor));
-        GdiBrush fillBrush(CreateCountedBrush(s.dataBoxBackColor));
-        GdiPen framePen(CreateCountedPen(PS_SOLID, 1, s.dataBoxForeColor));
-        SelectedObject selectedBrush(dc, fillBrush.get());
-        {
-            SelectedObject selectedPen(dc, fillPen.get());
-            Rectangle(dc, 0, box.top, box.width, box.top + box.height);
-        }
-        SelectedObject selectedPen(dc, framePen.get());
-        MoveToEx(dc, 0, box.top, nullptr);
-        LineTo(dc, box.width, box.top);
-        LineTo(dc, box.width, box.top + box.height);
-        LineTo(dc, 0, box.top + box.height);
-        LineTo(dc, 0, box.top);
-    }
+    const DataBoxRect box = ComputeDataBoxRect(flat, s.displayMode, in.interval, f, w.chart.right, w.chart.bottom, y);
+    out->box = RECT{0, box.top, box.width, box.top + box.height};
+    out->flat = flat;
+    out->font = in.dataBoxFont;
+    out->textColour = s.dataBoxTextColor;
+    out->backColour = s.dataBoxBackColor;
+    out->frameColour = s.dataBoxForeColor;
+    out->outlineColour = s.graphBackColor;
+    out->valueX = 6 * f + 5;
 
     DataBoxOptions o;
     o.displayMode = s.displayMode;
     o.flipTradesRemoved = c.flipTradesRemoved;
     o.tradeFilter = s.tradeFilter;
     o.burstsOn = in.burstsOn;
-    o.level = PriceAtRow(g, w->paneHeight, s.priceScaler, m.crosshairY);
-    const SlotView view = ChartSlotView(in, *w, width);
-    m.crosshairX = SnapToSlotGrid(view, g, m.crosshairX);
-    const int bar = BarFromGridX(view, m.crosshairX);
+    o.level = PriceAtRow(g, w.paneHeight, s.priceScaler, y);
     DataBoxLine lines[kDataBoxMaxLines];
     const int n = BuildDataBoxLines(*c.record, bar, o, lines);
-
-    SelectedObject font(dc, in.dataBoxFont);
-    SetTextColor(dc, s.dataBoxTextColor);
-    SetBkColor(dc, s.dataBoxBackColor);
     if (flat) {
-        char text[kDataBoxFlatChars + 1];
-        FormatDataBoxFlat(lines, n, text, sizeof text);
-        Text(dc, 5, box.top + 3, text);
-        return;
+        FormatDataBoxFlat(lines, n, out->flatText, sizeof out->flatText);
+        return true;
     }
     int rows[kDataBoxMaxLines] = {};
     DataBoxLineRows(lines, n, box.top, f, rows);
-    for (int k = 0; k < n; ++k) {
-        if (lines[k].label[0] == '\0') {
-            Text(dc, 5, rows[k], lines[k].value);  // the date line
-            continue;
-        }
-        Text(dc, 5, rows[k], lines[k].label);
-        Text(dc, 6 * f + 5, rows[k], lines[k].value);
+    out->count = n < kDataBoxTextLines ? n : kDataBoxTextLines;
+    for (int k = 0; k < out->count; ++k) {
+        std::snprintf(out->lines[k].label, sizeof out->lines[k].label, "%s", lines[k].label);
+        std::snprintf(out->lines[k].value, sizeof out->lines[k].value, "%s", lines[k].value);
+        out->lines[k].row = rows[k];
     }
+    return true;
+}
+
+void DrawCrosshairAndDataBox(HDC dc, const ChartPaintInputs& in, ChartWindowState* w, const ChartGeometry& g) {
+    const ChartPaneContext& c = in.panes;
+    if (c.record == nullptr || c.settings == nullptr || c.palette == nullptr) return;
+    ChartMouseState& m = w->mouse;
+    const int bar = SnapCrosshair(&m, ChartSlotView(in, *w, w->chart.right), g);
+    DataBoxText box;
+    if (!BuildDataBox(in, bar, m.crosshairY, *w, g, &box)) return;
+    ::DrawCrosshairAndDataBox(dc, w->chart.right, w->chart.bottom, m.crosshairX, m.crosshairY,
+                              c.palette->crosshairPen.get(), box);
 }
 
 void RefreshNewestOnWindow(HDC dc, const ChartPaintInputs& in, const ChartWindowState& w, ChartGeometry* g) {
@@ -153,7 +136,7 @@ void RefreshNewestOnWindow(HDC dc, const ChartPaintInputs& in, const ChartWindow
     if (in.upDownBars && !in.burstsOn && in.streamingInterest) {
         UpdateNewestUpDownBar(in.panes, g, w.chart.right, w.paneHeight, w.axisWidth, w.topMargin, dc);
     }
-    UpdateNewestPriceBar(in.panes, g, w.axisWidth, dc);
+    UpdateNewestPriceBar(in.panes, g, dc);
     DrawNewestOverlaySegment(in.panes, *g, false, dc);
 }
 
@@ -164,6 +147,5 @@ void EraseOverlayOnWindow(HDC dc, const ChartPaintInputs& in, const ChartGeometr
 
 void ToggleGridOnWindow(HDC dc, const ChartPaintInputs& in, const ChartWindowState& w, const ChartGeometry& g) {
     if (!in.chartLoaded) return;
-    DrawPriceTicks(in.panes, g.topPrice, g.bottomPrice, static_cast<float>(g.plotHeight), g.pixelsPerPrice,
-                   w.chart.right, w.axisWidth, w.topMargin, dc);
+    DrawPriceTicks(in.panes, g, w.chart.right, w.axisWidth, w.topMargin, dc);
 }

@@ -11,10 +11,8 @@
 #include "chart_cursor.h"
 #include "chart_geometry.h"
 #include "chart_panes.h"
+#include "chart_window.h"
 #include "offscreen_bitmap.h"
-
-constexpr int kChartAxisWidth = 100;  // price-axis strip at the right edge
-constexpr int kChartTopMargin = 14;
 
 // Panes of other features that the full repaint draws in their place. The
 // defaults draw nothing; the burst and trend-line code override them.
@@ -26,17 +24,10 @@ public:
                                int /*plotHeight*/, int /*axisWidth*/, int /*topMargin*/, const ChartGeometry& /*g*/,
                                HDC /*dc*/) {}
     // Drawn trend lines and flat trend lines (each only when it has lines).
-    virtual void DrawTrendlines(HDC /*dc*/, const ChartGeometry& /*g*/, const RECT& /*chart*/) {}
-    virtual void DrawFlatTrendlines(HDC /*dc*/, const ChartGeometry& /*g*/, const RECT& /*chart*/) {}
-};
-
-// The state the chart window keeps of its last repaint and of the mouse.
-struct ChartWindowState {
-    RECT chart = {};    // client rectangle of the last repaint
-    int axisWidth = 0;  // set by every repaint of a loaded chart
-    int topMargin = 0;
-    int paneHeight = 0;  // client height - 2 x top margin
-    ChartMouseState mouse;
+    virtual void DrawTrendlines(const ChartPaneContext& /*c*/, HDC /*dc*/, const ChartGeometry& /*g*/,
+                                const RECT& /*chart*/) {}
+    virtual void DrawFlatTrendlines(const ChartPaneContext& /*c*/, HDC /*dc*/, const ChartGeometry& /*g*/,
+                                    const RECT& /*chart*/) {}
 };
 
 // What one repaint draws from besides the panes' context.
@@ -58,10 +49,15 @@ struct ChartPaintInputs {
 SlotView ChartSlotView(const ChartPaintInputs& in, const ChartWindowState& w, int clientWidth);
 
 // Every pane into dc (a width x height surface) in order: background; for a
-// loaded chart the up/down bars, price pane, burst pane, Sumbrook line, trend
-// lines, crosshair and data box. Records the chart rectangle and the pane
-// sizes in w and fills the geometry.
+// loaded chart the up/down bars, price pane, burst pane, Sumbrook line and
+// trend lines. Records the chart rectangle and the pane sizes in w and fills
+// the geometry. True when a loaded chart was drawn.
+bool PaintPanesInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w, ChartGeometry* g);
+// The panes, then, when the crosshair is on, the crosshair and data box.
 void PaintChartInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w, ChartGeometry* g);
+// The data box of bar `bar` with the crosshair at row y.
+bool BuildDataBox(const ChartPaintInputs& in, int bar, int y, const ChartWindowState& w, const ChartGeometry& g,
+                  DataBoxText* out);
 // The full repaint of the window: the client rectangle into w.chart, every
 // pane into the back buffer, then one copy to the window.
 void RepaintChart(HWND window, OffscreenBitmap* back, const ChartPaintInputs& in, ChartWindowState* w,

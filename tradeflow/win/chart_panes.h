@@ -1,9 +1,8 @@
-// The chart window's panes drawn with GDI: price bars and axes, tick lines,
-// date separators, the volume-on-price profile, the up and down flow bars and
-// the Sumbrook line, plus the incremental redraws of the newest bar and the
-// keyboard bar cursor. The positions and texts come from the portable
-// scale code (price_scale.h, chart_axes.h, flow_scale.h, volume_profile.h);
-// these functions only draw them.
+// The trade-flow client's chart panes drawn with GDI: the shared price pane
+// (price_pane.h) with bars coloured by flow, the up and down flow bars and the
+// Sumbrook line, plus the incremental redraws of the newest bar and the
+// keyboard bar cursor. The positions come from the portable scale code
+// (price_scale.h, flow_scale.h); these functions only draw them.
 //
 // Every function puts back what it selected into the DC (pens, fonts) and the
 // pen mode it changed, so the DC can go to the next routine as it came.
@@ -17,18 +16,13 @@
 #include "chart_geometry.h"
 #include "chart_record.h"
 #include "palette.h"
+#include "price_pane.h"
 #include "price_scale.h"
 #include "settings.h"
 #include "volume_profile.h"
 
-// State the panes keep between calls.
-struct ChartPaneState {
-    VolumeProfile profile;
-    // Rows just above the high and just below the low of the newest bar as
-    // UpdateNewestPriceBar last drew it, so the next update can erase it.
-    float newestExtentTop = 0.0f;
-    float newestExtentBottom = 0.0f;
-};
+// State the panes keep between calls: the price pane's.
+using ChartPaneState = PricePaneState;
 
 // Everything the panes read besides their arguments.
 struct ChartPaneContext {
@@ -37,7 +31,7 @@ struct ChartPaneContext {
     // cut-off, colours. The profile's bins in use are written back when a
     // build under absolute pricing counts them.
     TradeflowSettings* settings = nullptr;
-    const ChartPalette* palette = nullptr;
+    const TradeflowPalette* palette = nullptr;
     HFONT axisFont = nullptr;
     int barsShown = 400;
     int rightMargin = 0;
@@ -48,30 +42,32 @@ struct ChartPaneContext {
     ChartPaneState* state = nullptr;
 };
 
-// The whole price pane: bars, profile (volume on price on), time axis, price
-// axis, grid ticks (grid on), then the geometry, then separators (on).
+// The shared price pane over a trade-flow pane context: the price bars
+// coloured by flow (when flip colours is on), this program's palette, fonts
+// and settings. Not copyable: the context points at its own pen source.
+class FlowBarPens : public BarPenSource {
+public:
+    explicit FlowBarPens(const ChartPaneContext& c) : c_(c) {}
+    HPEN PenFor(int bar) const override;
+
+private:
+    const ChartPaneContext& c_;
+};
+struct TradeflowPricePane {
+    explicit TradeflowPricePane(const ChartPaneContext& c);
+    TradeflowPricePane(const TradeflowPricePane&) = delete;
+    TradeflowPricePane& operator=(const TradeflowPricePane&) = delete;
+    FlowBarPens pens;
+    PricePaneContext context;
+};
+
+// The price pane's operations on a trade-flow pane context.
 void DrawPricePane(const ChartPaneContext& c, int lastBarShown, int clientWidth, int plotHeight, int axisWidth,
                    int topMargin, ChartGeometry* g, bool gridOn, bool separatorsOn, HDC dc);
-void DrawSeparators(const ChartPaneContext& c, int first, int last, int clientWidth, int plotHeight, int axisWidth,
-                    int topMargin, const ChartGeometry& g, HDC dc);
-// Tick lines across the plot, drawn by XOR: drawing them twice removes them.
-void DrawPriceTicks(const ChartPaneContext& c, float top, float bottom, float plotHeight, float pixelsPerPrice,
-                    int clientWidth, int axisWidth, int topMargin, HDC dc);
-void DrawPriceAxis(const ChartPaneContext& c, float top, float bottom, float plotHeight, float pixelsPerPrice,
-                   int clientWidth, int axisWidth, int topMargin, bool decimals, HDC dc);
-void DrawTimeAxis(const ChartPaneContext& c, VisibleBars bars, int clientWidth, int plotHeight, int axisWidth,
-                  int topMargin, HDC dc);
-void DrawVolumeOnPrice(const ChartPaneContext& c, float top, float bottom, float plotHeight, float pixelsPerPrice,
-                       int clientWidth, int topMargin, HDC dc);
-
-// On the window, after a live update: erase and redraw the newest bar and,
-// by setting, recount and redraw the profile, on the last repaint's scale.
-void UpdateNewestPriceBar(const ChartPaneContext& c, ChartGeometry* g, int axisWidth, HDC dc);
-// One bar left (right false) or right; the bar left behind is drawn plainly
-// again, the new one with the cursor pen.
+void DrawPriceTicks(const ChartPaneContext& c, const ChartGeometry& g, int clientWidth, int axisWidth, int topMargin,
+                    HDC dc);
+void UpdateNewestPriceBar(const ChartPaneContext& c, ChartGeometry* g, HDC dc);
 void MoveBarCursor(const ChartPaneContext& c, ChartGeometry* g, bool right, HDC dc);
-// The moving-average overlay's newest segment, drawn or erased; nothing
-// while the overlay is off.
 void DrawNewestOverlaySegment(const ChartPaneContext& c, const ChartGeometry& g, bool erase, HDC dc);
 
 // Up and down flow bars of the display mode and trade filter; fills the

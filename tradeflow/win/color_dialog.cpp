@@ -1,5 +1,6 @@
 #include "color_dialog.h"
 
+#include "base_window.h"
 #include "color_chooser.h"
 #include "dialog_fields.h"
 #include "palette.h"
@@ -55,9 +56,6 @@ constexpr int kSwatchHeight = 10;
 
 constexpr int kPenStyleRadios[3] = {IDC_COLOR_SOLID, IDC_COLOR_DASH, IDC_COLOR_DOT};  // by style 0, 1, 2
 
-// What "Cancel" puts back; one set for the open dialog.
-ColorDialogSnapshot g_kept;
-
 const ColourButton* ButtonOf(int id) {
     for (const ColourButton& b : kButtons) {
         if (b.id == id) return &b;
@@ -65,43 +63,115 @@ const ColourButton* ButtonOf(int id) {
     return nullptr;
 }
 
-void PaintSwatches(HWND dialog) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(dialog, &ps);
-    for (const ColourButton& b : kButtons) {
+// COLORDIALOG: every change takes effect at once in the settings and the
+// palette; "Cancel" puts back what the dialog kept at opening.
+class ColorDialog : public BaseDialog<ColorDialog> {
+public:
+    ColorDialog(TradeflowSettings& settings, TradeflowPalette& palette, SettingsDialogHooks& hooks)
+        : settings_(settings), palette_(palette), hooks_(hooks) {}
+
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+        switch (message) {
+        case WM_INITDIALOG:
+            kept_ = TakeColorDialogSnapshot(settings_);
+            SetDlgItemIntFmt(dialog(), IDC_COLOR_FONT_SIZE, settings_.dataBoxFontSize, "%d");
+            CheckPenStyle(settings_.penStyle);
+            CheckDlgButton(dialog(), IDC_COLOR_FLAT, settings_.dataBoxFlat ? BST_CHECKED : BST_UNCHECKED);
+            return TRUE;
+        case WM_PAINT:
+            PaintSwatches();
+            return TRUE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) != BN_CLICKED) return FALSE;
+            return OnClick(LOWORD(wParam));
+        default:
+            return FALSE;
+        }
+    }
+
+private:
+    void PaintSwatches() {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(dialog(), &ps);
+        for (const ColourButton& b : kButtons) {
+            RECT swatch;
+            HBRUSH brush = palette_.SwatchBrush(b.colour);
+            if (brush != nullptr && ColorSwatchRect(dialog(), b.id, &swatch)) FillRect(dc, &swatch, brush);
+        }
+        EndPaint(dialog(), &ps);
+    }
+
+    void CheckPenStyle(int32_t style) {
+        for (int s = 0; s < 3; ++s) {
+            CheckDlgButton(dialog(), kPenStyleRadios[s], s == style ? BST_CHECKED : BST_UNCHECKED);
+        }
+    }
+
+    void OnSetButton(const ColourButton& button) {
+        PickColor(dialog(), PaletteColourSetting(settings_, button.colour));
+        // Made again whatever the chooser answered: a cancelled choice gives the
+        // same colour.
+        palette_.RecreateColourObjects(button.colour);
         RECT swatch;
-        HBRUSH brush = PaletteSwatchBrush(b.colour);
-        if (brush != nullptr && ColorSwatchRect(dialog, b.id, &swatch)) FillRect(dc, &swatch, brush);
+        if (ColorSwatchRect(dialog(), button.id, &swatch)) InvalidateRect(dialog(), &swatch, FALSE);
+        if (button.strip) {
+            hooks_.RepaintStrip();
+        } else {
+            hooks_.RepaintChart();
+        }
     }
-    EndPaint(dialog, &ps);
-}
 
-void CheckPenStyle(HWND dialog, int32_t style) {
-    for (int s = 0; s < 3; ++s) {
-        CheckDlgButton(dialog, kPenStyleRadios[s], s == style ? BST_CHECKED : BST_UNCHECKED);
+    void OnPenStyle(int32_t style) {
+        settings_.penStyle = style;
+        CheckPenStyle(style);
+        palette_.RecreateDashPens();
+        hooks_.RepaintChart();
     }
-}
 
-void OnSetButton(HWND dialog, const ColourButton& button) {
-    PickColor(dialog, PaletteColourSetting(button.colour));
-    // Made again whatever the chooser answered: a cancelled choice gives the
-    // same colour.
-    RecreateColourObjects(button.colour);
-    RECT swatch;
-    if (ColorSwatchRect(dialog, button.id, &swatch)) InvalidateRect(dialog, &swatch, FALSE);
-    if (button.strip) {
-        RepaintStripHook();
-    } else {
-        RepaintChartHook();
+    INT_PTR OnClick(int id) {
+        if (const ColourButton* button = ButtonOf(id)) {
+            OnSetButton(*button);
+            return TRUE;
+        }
+        switch (id) {
+        case IDC_COLOR_SOLID:
+            OnPenStyle(0);
+            return TRUE;
+        case IDC_COLOR_DASH:
+            OnPenStyle(1);
+            return TRUE;
+        case IDC_COLOR_DOT:
+            OnPenStyle(2);
+            return TRUE;
+        case IDC_COLOR_FLAT:
+            settings_.dataBoxFlat = settings_.dataBoxFlat ? 0 : 1;
+            CheckDlgButton(dialog(), IDC_COLOR_FLAT, settings_.dataBoxFlat ? BST_CHECKED : BST_UNCHECKED);
+            return TRUE;
+        case IDOK: {
+            int size = settings_.dataBoxFontSize;
+            GetDlgItemIntRange(dialog(), IDC_COLOR_FONT_SIZE, &size, kMinDataBoxFontSize, DataBoxFontSizeMax(settings_),
+                               kDataBoxFontFieldChars);
+            settings_.dataBoxFontSize = size;
+            EndDialog(dialog(), 1);
+            return TRUE;
+        }
+        case IDCANCEL:
+            RestoreColorDialogSnapshot(kept_, &settings_);
+            palette_.CreatePensAndBrushes();  // deletes the palette, then builds it anew
+            hooks_.RepaintChart();
+            hooks_.RepaintStrip();
+            EndDialog(dialog(), 0);
+            return TRUE;
+        default:
+            return FALSE;
+        }
     }
-}
 
-void OnPenStyle(HWND dialog, int32_t style) {
-    g_settings.penStyle = style;
-    CheckPenStyle(dialog, style);
-    RecreateDashPens();
-    RepaintChartHook();
-}
+    TradeflowSettings& settings_;
+    TradeflowPalette& palette_;
+    SettingsDialogHooks& hooks_;
+    ColorDialogSnapshot kept_;
+};
 
 }  // namespace
 
@@ -120,67 +190,13 @@ bool ColorSwatchRect(HWND dialog, int buttonId, RECT* swatch) {
     return true;
 }
 
-INT_PTR CALLBACK ColorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        g_kept = TakeColorDialogSnapshot(g_settings);
-        SetDlgItemIntFmt(dialog, IDC_COLOR_FONT_SIZE, g_settings.dataBoxFontSize, "%d");
-        CheckPenStyle(dialog, g_settings.penStyle);
-        CheckDlgButton(dialog, IDC_COLOR_FLAT, g_settings.dataBoxFlat ? BST_CHECKED : BST_UNCHECKED);
-        return TRUE;
-    case WM_PAINT:
-        PaintSwatches(dialog);
-        return TRUE;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        if (const ColourButton* button = ButtonOf(id)) {
-            OnSetButton(dialog, *button);
-            return TRUE;
-        }
-        switch (id) {
-        case IDC_COLOR_SOLID:
-            OnPenStyle(dialog, 0);
-            return TRUE;
-        case IDC_COLOR_DASH:
-            OnPenStyle(dialog, 1);
-            return TRUE;
-        case IDC_COLOR_DOT:
-            OnPenStyle(dialog, 2);
-            return TRUE;
-        case IDC_COLOR_FLAT:
-            g_settings.dataBoxFlat = g_settings.dataBoxFlat ? 0 : 1;
-            CheckDlgButton(dialog, IDC_COLOR_FLAT, g_settings.dataBoxFlat ? BST_CHECKED : BST_UNCHECKED);
-            return TRUE;
-        case IDOK: {
-            int size = g_settings.dataBoxFontSize;
-            GetDlgItemIntRange(dialog, IDC_COLOR_FONT_SIZE, &size, kMinDataBoxFontSize, DataBoxFontSizeMax(g_settings),
-                               kDataBoxFontFieldChars);
-            g_settings.dataBoxFontSize = size;
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        case IDCANCEL:
-            RestoreColorDialogSnapshot(g_kept, &g_settings);
-            CreatePensAndBrushes();  // deletes the palette, then builds it anew
-            RepaintChartHook();
-            RepaintStripHook();
-            EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    }
-    default:
-        return FALSE;
-    }
-}
-
-INT_PTR RunColorDialog(HINSTANCE instance, HWND owner) {
-    const INT_PTR result = DialogBoxParamA(instance, "COLORDIALOG", owner, ColorDlgProc, 0);
+INT_PTR RunColorDialog(HINSTANCE instance, HWND owner, TradeflowSettings& settings, TradeflowPalette& palette,
+                       SettingsDialogHooks& hooks) {
+    ColorDialog dialog(settings, palette, hooks);
+    const INT_PTR result = dialog.Run(instance, "COLORDIALOG", owner);
     if (result == 1) {
-        RecreateDataBoxFont();
-        RepaintChartHook();
+        palette.RecreateDataBoxFont();
+        hooks.RepaintChart();
     }
     return result;
 }

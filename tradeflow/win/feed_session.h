@@ -1,69 +1,90 @@
-// The trade-flow client's feed session on Win32: log-on and log-off through the
-// two feed libraries, their callbacks, the streaming interest, and the history
-// request that waits on the user-interface thread.
+// The trade-flow client's feed session: the shared log-on and log-off
+// (FeedLink) with this client's application identifier, its bar-data and
+// streaming events, the streaming interest in the charted symbol, the
+// history request that waits on the user-interface thread, and the status
+// text the strip shows.
 #pragma once
 
 #include <windows.h>
 
-#include "command_codes.h"
-#include "feed_state.h"
-#include "qorr_api.h"
+#include <atomic>
 
-constexpr int TIMER_RECONNECT = 25;
-constexpr int TIMER_MIDNIGHT_ROLL = 26;
-constexpr int kFeedTimerPeriodMs = 25;
+#include "command_codes.h"
+#include "debug_log.h"
+#include "feed_effects.h"
+#include "feed_link.h"
+#include "feed_state.h"
 
 constexpr const char* kTradeFlowApplicationId = "SKVSB1";
-constexpr int kBarDataPort = 26011;
-constexpr int kStreamingPort = 26007;
-
-// How long the user-interface thread waits for the libraries. Only tests shorten
-// these.
-struct FeedWaitLimits {
-    int connectPolls = 1250;  // x connectPollMs for each library at log-on
-    int connectPollMs = 10;
-    int historyPolls = 500;  // x historyPollMs for a history answer
-    int historyPollMs = 50;
-};
-FeedWaitLimits& FeedWaits();
-
-// The windows that receive the road's commands besides the notify window given
-// at log-on: the main window (timers, CMD_LAST_JPG, CMD_BURSTS_TOGGLED) and the
-// statistics strip (clock on and off, status texts).
-void SetFeedWindows(HWND mainWindow, HWND strip);
+constexpr int TIMER_MIDNIGHT_ROLL = 26;
 
 // The symbol being charted and the symbol of the last request, as the request
 // sequences keep them; the interest calls read them.
 struct ChartSymbols {
-    char symbol[kRequestSymbolSize];
-    char previous[kRequestSymbolSize];
+    char symbol[kRequestSymbolSize] = {};
+    char previous[kRequestSymbolSize] = {};
 };
-ChartSymbols& ProgramChartSymbols();
 
-// The last status text, also sent to the strip with CMD_STRIP_STATUS.
-void SetStatusText(const char* text);
-const char* StatusText();
+class TradeflowSession : private FeedLinkClient, private FeedNotifier {
+public:
+    explicit TradeflowSession(TradeFlowFeed& feed);
+    ~TradeflowSession();
+    TradeflowSession(const TradeflowSession&) = delete;
+    TradeflowSession& operator=(const TradeflowSession&) = delete;
 
-bool LogInSection(HWND notifyWindow);
-bool LogOutSection();
-bool LogInForward(HWND notifyWindow);
-bool LogOutForward();
-// Sets both libraries' parameters for the given application and prepares them.
-void InitFeedClients(const char* applicationId);
-DWORD WINAPI FeedConnectThread(LPVOID);
-void ShutDownFeedClients();
-void SendFeedHeartbeat();
+    TradeFlowFeed& feed() { return feed_; }
+    FeedLink& link() { return link_; }
+    FeedWaitLimits& waits() { return link_.waits(); }
+    ChartSymbols& symbols() { return symbols_; }
+    DebugLogState& debugLog() { return debugLog_; }
 
-int QORR_CALL BDClientCallback(int kind, int code, intptr_t a3, const char* symbol, intptr_t a5, void* data);
-int QORR_CALL SClientCallback(int kind, int code, intptr_t a3, const char* symbol, intptr_t a5, void* data);
+    // The windows that receive the road's commands besides the notify window
+    // given at log-on: the main window (timers, CMD_LAST_JPG,
+    // CMD_BURSTS_TOGGLED) and the statistics strip (clock, status texts).
+    void SetWindows(HWND mainWindow, HWND strip);
 
-void KillSymbolInterest();
-void KillSymbolInterestFlat();
-void KillSymbolInterestFromNewSym();
-void KillSymbolInterestFromReConnect();
+    // The last status text, also sent to the strip with CMD_STRIP_STATUS.
+    void SetStatusText(const char* text) override;
+    const char* StatusText() const { return statusText_; }
 
-// Requests the history of `symbol` at `intervalCode` into `record` and waits for
-// it; true when it was loaded. `capacity` is not used (the record's bar count is).
-bool ChartHistRequest(const char* symbol, const char* intervalCode, int capacity, ChartRecord* record);
-// Failed requests in a row; the re-request timer backs off with it.
-int HistoryFailuresInARow();
+    bool LogIn(HWND notifyWindow) { return link_.LogIn(notifyWindow); }
+    bool LogOut() { return link_.LogOut(); }
+    void ShutDown() { link_.ShutDown(); }
+
+    void KillSymbolInterest();
+    void KillSymbolInterestFlat();
+    void KillSymbolInterestFromNewSym();
+    void KillSymbolInterestFromReConnect();
+
+    // Requests the history of `symbol` at `intervalCode` into `record` and
+    // waits for it; true when it was loaded.
+    bool ChartHistRequest(const char* symbol, const char* intervalCode, ChartRecord* record);
+    // Failed requests in a row; the re-request timer backs off with it.
+    int HistoryFailuresInARow() const { return historyFailures_; }
+
+private:
+    // FeedLinkClient.
+    const char* ApplicationId() override { return kTradeFlowApplicationId; }
+    int ConnectedCommand() override { return CMD_CONNECTED_TRADEFLOW; }
+    void Trace(const char* text) override;
+    void MidnightRoll() override;
+    bool BarData(int code, void* data) override;
+    int Stream(int code, const char* symbol, void* data) override;
+    // FeedNotifier: synchronous sends to our windows.
+    void Send(CommandTarget target, int command) override;
+
+    // Takes one trade out of the library, applies it to the chart record and
+    // tells the main window whether it began a new bar.
+    void ExtractTradeUpdate(const char* symbol, void* data);
+    void DropInterestIn(const char* symbol);
+    void PollHistory();
+
+    TradeFlowFeed& feed_;
+    FeedLink link_;
+    ChartSymbols symbols_;
+    DebugLogState debugLog_;
+    std::atomic<HWND> mainWindow_{nullptr};
+    std::atomic<HWND> strip_{nullptr};
+    char statusText_[256] = {};
+    std::atomic<int> historyFailures_{0};
+};

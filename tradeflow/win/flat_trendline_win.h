@@ -13,16 +13,10 @@ public:
     void DeletePen(uintptr_t pen) override;
 };
 
-// Gives the program's table its pen maker (before any symbol settings load).
-void InstallFlatTrendlines();
-
 // Every place whose use byte is set, dotted across the price pane from the
 // client rectangle's left edge to the last visible bar. The chart window calls
 // it only while the count is nonzero. The DC gets its pen back.
 void DrawFlatTrendlines(HDC dc, const FlatTrendlines& flat, const TrendlineGeometry& g, const RECT& clientRect);
-
-// Main window close: every level's pen.
-void DeleteFlatTrendlinePens();
 
 // The dialog's fields: the ten price edits into places 0 .. 9 (a text that is
 // no number within 0.01 .. 300000 leaves the price), and places 0 .. 9 into the
@@ -30,6 +24,14 @@ void DeleteFlatTrendlinePens();
 void ReadFlatTrendlinePrices(HWND dialog, FlatTrendlineTable* t);
 void FillFlatTrendlineDlg(HWND dialog, const FlatTrendlineTable& t);
 
-INT_PTR CALLBACK FlatTrendlineDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// TRENDLINE2DIALOG from the program's resources, modal to owner (menu 40086).
-INT_PTR ShowFlatTrendlineSettings(HWND owner);
+// What "Save for Symbol" reaches: the current symbol's settings file.
+class FlatDialogHost {
+public:
+    virtual ~FlatDialogHost() = default;
+    virtual bool HasSymbol() = 0;
+    virtual void SaveSymbolSettings() = 0;
+};
+
+// TRENDLINE2DIALOG from the program's resources, modal to owner (menu 40086),
+// on the table given.
+INT_PTR ShowFlatTrendlineSettings(HWND owner, FlatTrendlines& flat, FlatDialogHost& host);

@@ -1,246 +1,96 @@
-// The chart window below the statistics strip: the full repaint into the back
-// buffer, the crosshair and data box on the right button, trend lines drawn
-// with the left button, the keyboard bar cursor, and the newest bar redrawn
-// straight onto the window on a live update.
-//
-// Every read of the ChartRecord here holds the record lock; nothing sends a
-// message while holding it (the trend-line operations take the lock
-// themselves, so the gestures are called without it).
 #include "graph_window.h"
 
-#include <cstring>
-#include <mutex>
+#include <cstdio>
 
-#include "child_windows.h"
-#include "commands.h"
-#include "feed_session.h"
 #include "main_window.h"
-#include "paint_hook.h"
-#include "palette.h"
-#include "requests.h"
-#include "settings.h"
-#include "stat_window.h"
-#include "trendline_draw.h"
-#include "trendline_hooks.h"
-#include "trendlines.h"
 
 namespace {
 
-TradeFlowFeed& Feed() { return ProgramTradeFlowFeed(); }
-
-ChartPaneState& PaneState() {
-    static ChartPaneState state;
-    return state;
-}
-
-int ClientWidth(HWND window) {
-    RECT r{};
-    GetClientRect(window, &r);
-    return r.right;
-}
-
-int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
-int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
-
-// The mouse's trend-line calls on the program's table, on the scale of the
-// last repaint.
-class ChartGestures : public TrendlineGestures {
-public:
-    ChartGestures(HWND window, const ChartPaintInputs& in) : window_(window), in_(in) {}
-
-    bool Begin(int x, int y, int bar) override {
-        TradeflowTrendlines& t = ProgramTrendlines();
-        if (t.table == nullptr) return false;
-        return BeginTrendlineOnChart(Feed(), t, x, y, bar, Geometry(), ProgramChartWindow().paneHeight,
-                                     in_.panes.record);
-    }
-    void End(int x, int y, int bar) override {
-        TradeflowTrendlines& t = ProgramTrendlines();
-        if (t.table == nullptr) return;
-        EndTrendlineOnChart(Feed(), t, x, y, bar, Geometry(), ProgramChartWindow().paneHeight, in_.panes.record);
-    }
-    void EraseLast() override {
-        TradeflowTrendlines& t = ProgramTrendlines();
-        if (t.table == nullptr) return;
-        HDC dc = GetDC(window_);
-        EraseLastTrendline(dc, t.table, &t.drag, ProgramPalette().trendlinePen.get());
-        ReleaseDC(window_, dc);
-    }
-
-private:
-    TrendlineGeometry Geometry() const { return ChartTrendlineGeometry(ProgramChartGeometry(), &in_.panes); }
-
-    HWND window_;
-    const ChartPaintInputs& in_;
-};
-
-void ShowSymbolAsCaption(HWND window) {
-    const char* symbol = ProgramChartSymbols().symbol;
-    char caption[kRequestSymbolSize + 1] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    if (std::strcmp(caption, symbol) != 0) SetWindowTextA(window, symbol);
-}
-
-void OnSize(HWND window) {
-    MainWindowState& m = ProgramMainWindow();
-    ReleaseOffscreen(&m.offscreen);
-    if (!CreateOffscreen(window, &m.offscreen)) MessageBoxA(nullptr, "NO SURFACE", "", MB_OK);
-    // A main window smaller than the strip leaves the chart no room rather
-    // than a negative size.
-    const int width = m.client.right - m.client.left - 2;
-    const int height = m.client.bottom - m.client.top - kStripHeight;
-    // A nested WM_SIZE re-creates the back buffer when this changes the size.
-    SetWindowPos(window, nullptr, 0, kStripHeight, width > 0 ? width : 0, height > 0 ? height : 0,
-                 SWP_NOZORDER | SWP_SHOWWINDOW);
-    // Ends a crosshair and a trend line being drawn, and repaints.
-    SendMessageA(window, WM_RBUTTONUP, 0, 0);
-}
-
-void OnPaint(HWND window) {
-    PAINTSTRUCT ps;
-    BeginPaint(window, &ps);
-    ShowSymbolAsCaption(window);
-    if (!IsPaintSuppressed()) {
-        ChartPaintInputs in = ProgramChartInputs();
-        TradeflowOverlayPanes& overlays = ProgramOverlayPanes();
-        overlays.SetContext(&in.panes);
-        in.overlays = &overlays;
-        {
-            std::lock_guard<std::mutex> lock(Feed().recordLock);
-            RepaintChart(window, &ProgramMainWindow().offscreen, in, &ProgramChartWindow(), &ProgramChartGeometry());
-        }
-        overlays.SetContext(nullptr);
-    }
-    EndPaint(window, &ps);
-}
-
-// The incremental codes draw on the window's own device context.
-void OnCommand(HWND window, int code) {
-    if (code != CMD_REFRESH_NEWEST && code != CMD_ERASE_OVERLAY && code != CMD_CHART_GRID) return;
-    const ChartPaintInputs in = ProgramChartInputs();
-    HDC dc = GetDC(window);
-    {
-        std::lock_guard<std::mutex> lock(Feed().recordLock);
-        if (code == CMD_REFRESH_NEWEST) RefreshNewestOnWindow(dc, in, ProgramChartWindow(), &ProgramChartGeometry());
-        if (code == CMD_ERASE_OVERLAY) EraseOverlayOnWindow(dc, in, ProgramChartGeometry());
-        if (code == CMD_CHART_GRID) ToggleGridOnWindow(dc, in, ProgramChartWindow(), ProgramChartGeometry());
-    }
-    ReleaseDC(window, dc);
-}
-
-void OnArrowKey(HWND window, bool right) {
-    const ChartPaintInputs in = ProgramChartInputs();
-    if (!in.chartLoaded) return;
-    HDC dc = GetDC(window);
-    {
-        std::lock_guard<std::mutex> lock(Feed().recordLock);
-        MoveBarCursor(in.panes, &ProgramChartGeometry(), right, dc);
-    }
-    ReleaseDC(window, dc);
-}
-
-void OnMouse(HWND window, UINT message, LPARAM lParam) {
-    const ChartPaintInputs in = ProgramChartInputs();
-    ChartWindowState& w = ProgramChartWindow();
-    const SlotView view = ChartSlotView(in, w, ClientWidth(window));
-    const bool mode = ProgramMainWindow().trendlineMode != 0;
-    ChartGestures gestures(window, in);
-    const int x = MouseX(lParam);
-    const int y = MouseY(lParam);
-    bool repaint = false;
-    switch (message) {
-    case WM_RBUTTONDOWN:
-        repaint = MouseRightDown(&w.mouse);
-        break;
-    case WM_MOUSEMOVE:
-        repaint = MouseMove(&w.mouse, view, ProgramChartGeometry(), x, y, mode, &gestures);
-        break;
-    case WM_LBUTTONDOWN:
-        repaint = MouseLeftDown(&w.mouse, view, x, y, mode, &gestures);
-        break;
-    case WM_LBUTTONUP:
-        repaint = MouseLeftUp(&w.mouse, view, x, y, mode, &gestures);
-        break;
-    default:
-        repaint = MouseCrosshairEnd(&w.mouse, mode, &gestures);
-        break;
-    }
-    if (repaint) InvalidateRect(window, nullptr, TRUE);
+ChartWindowStyle Style() {
+    ChartWindowStyle s;
+    s.stripHeight = kStripHeight;
+    s.reportSurfaceFailure = true;
+    return s;
 }
 
 }  // namespace
 
-ChartWindowState& ProgramChartWindow() {
-    static ChartWindowState state;
-    return state;
-}
+TradeflowChart::TradeflowChart(MainWindow& main) : main_(main), window_(*this, Style()) {}
 
-ChartGeometry& ProgramChartGeometry() {
-    static ChartGeometry geometry;
-    return geometry;
-}
-
-ChartPaintInputs ProgramChartInputs() {
-    MainWindowState& m = ProgramMainWindow();
+ChartPaintInputs TradeflowChart::Inputs() {
+    MainWindow& m = main_;
     ChartPaintInputs in;
     in.panes.record = &m.record;
-    in.panes.settings = &g_settings;
-    in.panes.palette = &ProgramPalette();
-    in.panes.axisFont = ProgramFonts().axisFont.get();
-    in.panes.barsShown = g_settings.barsShown;
+    in.panes.settings = &m.settings;
+    in.panes.palette = &m.palette;
+    in.panes.axisFont = m.palette.fonts.axisFont.get();
+    in.panes.barsShown = m.settings.barsShown;
     in.panes.rightMargin = m.view.rightMargin;
-    in.panes.intervalCode = CurrentIntervalCode();
+    in.panes.intervalCode = m.CurrentIntervalCode();
     in.panes.flipTradesRemoved = m.flipTradesRemoved != 0;
     in.panes.movingAverageOverlay = false;  // nothing turns the overlay on
-    in.panes.state = &PaneState();
+    in.panes.state = &paneState_;
     in.lastBarShown = m.view.lastBarShown;
     in.chartLoaded = m.chartLoaded != 0;
-    in.upDownBars = g_settings.flowBarsOn != 0;
-    in.burstsOn = Feed().burstsOn.load() != 0;
-    in.streamingInterest = Feed().session.interest.load() != 0;
-    in.gridOn = g_settings.gridOn != 0;
-    in.separatorsOn = g_settings.separatorsOn != 0;
-    in.interval = CurrentInterval();
-    in.dataBoxFont = ProgramFonts().dataBoxFont.get();
+    in.upDownBars = m.settings.flowBarsOn != 0;
+    in.burstsOn = m.feed.burstsOn.load() != 0;
+    in.streamingInterest = m.feed.session.interest.load() != 0;
+    in.gridOn = m.settings.gridOn != 0;
+    in.separatorsOn = m.settings.separatorsOn != 0;
+    in.interval = m.CurrentInterval();
+    in.dataBoxFont = m.palette.fonts.dataBoxFont.get();
+    in.overlays = this;
     return in;
 }
 
-LRESULT CALLBACK GraphWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CREATE:
-        // One chart window per program: a new one starts with no repaint behind it.
-        ProgramChartWindow() = ChartWindowState{};
-        ProgramChartGeometry() = ChartGeometry{};
-        PaneState() = ChartPaneState{};
-        return 0;
-    case WM_SIZE:
-        OnSize(window);
-        return 0;
-    case WM_PAINT:
-        OnPaint(window);
-        return 0;
-    case WM_CLOSE:
-        return 0;  // the chart window is not closed on its own
-    case WM_GETDLGCODE:
-        // The message loop offers every message to the dialog-message handling
-        // of this window: keep the arrow keys for the bar cursor.
-        return DLGC_WANTARROWS;
-    case WM_KEYDOWN:
-        if (wParam == VK_RIGHT) OnArrowKey(window, true);
-        if (wParam == VK_LEFT) OnArrowKey(window, false);
-        return 0;
-    case WM_COMMAND:
-        OnCommand(window, LOWORD(wParam));
-        return 0;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_NCMOUSEMOVE:
-        OnMouse(window, message, lParam);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
+std::mutex& TradeflowChart::RecordLock() { return main_.feed.recordLock; }
+
+void TradeflowChart::Caption(char* out, size_t size) { std::snprintf(out, size, "%s", main_.session.symbols().symbol); }
+
+bool TradeflowChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) {
+    return PaintPanesInto(dc, width, height, Inputs(), w, g);
+}
+
+SlotView TradeflowChart::Slots(const ChartWindowState& w, int clientWidth) {
+    return ChartSlotView(Inputs(), w, clientWidth);
+}
+
+bool TradeflowChart::DataBox(int bar, int y, const ChartWindowState& w, const ChartGeometry& g, DataBoxText* out) {
+    return BuildDataBox(Inputs(), bar, y, w, g, out);
+}
+
+HPEN TradeflowChart::CrosshairPen() { return main_.palette.crosshairPen.get(); }
+
+void TradeflowChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
+    RefreshNewestOnWindow(dc, Inputs(), w, g);
+}
+
+void TradeflowChart::EraseOverlay(HDC dc, const ChartGeometry& g) { EraseOverlayOnWindow(dc, Inputs(), g); }
+
+void TradeflowChart::ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) {
+    ToggleGridOnWindow(dc, Inputs(), w, g);
+}
+
+bool TradeflowChart::Loaded() { return main_.chartLoaded != 0; }
+
+void TradeflowChart::MoveBarCursor(HDC dc, ChartGeometry* g, bool right) {
+    const ChartPaintInputs in = Inputs();
+    ::MoveBarCursor(in.panes, g, right, dc);
+}
+
+TrendlineGestures& TradeflowChart::Gestures() { return main_.features.trendlines->Gestures(); }
+
+bool TradeflowChart::TrendlineMode() { return main_.trendlineMode != 0; }
+
+void TradeflowChart::DrawBurstPane(const ChartPaneContext& c, int lastBarShown, int clientWidth, int plotHeight,
+                                   int axisWidth, int topMargin, const ChartGeometry&, HDC dc) {
+    main_.features.bursts->DrawPane(c, lastBarShown, clientWidth, plotHeight, axisWidth, topMargin, dc);
+}
+
+void TradeflowChart::DrawTrendlines(const ChartPaneContext& c, HDC dc, const ChartGeometry& g, const RECT& chart) {
+    main_.features.trendlines->Draw(dc, g, chart, c);
+}
+
+void TradeflowChart::DrawFlatTrendlines(const ChartPaneContext& c, HDC dc, const ChartGeometry& g, const RECT& chart) {
+    main_.features.trendlines->DrawFlat(dc, g, chart, c);
 }

@@ -1,17 +1,51 @@
-// The chart window (GRAPHCLASS, GraphWndProc in child_windows.h): the state it
-// keeps between messages and the inputs of its repaints, built from the
-// program's state. User-interface thread only.
+// The trade-flow client's chart window (GRAPHCLASS) on the shared chart
+// window: what it draws (the panes of chart_paint.h over the main window's
+// record, settings and palette, with the bursts and trend lines of the
+// features) and what its mouse and keys reach. User-interface thread only.
 #pragma once
 
 #include <windows.h>
 
 #include "chart_paint.h"
+#include "chart_window.h"
 
-// The chart window's state of its last repaint and of the mouse.
-ChartWindowState& ProgramChartWindow();
-// The scales of the last full repaint (the price pane fills them).
-ChartGeometry& ProgramChartGeometry();
-// What a repaint draws from now: the main window's record, view and flags,
-// the settings, palette and fonts. Overlays are left null; the repaint sets
-// them to ProgramOverlayPanes().
-ChartPaintInputs ProgramChartInputs();
+class MainWindow;
+
+class TradeflowChart : private ChartContent, private ChartOverlayPanes {
+public:
+    explicit TradeflowChart(MainWindow& main);
+
+    ChartWindow& window() { return window_; }
+    HWND handle() const { return window_.window(); }
+    ChartWindowState& state() { return window_.state(); }
+    ChartGeometry& geometry() { return window_.geometry(); }
+    ChartPaneState& paneState() { return paneState_; }
+    // What a repaint draws from now: the main window's record, view and flags,
+    // the settings, palette and fonts, and the features' overlays.
+    ChartPaintInputs Inputs();
+
+private:
+    // ChartContent.
+    std::mutex& RecordLock() override;
+    void Caption(char* out, size_t size) override;
+    bool PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) override;
+    SlotView Slots(const ChartWindowState& w, int clientWidth) override;
+    bool DataBox(int bar, int y, const ChartWindowState& w, const ChartGeometry& g, DataBoxText* out) override;
+    HPEN CrosshairPen() override;
+    void RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) override;
+    void EraseOverlay(HDC dc, const ChartGeometry& g) override;
+    void ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) override;
+    bool Loaded() override;
+    void MoveBarCursor(HDC dc, ChartGeometry* g, bool right) override;
+    TrendlineGestures& Gestures() override;
+    bool TrendlineMode() override;
+    // ChartOverlayPanes: the features' panes.
+    void DrawBurstPane(const ChartPaneContext& c, int lastBarShown, int clientWidth, int plotHeight, int axisWidth,
+                       int topMargin, const ChartGeometry& g, HDC dc) override;
+    void DrawTrendlines(const ChartPaneContext& c, HDC dc, const ChartGeometry& g, const RECT& chart) override;
+    void DrawFlatTrendlines(const ChartPaneContext& c, HDC dc, const ChartGeometry& g, const RECT& chart) override;
+
+    MainWindow& main_;
+    ChartPaneState paneState_;
+    ChartWindow window_;
+};

@@ -1,330 +1,318 @@
 // The main window's menu commands, private codes, keys and timers.
 #include <mutex>
 
-#include "child_windows.h"
 #include "color_dialog.h"
-#include "command_hooks.h"
-#include "commands.h"
-#include "feed_session.h"
+#include "command_codes.h"
+#include "file_names.h"
 #include "main_window.h"
 #include "menu_ids.h"
-#include "requests.h"
-#include "settings.h"
-#include "settings_dialogs.h"
-#include "file_names.h"
 #include "settings_files.h"
 #include "window_placement.h"
 
-namespace {
-
-TradeFlowFeed& Feed() { return ProgramTradeFlowFeed(); }
-
-void SendTo(HWND window, int code) {
-    if (window != nullptr) SendMessageA(window, WM_COMMAND, WPARAM(code), 0);
+void MainWindow::SendToStrip(int code) {
+    if (strip.handle() != nullptr) SendMessageA(strip.handle(), WM_COMMAND, WPARAM(code), 0);
 }
 
-void Redraw(HWND main) { SendTo(main, CMD_REDRAW); }
+void MainWindow::SendToChart(int code) {
+    if (chart.handle() != nullptr) SendMessageA(chart.handle(), WM_COMMAND, WPARAM(code), 0);
+}
+
+void MainWindow::Redraw() { SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0); }
 
 // Flips a display flag and sets the menu's check mark to match.
-void Toggle(uint8_t* flag, UINT id) {
+void MainWindow::Toggle(uint8_t* flag, UINT id) {
     *flag = *flag != 0 ? 0 : 1;
     MarkMenuItem(id, *flag != 0);
 }
 
 // The lines on the chart belong to the previous symbol (the one loaded).
-void WriteTrendlinesOfPrevious() {
-    const RequestState& r = ProgramRequests();
-    auto write = ProgramCommandHooks().writeTrendlineFile;
-    if (r.previous[0] != '\0' && write != nullptr) write(r.previous, r.intervalCode);
+void MainWindow::WriteTrendlinesOfPrevious() {
+    if (requests.previous[0] != '\0') features.trendlines->Write(requests.previous, requests.intervalCode);
 }
 
-void LogOn(HWND main) {
-    if (Feed().session.loggedIn == 1) return;
-    SetStatusText("Logging to Skelvane");
-    if (auto f = ProgramCommandHooks().armClockAlert) f();
-    LogInSection(main);
+void MainWindow::LogOn() {
+    if (feed.session.loggedIn == 1) return;
+    session.SetStatusText("Logging to Skelvane");
+    features.alerts->ArmClockAlert();
+    session.LogIn(window());
 }
 
-void LogOff() {
-    if (Feed().session.loggedIn != 1) return;
+void MainWindow::LogOff() {
+    if (feed.session.loggedIn != 1) return;
     StopRequestTimers();
-    Feed().session.loggedIn = 0;
-    LogOutSection();
+    feed.session.loggedIn = 0;
+    session.LogOut();
 }
 
-void SaveWindowPosition(HWND main) {
-    const RequestState& r = ProgramRequests();
-    if (r.symbol[0] == '\0') return;
+void MainWindow::SaveWindowPosition() {
+    if (requests.symbol[0] == '\0') return;
     char path[kMaxPathChars];
-    if (BuildWindowPositionPath(r.symbol, CurrentInterval(), path, sizeof path)) SaveWindowPositionFile(main, path);
+    if (BuildWindowPositionPath(requests.symbol, CurrentInterval(), path, sizeof path))
+        SaveWindowPositionFile(window(), path);
 }
 
-void SetDisplayMode(HWND main, uint8_t mode, int stripCode) {
-    g_settings.displayMode = mode;
-    SendTo(ProgramMainWindow().strip, stripCode);
-    Redraw(main);
+void MainWindow::SetDisplayMode(uint8_t mode, int stripCode) {
+    settings.displayMode = mode;
+    PublishSpikeChoice();
+    SendToStrip(stripCode);
+    Redraw();
 }
 
-void SetTradeFilter(uint8_t filter) {
-    g_settings.tradeFilter = filter;
+void MainWindow::SetTradeFilter(uint8_t filter) {
+    settings.tradeFilter = filter;
+    PublishSpikeChoice();
     InvalidateChart();
-    HWND strip = ProgramMainWindow().strip;
-    SendTo(strip, CMD_STRIP_SYMBOL);
-    SendTo(strip, CMD_REFRESH_NEWEST);
-    SetFilterButtons();
+    SendToStrip(CMD_STRIP_SYMBOL);
+    SendToStrip(CMD_REFRESH_NEWEST);
+    strip.SetFilterButtons();
 }
 
-void OnBarUpdated() {
-    MainWindowState& m = ProgramMainWindow();
-    SendTo(m.chart, CMD_ERASE_OVERLAY);
+void MainWindow::SetFlipTrades(uint8_t removed) {
+    flipTradesRemoved = removed;
+    PublishSpikeChoice();
+    MarkMenuItem(IDM_FLIP_TRADES_REMOVE, removed != 0);
+    MarkMenuItem(IDM_FLIP_TRADES_COUNT, removed == 0);
+    Redraw();
+}
+
+void MainWindow::OnBarUpdated() {
+    SendToChart(CMD_ERASE_OVERLAY);
     {
-        std::lock_guard<std::mutex> lock(Feed().recordLock);
-        if (IsChartUsable(&m.record)) UpdateMovingAverageLast(&m.record, g_settings.movingAverageLength);
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        if (IsChartUsable(&record)) UpdateMovingAverageLast(&record, settings.movingAverageLength);
     }
-    SendTo(m.chart, CMD_REFRESH_NEWEST);
-    SendTo(m.strip, CMD_REFRESH_NEWEST);
+    SendToChart(CMD_REFRESH_NEWEST);
+    SendToStrip(CMD_REFRESH_NEWEST);
 }
 
-void OnNewBar() {
-    MainWindowState& m = ProgramMainWindow();
-    const CommandHooks& hooks = ProgramCommandHooks();
+void MainWindow::OnNewBar() {
     RecomputeChartValues();
-    if (hooks.shiftTrendlines != nullptr) hooks.shiftTrendlines(&m.record);
-    if (m.view.rightMargin > 0) --m.view.rightMargin;
-    if (Feed().burstsOn == 1 && hooks.reloadBursts != nullptr) hooks.reloadBursts(&m.record);
+    features.trendlines->Shift(record);
+    if (view.rightMargin > 0) --view.rightMargin;
+    if (feed.burstsOn == 1) features.bursts->Reload(record);
     InvalidateChart();
 }
 
-void OnRedraw() {
-    MainWindowState& m = ProgramMainWindow();
-    m.chartLoaded = 1;
+void MainWindow::OnRedraw() {
+    chartLoaded = 1;
     InvalidateChart();
-    SendTo(m.strip, CMD_STRIP_SYMBOL);
-    SendTo(m.strip, CMD_REFRESH_NEWEST);
+    SendToStrip(CMD_STRIP_SYMBOL);
+    SendToStrip(CMD_REFRESH_NEWEST);
 }
 
-void OnRecompute() {
-    MainWindowState& m = ProgramMainWindow();
-    if (m.chartLoaded == 1) {
+void MainWindow::OnRecompute() {
+    if (chartLoaded == 1) {
         {
-            std::lock_guard<std::mutex> lock(Feed().recordLock);
-            if (IsChartUsable(&m.record)) {
-                ComputeMovingAverage(&m.record, g_settings.movingAverageLength);
-                ComputeCrossFlags(&m.record, g_settings.tradeFilter);
+            std::lock_guard<std::mutex> lock(feed.recordLock);
+            if (IsChartUsable(&record)) {
+                ComputeMovingAverage(&record, settings.movingAverageLength);
+                ComputeCrossFlags(&record, settings.tradeFilter);
             }
         }
-        if (auto f = ProgramCommandHooks().reanchorTrendlines) f(&m.record);
+        features.trendlines->Reanchor(record);
     }
     InvalidateChart();
 }
 
-void OnRequestPendingTimer(HWND main) {
-    MainWindowState& m = ProgramMainWindow();
-    if (auto f = ProgramCommandHooks().markLimitsFired) f();
-    const RequestPendingTick tick = TickRequestPending(&m.pending);
-    SetStatusText(tick.spinnerText);
+void MainWindow::OnRequestPendingTimer() {
+    features.alerts->MarkLimitsFired();
+    const RequestPendingTick tick = TickRequestPending(&pending);
+    session.SetStatusText(tick.spinnerText);
     for (int i = 0; i < tick.recomputes; ++i) {
-        SetStatusText(" ");
-        SendTo(main, CMD_RECOMPUTE);
+        session.SetStatusText(" ");
+        SendMessageA(window(), WM_COMMAND, CMD_RECOMPUTE, 0);
     }
     if (tick.finished) {
-        KillTimer(main, TIMER_REQUEST_PENDING);
-        SetTimer(main, TIMER_CLOCK_CHECK, kClockCheckPeriodMs, nullptr);
+        KillTimer(window(), TIMER_REQUEST_PENDING);
+        SetTimer(window(), TIMER_CLOCK_CHECK, kClockCheckPeriodMs, nullptr);
     }
 }
 
-template <typename Hook, typename... Args>
-void Call(Hook hook, Args... args) {
-    if (hook != nullptr) hook(args...);
+void MainWindow::OnAutoRequestTimer() {
+    CheckIntervalButton(CurrentInterval());
+    strip.SetModeAndFilterButtons(settings.displayMode);
+    strip.SetFilterButtons();
+    SendMessageA(window(), WM_COMMAND, CMD_REREQUEST, 0);
 }
 
-}  // namespace
-
-bool HandleMainCommand(HWND main, int code, LPARAM) {
-    MainWindowState& m = ProgramMainWindow();
-    const CommandHooks& hooks = ProgramCommandHooks();
+void MainWindow::HandleCommand(int code) {
+    HWND main = window();
     switch (code) {
     // Menu 123.
     case IDM_LOG_ON:
-        LogOn(main);
-        return true;
+        LogOn();
+        return;
     case IDM_LOG_OFF:
         LogOff();
-        return true;
+        return;
     case IDM_SYMBOL:
-        RunSymbolCommand();
-        return true;
+        RunRequest(RequestCaller::kSymbolCommand);
+        return;
     case IDM_NUM_BARS:
-        RunDayDialog(m.instance, main);
-        return true;
+        RunDayDialog(instance, main, settings, *this);
+        return;
     case IDM_VOLUME_ON_PRICE:
-        Toggle(&g_settings.volumeOnPriceOn, IDM_VOLUME_ON_PRICE);
+        Toggle(&settings.volumeOnPriceOn, IDM_VOLUME_ON_PRICE);
         InvalidateChart();
-        return true;
+        return;
     case IDM_GRID:
-        Toggle(&g_settings.gridOn, IDM_GRID);
-        SendTo(m.chart, CMD_CHART_GRID);
-        return true;
+        Toggle(&settings.gridOn, IDM_GRID);
+        SendToChart(CMD_CHART_GRID);
+        return;
     case IDM_SEPARATORS:
-        Toggle(&g_settings.separatorsOn, IDM_SEPARATORS);
+        Toggle(&settings.separatorsOn, IDM_SEPARATORS);
         InvalidateChart();
-        return true;
+        return;
     case IDM_COLORS:
-        RunColorDialog(m.instance, main);
-        return true;
+        RunColorDialog(instance, main, settings, palette, *this);
+        return;
     case IDM_SUMBROOK:
-        Toggle(&g_settings.sumbrookLineOn, IDM_SUMBROOK);
-        Redraw(main);
-        return true;
+        Toggle(&settings.sumbrookLineOn, IDM_SUMBROOK);
+        Redraw();
+        return;
     case IDM_FLIP_COLORS:
-        Toggle(&g_settings.flipColors, IDM_FLIP_COLORS);
+        Toggle(&settings.flipColors, IDM_FLIP_COLORS);
         InvalidateChart();
-        return true;
+        return;
     case IDM_SAVE_DEFAULT:
-        WriteSettings();
-        return true;
+        WriteSettings(settings);
+        return;
     case IDM_SAVE_FOR_SYMBOL:
-        WriteSymbolSettings(ProgramRequests().symbol);
-        return true;
+        WriteSymbolSettings(requests.symbol);
+        return;
     case IDM_SAVE_WINDOW_POSITION:
-        SaveWindowPosition(main);
-        return true;
+        SaveWindowPosition();
+        return;
     case IDM_PARAMETERS:
-        // A nonzero end recomputes through the dialog's hook (OnSetsLoaded).
-        RunSystemSetDialog(m.instance, main);
-        return true;
+        // A nonzero end recomputes through SystemSettingsApplied (OnSetsLoaded).
+        RunSystemSetDialog(instance, main, settings, *this);
+        return;
     case IDM_TRENDLINE_MODE_ON:
     case CMD_TRENDLINE_MODE:
-        m.trendlineMode = 1;
-        return true;
+        trendlineMode = 1;
+        return;
     case IDM_CLEAR_LAST_TRENDLINE:
-        Call(hooks.deleteLastTrendline);
+        features.trendlines->DeleteLast();
         WriteTrendlinesOfPrevious();
-        Redraw(main);
-        return true;
+        Redraw();
+        return;
     case IDM_CLEAR_ALL_TRENDLINES:
-        Call(hooks.clearTrendlines);
+        features.trendlines->Clear();
         WriteTrendlinesOfPrevious();
-        Redraw(main);
-        return true;
+        Redraw();
+        return;
     case IDM_FLAT_TRENDLINES:
-        Call(hooks.flatTrendlineDialog, main);
-        return true;
+        features.trendlines->FlatTrendlineDialog(main);
+        return;
     case IDM_FLIP_TRADES_REMOVE:
-        m.flipTradesRemoved = 1;
-        MarkMenuItem(IDM_FLIP_TRADES_REMOVE, true);
-        MarkMenuItem(IDM_FLIP_TRADES_COUNT, false);
-        Redraw(main);
-        return true;
+        SetFlipTrades(1);
+        return;
     case IDM_FLIP_TRADES_COUNT:
-        m.flipTradesRemoved = 0;
-        MarkMenuItem(IDM_FLIP_TRADES_COUNT, true);
-        MarkMenuItem(IDM_FLIP_TRADES_REMOVE, false);
-        Redraw(main);
-        return true;
+        SetFlipTrades(0);
+        return;
     case IDM_SPIKE_ALERTS:
-        Call(hooks.spikeAlertDialog, main);
-        return true;
+        features.alerts->SpikeAlertDialog(main);
+        return;
     case IDM_LIMITS:
-        Call(hooks.limitDialog, main);
-        return true;
+        features.alerts->LimitDialog(main);
+        return;
     case IDM_RESET_LIMITS:
-        Call(hooks.resetLimits);
-        return true;
+        features.alerts->ResetLimits();
+        return;
     case IDM_STOP_SOUNDS:
-        Call(hooks.stopSounds);
-        return true;
+        features.alerts->StopSounds();
+        return;
 
     // Menu 101 (never loaded).
     case IDM_EMAIL_SERVER:
-        Call(hooks.emailServerDialog, main);
-        return true;
+        features.mail->ServerDialog(main);
+        return;
     case IDM_EMAIL_USERS:
-        Call(hooks.emailUserDialog, main);
-        return true;
+        features.mail->UserDialog(main);
+        return;
     case IDM_LIST_CREATOR:
-        Call(hooks.listCreatorDialog, main);
-        return true;
+        features.lists->CreatorDialog(main);
+        return;
     case IDM_LIST_READER:
-        Call(hooks.launchListReader, main);
-        return true;
+        features.lists->LaunchReader(main);
+        return;
 
     // Offered by no menu. (The command that deleted the outside feed client's
     // settings file is left out: any process could post it.)
     case IDM_UP_DOWN_BARS:
-        Toggle(&g_settings.flowBarsOn, IDM_UP_DOWN_BARS);
+        Toggle(&settings.flowBarsOn, IDM_UP_DOWN_BARS);
         InvalidateChart();
-        return true;
+        return;
     case IDM_DISPLAY_MODE_3:
-        g_settings.displayMode = 3;
-        SendTo(m.strip, CMD_STRIP_MODE_3);
-        return true;
+        settings.displayMode = 3;
+        PublishSpikeChoice();
+        SendToStrip(CMD_STRIP_MODE_3);
+        return;
     case IDM_RECOMPUTE:
-        SendTo(main, CMD_RECOMPUTE);
-        return true;
+        SendMessageA(main, WM_COMMAND, CMD_RECOMPUTE, 0);
+        return;
 
     // Private codes.
     case CMD_SETS_LOADED:
         OnSetsLoaded(false);
-        return true;
+        return;
     case CMD_BAR_UPDATED:
         OnBarUpdated();
-        return true;
+        return;
     case CMD_NEW_BAR:
         OnNewBar();
-        return true;
+        return;
     case CMD_REDRAW:
         OnRedraw();
-        return true;
+        return;
     case CMD_RECOMPUTE:
         OnRecompute();
-        return true;
+        return;
     case CMD_SET_MODE_1:
-        SetDisplayMode(main, 1, CMD_STRIP_MODE_1);
-        return true;
+        SetDisplayMode(1, CMD_STRIP_MODE_1);
+        return;
     case CMD_SET_MODE_2:
-        SetDisplayMode(main, 2, CMD_STRIP_MODE_2);
-        return true;
+        SetDisplayMode(2, CMD_STRIP_MODE_2);
+        return;
     case CMD_SET_MODE_4:
-        SetDisplayMode(main, 4, CMD_STRIP_MODE_4);
-        return true;
+        SetDisplayMode(4, CMD_STRIP_MODE_4);
+        return;
     case CMD_SET_MODE_5:
-        SetDisplayMode(main, 5, CMD_STRIP_MODE_5);
-        return true;
+        SetDisplayMode(5, CMD_STRIP_MODE_5);
+        return;
     case CMD_SET_FILTER_ALL:
         SetTradeFilter(0);
-        return true;
+        return;
     case CMD_SET_FILTER_ALGOS:
         SetTradeFilter(1);
-        return true;
+        return;
     case CMD_SET_FILTER_DARK_POOL:
         SetTradeFilter(2);
-        return true;
+        return;
     case CMD_SPIKE_ALERT:
-        Call(hooks.playLastSpikeAlert);
-        return true;
+        features.alerts->PlayLastSpikeAlert();
+        return;
     case CMD_LIMIT_ALERT:
-        Call(hooks.playLastLimitAlert);
-        return true;
+        features.alerts->PlayLastLimitAlert();
+        return;
     case CMD_REREQUEST:
-        RunReRequest();
-        return true;
+        RunRequest(RequestCaller::kReRequest);
+        return;
     default:
         // CMD_LAST_JPG, CMD_BURSTS_TOGGLED and unknown codes: no action.
-        return false;
+        return;
     }
 }
 
-void HandleMainKeyDown(HWND main, WPARAM key) {
-    MainWindowState& m = ProgramMainWindow();
-    const CommandHooks& hooks = ProgramCommandHooks();
+void MainWindow::HandleKeyDown(WPARAM key) {
+    HWND main = window();
     ViewKey viewKey = ViewKey::kRight;
     switch (key) {
     case VK_SHIFT:
-        m.shiftHeld = 1;
+        shiftHeld = 1;
         return;
     case VK_CONTROL:
-        m.ctrlHeld = 1;
+        ctrlHeld = 1;
         return;
     case VK_RIGHT:
         viewKey = ViewKey::kRight;
@@ -339,51 +327,49 @@ void HandleMainKeyDown(HWND main, WPARAM key) {
         viewKey = ViewKey::kPageDown;
         break;
     case VK_F1:
-        SendTo(main, IDM_LOG_ON);
+        SendMessageA(main, WM_COMMAND, IDM_LOG_ON, 0);
         return;
     case VK_F2:
-        SendTo(main, IDM_LOG_OFF);
+        SendMessageA(main, WM_COMMAND, IDM_LOG_OFF, 0);
         return;
     case VK_F3:
-        SendTo(main, IDM_SYMBOL);
+        SendMessageA(main, WM_COMMAND, IDM_SYMBOL, 0);
         return;
     case VK_F4:
-        SendTo(main, CMD_REREQUEST);
+        SendMessageA(main, WM_COMMAND, CMD_REREQUEST, 0);
         return;
     case VK_F11:
-        Call(hooks.stopSounds);
+        features.alerts->StopSounds();
         return;
     case VK_F12:
-        Call(hooks.stopSounds);
-        Call(hooks.limitDialog, main);
-        Call(hooks.resetLimits);
+        features.alerts->StopSounds();
+        features.alerts->LimitDialog(main);
+        features.alerts->ResetLimits();
         return;
     default:
         return;
     }
-    ApplyViewKey(&m.view, viewKey, m.shiftHeld != 0, m.ctrlHeld != 0, g_settings.barsShown, m.record.barCount);
-    Redraw(main);
+    ApplyViewKey(&view, viewKey, shiftHeld != 0, ctrlHeld != 0, settings.barsShown, record.barCount);
+    Redraw();
 }
 
-void HandleMainKeyUp(WPARAM key) {
-    MainWindowState& m = ProgramMainWindow();
-    if (key == VK_SHIFT) m.shiftHeld = 0;
-    if (key == VK_CONTROL) m.ctrlHeld = 0;
+void MainWindow::HandleKeyUp(WPARAM key) {
+    if (key == VK_SHIFT) shiftHeld = 0;
+    if (key == VK_CONTROL) ctrlHeld = 0;
 }
 
-void HandleMainTimer(HWND main, UINT_PTR timer) {
-    MainWindowState& m = ProgramMainWindow();
-    const CommandHooks& hooks = ProgramCommandHooks();
+void MainWindow::HandleTimer(UINT_PTR timer) {
+    HWND main = window();
     switch (timer) {
     case TIMER_REQUEST_PENDING:
-        OnRequestPendingTimer(main);
+        OnRequestPendingTimer();
         break;
     case TIMER_CLOCK_CHECK:
-        Call(hooks.runClockCheck, static_cast<const ChartRecord*>(&m.record));
+        features.alerts->RunClockCheck(record);
         break;
     case TIMER_AUTO_JPG:
         KillTimer(main, TIMER_AUTO_JPG);
-        Call(hooks.autoJpgStep, main);
+        features.snapshots->AutoJpgStep(main);
         break;
     case TIMER_RECONNECT:
         KillTimer(main, TIMER_RECONNECT);
@@ -391,18 +377,15 @@ void HandleMainTimer(HWND main, UINT_PTR timer) {
         break;
     case TIMER_MIDNIGHT_ROLL:
         KillTimer(main, TIMER_MIDNIGHT_ROLL);
-        RequestOnMidnightRoll();
+        RunRequest(RequestCaller::kMidnightRoll);
         break;
     case TIMER_AUTO_LOGON:
         KillTimer(main, TIMER_AUTO_LOGON);
-        SendTo(main, IDM_LOG_ON);
+        SendMessageA(main, WM_COMMAND, IDM_LOG_ON, 0);
         break;
     case TIMER_AUTO_REQUEST:
         KillTimer(main, TIMER_AUTO_REQUEST);
-        CheckIntervalButton(CurrentInterval());
-        SetModeAndFilterButtons(g_settings.displayMode);
-        SetFilterButtons();
-        SendTo(main, CMD_REREQUEST);
+        OnAutoRequestTimer();
         break;
     default:
         break;

@@ -4,403 +4,559 @@
 #include <cstring>
 #include <mutex>
 
-#include "child_windows.h"
-#include "command_hooks.h"
-#include "commands.h"
-#include "feed_session.h"
+#include "command_codes.h"
+#include "file_names.h"
 #include "live_update.h"
 #include "login_file.h"
 #include "menu_ids.h"
-#include "palette.h"
-#include "requests.h"
-#include "settings.h"
-#include "settings_dialogs.h"
 #include "settings_files.h"
-#include "start_up.h"
+#include "symbol_dialog.h"
 #include "username_dialog.h"
+#include "window_placement.h"
 
 namespace {
 
-constexpr DWORD kChartStyle = 0x40C20000;  // WS_CHILD | WS_CAPTION | 0x20000
-constexpr DWORD kStripStyle = 0x40410000;  // WS_CHILD | WS_DLGFRAME | 0x10000
+constexpr DWORD kMainWindowStyle = 0x80CF0008;  // WS_POPUP | WS_OVERLAPPEDWINDOW and the low bit 0x8
+constexpr DWORD kChartStyle = 0x40C20000;       // WS_CHILD | WS_CAPTION | 0x20000
+constexpr DWORD kStripStyle = 0x40410000;       // WS_CHILD | WS_DLGFRAME | 0x10000
 
-TradeFlowFeed& Feed() { return ProgramTradeFlowFeed(); }
+void CopySymbolText(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
 
-void CreateFolders() {
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance_, TradeFlowFeed& feed_, TradeflowSession& session_,
+                       const TradeflowFeatures& features_)
+    : instance(instance_), feed(feed_), session(session_), features(features_), strip(*this), chart(*this) {
+    ChartSymbols& symbols = session.symbols();
+    requests.symbol = symbols.symbol;
+    requests.previous = symbols.previous;
+    requests.symbolSize = sizeof symbols.symbol;
+    requests.interval = &feed.interval;
+    requests.pending = &pending;
+    requests.view = &view;
+    requests.commandLineSymbol = options.symbol;
+}
+
+MainWindow::~MainWindow() {
+    if (window() != nullptr) DestroyWindow(window());
+    std::lock_guard<std::mutex> lock(feed.recordLock);
+    if (feed.history.targetRecord == &record) feed.history.targetRecord = nullptr;
+    FreeChartRecord(&record);
+}
+
+// --- Start ---------------------------------------------------------------------------------
+
+void MainWindow::KeepCommandLine(const char* text) {
+    const size_t length = text != nullptr ? strnlen(text, kCommandLineChars) : 0;
+    std::memcpy(commandLine, text != nullptr ? text : "", length);
+    commandLine[length] = '\0';
+    options = CommandLineOptions{};
+    requests.withArguments = length > 0 ? 1 : 0;
+    requests.readSymbolSettings = 0;
+    requests.commandLineSymbol = options.symbol;
+    // Without arguments: no symbol, interval 1.
+    requests.symbol[0] = '\0';
+    requests.previous[0] = '\0';
+    feed.interval = 1;
+    if (requests.withArguments != 0) ParseCommandLine();
+}
+
+// Hands the command line's options to the program: the symbol becomes the
+// current symbol (the previous symbol stays empty until a load succeeds), and
+// the interval, display mode, trade filter and read-symbol-settings flag
+// replace the program's values. Creation runs it again after reading the
+// SettingsFile, so that the command line wins over the stored settings.
+void MainWindow::ParseCommandLine() {
+    ::ParseCommandLine(commandLine, &options);
+    std::snprintf(requests.symbol, requests.symbolSize, "%s", options.symbol);
+    requests.commandLineSymbol = options.symbol;
+    requests.readSymbolSettings = options.readSymbolSettings;
+    feed.interval = options.interval;
+    settings.displayMode = options.displayMode;
+    settings.tradeFilter = options.tradeFilter;
+}
+
+CascadePosition MainWindow::StartPosition() const {
+    const bool withArguments = requests.withArguments != 0;
+    bool fileExists = false;
+    if (options.windowNumber != 0) {
+        char path[kMaxPathChars];
+        if (BuildWindowPositionPath(options.symbol, options.interval, path, sizeof path)) {
+            if (std::FILE* f = std::fopen(path, "r")) {
+                std::fclose(f);
+                fileExists = true;
+            }
+        }
+    }
+    return ComputeCascadePosition(options, withArguments, fileExists);
+}
+
+HWND MainWindow::Create() {
+    const CascadePosition at = StartPosition();
+    HWND main = CreateWindowExA(0, "GENERIC", kProgramTitle, kMainWindowStyle, at.x, at.y, kMainWindowWidth,
+                                kMainWindowHeight, nullptr, nullptr, instance, this);
+    if (main == nullptr) return nullptr;
+    ShowWindow(main, SW_SHOWNORMAL);
+    UpdateWindow(main);
+    return main;
+}
+
+int MainWindow::Windows(HWND* out) {
+    out[0] = strip.handle();
+    out[1] = chart.handle();
+    return 2;
+}
+
+// --- Creation ------------------------------------------------------------------------------
+
+void MainWindow::CreateFolders() {
     // Tracing is never on, so no "Debugging" folder is made.
     for (const char* folder : {"SymbolSettings", "Trendlines", "Limits", "Alerts", kWindowPositionFolder})
         CreateDirectoryA(folder, nullptr);
 }
 
-void SetBaseFolder(MainWindowState& m) {
+void MainWindow::SetBaseFolder() {
     char current[kBaseFolderChars + 1];
     const DWORD n = GetCurrentDirectoryA(sizeof current, current);
     // A longer folder does not fit: files are then named from the current folder.
     if (n == 0 || n >= sizeof current) {
-        m.baseFolder[0] = '\0';
+        baseFolder[0] = '\0';
         return;
     }
-    std::snprintf(m.baseFolder, sizeof m.baseFolder, "%s\\", current);
+    std::snprintf(baseFolder, sizeof baseFolder, "%s\\", current);
 }
 
-void AskForLoginFileWhenMissing(HWND window) {
+void MainWindow::AskForLoginFileWhenMissing() {
     if (std::FILE* f = std::fopen(kLoginFileName, "rb")) {
         std::fclose(f);
         return;
     }
-    AskForLoginFile(ProgramMainWindow().instance, window);
+    AskForLoginFile(instance, window());
 }
 
-void SetJpegFolderWhenEmpty() {
-    if (g_settings.jpegFolder[0] != '\0') return;
+void MainWindow::SetJpegFolderWhenEmpty() {
+    if (settings.jpegFolder[0] != '\0') return;
     char current[kJpegFolderChars];
     const DWORD n = GetCurrentDirectoryA(sizeof current, current);
-    if (n > 0 && n < sizeof current) std::snprintf(g_settings.jpegFolder, sizeof g_settings.jpegFolder, "%s", current);
+    if (n > 0 && n < sizeof current) std::snprintf(settings.jpegFolder, sizeof settings.jpegFolder, "%s", current);
 }
 
-// After a symbol's settings (or the defaults) were read.
-void SettingsApplied(void*) {
-    MarkMenuFromSettings();
-    CreatePensAndBrushes();
-    SetModeAndFilterButtons(g_settings.displayMode);
-}
-
-void StoreFlatTrendlines(uint8_t* table, void*) {
-    if (auto f = ProgramCommandHooks().storeFlatTrendlines) f(table);
-}
-
-void LoadFlatTrendlines(const uint8_t* table, void*) {
-    if (auto f = ProgramCommandHooks().loadFlatTrendlines) f(table);
-}
-
-void RepaintChartWhenLoaded(void*) {
-    if (ProgramMainWindow().chartLoaded == 1) InvalidateChart();
-}
-
-void RepaintStrip(void*) {
-    if (HWND strip = ProgramMainWindow().strip)
-        RedrawWindow(strip, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-void SystemSettingsApplied(void*) { OnSetsLoaded(true); }
-
-void ConnectSettingsHooks() {
-    SymbolSettingsHooks symbolHooks;
-    symbolHooks.storeFlatTrendlines = StoreFlatTrendlines;
-    symbolHooks.loadFlatTrendlines = LoadFlatTrendlines;
-    symbolHooks.settingsApplied = SettingsApplied;
-    SetSymbolSettingsHooks(symbolHooks);
-
-    SettingsDialogHooks dialogHooks;
-    dialogHooks.repaintChart = RepaintChartWhenLoaded;
-    dialogHooks.repaintStrip = RepaintStrip;
-    dialogHooks.systemSettingsApplied = SystemSettingsApplied;
-    SetSettingsDialogHooks(dialogHooks);
-}
-
-// Anything a previous main window of this process left behind (a test may
-// start the client more than once).
-void ReleaseLeftovers(MainWindowState& m) {
-    {
-        std::lock_guard<std::mutex> lock(Feed().recordLock);
-        FreeChartRecord(&m.record);
-    }
-    ReleaseOffscreen(&m.offscreen);
-}
-
-void OnCreate(HWND window, const CREATESTRUCTA* cs) {
-    MainWindowState& m = ProgramMainWindow();
-    const CommandHooks& hooks = ProgramCommandHooks();
-    ReleaseLeftovers(m);
-    m = MainWindowState{};
-    m.instance = cs->hInstance;
-    RequestState& requests = ProgramRequests();
+void MainWindow::OnCreate() {
     requests.historyRequest = 0;
     requests.reconnectBusy = 0;
-    ConnectSettingsHooks();
-
     CreateFolders();
-    m.main = window;
-    if (hooks.forgetVolumeProfile != nullptr) hooks.forgetVolumeProfile();
-    if (hooks.zeroAlarmRecords != nullptr) hooks.zeroAlarmRecords();
-    SetBaseFolder(m);
-    if (hooks.readAlerts != nullptr) hooks.readAlerts("default_alerts");
+    ResetVolumeOnPrice(&chart.paneState().profile);
+    features.alerts->ZeroAlarmRecords();
+    SetBaseFolder();
+    features.alerts->ReadAlerts("default_alerts");
     requests.symbol[0] = '\0';
     requests.previous[0] = '\0';
 
-    AskForLoginFileWhenMissing(window);
+    AskForLoginFileWhenMissing();
 
-    ReadSettings();
-    CreatePensAndBrushes();
-    if (hooks.readClockAlert != nullptr) hooks.readClockAlert();
-    if (hooks.loadEmailSettings != nullptr) hooks.loadEmailSettings();
+    ReadSettings(&settings);
+    palette.CreatePensAndBrushes();
+    features.alerts->ReadClockAlert();
+    features.mail->LoadSettings();
 
     if (requests.withArguments != 0) {
         // The command line wins over the stored settings.
         ParseCommandLine();
-        SetTimer(window, TIMER_AUTO_LOGON, kAutoLogonPeriodMs, nullptr);
+        SetTimer(window(), TIMER_AUTO_LOGON, kAutoLogonPeriodMs, nullptr);
     }
     SetJpegFolderWhenEmpty();
+    PublishSpikeChoice();
 
     {
-        std::lock_guard<std::mutex> lock(Feed().recordLock);
-        AllocChartRecord(g_settings.barsHeld, &m.record);
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        AllocChartRecord(settings.barsHeld, &record);
     }
-    CreateChartFonts();
+    palette.CreateFonts();
     SetIntervalCode(CurrentInterval());
 
-    GetClientRect(window, &m.client);
-    m.chart = CreateWindowExA(WS_EX_CLIENTEDGE, "GRAPHCLASS", "Real Time Price Bars", kChartStyle, 0, 0, 0, 0, window,
-                              nullptr, m.instance, nullptr);
-    m.strip = CreateWindowExA(0, "STATCLASS", "", kStripStyle, 0, 0, 0, 0, window, nullptr, m.instance, nullptr);
-    SetFeedWindows(window, m.strip);
-    if (m.chart != nullptr) ShowWindow(m.chart, SW_SHOWDEFAULT);
-    if (m.strip != nullptr) ShowWindow(m.strip, SW_SHOWDEFAULT);
+    GetClientRect(window(), &client);
+    CreateWindowExA(WS_EX_CLIENTEDGE, "GRAPHCLASS", "Real Time Price Bars", kChartStyle, 0, 0, 0, 0, window(), nullptr,
+                    instance, &chart.window());
+    CreateWindowExA(0, "STATCLASS", "", kStripStyle, 0, 0, 0, 0, window(), nullptr, instance, &strip.window());
+    session.SetWindows(window(), strip.handle());
+    if (chart.handle() != nullptr) ShowWindow(chart.handle(), SW_SHOWDEFAULT);
+    if (strip.handle() != nullptr) ShowWindow(strip.handle(), SW_SHOWDEFAULT);
 
-    m.menu = GetMenu(window);
+    menu = GetMenu(window());
     MarkMenuFromSettings();
 
-    if (m.chart != nullptr) CreateOffscreen(m.chart, &m.offscreen);
-    if (hooks.allocTrendlines != nullptr) hooks.allocTrendlines();
-    ResetViewToNewest(&m.view, m.record.barCount);
-    if (hooks.armClockAlert != nullptr) hooks.armClockAlert();
+    features.trendlines->Alloc();
+    ResetViewToNewest(&view, record.barCount);
+    features.alerts->ArmClockAlert();
 
-    if (hooks.readListReaderSettings != nullptr) hooks.readListReaderSettings(m.baseFolder);
-    SetFocus(window);
+    features.lists->ReadReaderSettings(baseFolder);
+    SetFocus(window());
 }
 
-void OnSize(HWND window, WPARAM wParam, LPARAM lParam) {
+void MainWindow::OnSize(WPARAM wParam, LPARAM lParam) {
     if (wParam == SIZE_MINIMIZED) return;
-    MainWindowState& m = ProgramMainWindow();
-    GetClientRect(window, &m.client);
-    if (m.strip != nullptr) SendMessageA(m.strip, WM_SIZE, wParam, lParam);
-    if (m.chart != nullptr) SendMessageA(m.chart, WM_SIZE, wParam, lParam);
+    GetClientRect(window(), &client);
+    if (strip.handle() != nullptr) SendMessageA(strip.handle(), WM_SIZE, wParam, lParam);
+    if (chart.handle() != nullptr) SendMessageA(chart.handle(), WM_SIZE, wParam, lParam);
 }
+
+// --- Session and close ---------------------------------------------------------------------
 
 // The session ended, whichever way: nothing is loaded or streamed any more.
-void EndSession() {
-    MainWindowState& m = ProgramMainWindow();
+void MainWindow::EndSession() {
     StopRequestTimers();
-    Feed().session.loggedIn = 0;
-    m.online = 0;
-    KillSymbolInterestFlat();
-    ProgramRequests().previous[0] = '\0';
+    feed.session.loggedIn = 0;
+    online = 0;
+    session.KillSymbolInterestFlat();
+    requests.previous[0] = '\0';
 }
 
-void FinalClose(HWND window) {
-    MainWindowState& m = ProgramMainWindow();
-    const CommandHooks& hooks = ProgramCommandHooks();
-    m.closed = 1;
-    m.closePending = 0;
+void MainWindow::FinalClose() {
+    closed = 1;
+    closePending = 0;
     for (UINT_PTR timer : {TIMER_REQUEST_PENDING, TIMER_CLOCK_CHECK, TIMER_AUTO_JPG, TIMER_RECONNECT,
                            TIMER_MIDNIGHT_ROLL, TIMER_AUTO_LOGON, TIMER_AUTO_REQUEST})
-        KillTimer(window, timer);
+        KillTimer(window(), timer);
     // Whatever is left of the feed stops before the records go: no callback
     // begins after this.
-    ShutDownFeedClients();
-    DropSymbolInterest(&Feed());
+    session.ShutDown();
+    DropSymbolInterest(&feed);
     {
-        std::lock_guard<std::mutex> lock(Feed().recordLock);
-        FreeChartRecord(&m.record);
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        if (feed.history.targetRecord == &record) feed.history.targetRecord = nullptr;
+        FreeChartRecord(&record);
     }
-    DeleteChartFonts();
-    DeleteGdiObjects();
-    ReleaseOffscreen(&m.offscreen);
-    if (hooks.freeTrendlines != nullptr) hooks.freeTrendlines();
-    if (hooks.deleteFlatTrendlinePens != nullptr) hooks.deleteFlatTrendlinePens();
+    features.trendlines->Free();
+    features.trendlines->DeleteFlatPens();
+    // The children go first (their WM_DESTROY releases what they hold), then
+    // the palette they drew with.
+    DestroyWindow(window());
+    palette.DeleteFonts();
+    palette.DeleteGdiObjects();
     PostQuitMessage(0);
 }
 
-void OnClose(HWND window) {
-    MainWindowState& m = ProgramMainWindow();
-    if (m.closed == 1) return;
-    if (auto f = ProgramCommandHooks().stopSounds) f();
-    if (Feed().session.loggedIn == 1) {
-        m.closePending = 1;
+void MainWindow::OnClose() {
+    if (closed == 1) return;
+    features.alerts->StopSounds();
+    if (feed.session.loggedIn == 1) {
+        closePending = 1;
         StopRequestTimers();
-        Feed().session.loggedIn = 0;
+        feed.session.loggedIn = 0;
         // The log-off stops both libraries and reports CMD_LOGGED_OFF, whose
         // handler closes again, nested, and finds the session logged off.
-        LogOutSection();
+        session.LogOut();
         // A feed that was lost already reports nothing: end all the same.
-        if (m.closed == 0) FinalClose(window);
+        if (closed == 0) FinalClose();
         return;
     }
-    FinalClose(window);
+    FinalClose();
 }
 
-bool HandleFeedStatus(HWND window, int code) {
-    MainWindowState& m = ProgramMainWindow();
+bool MainWindow::HandleFeedStatus(int code) {
     // CMD_CONNECTED needs no action: the log-on marked the session logged in.
     switch (code) {
     case CMD_UNAVAILABLE:
     case CMD_NO_LOGIN:
         EndSession();
-        SetStatusText("Service Unavailable");
+        session.SetStatusText("Service Unavailable");
         return true;
     case CMD_LOGGED_OFF:
         EndSession();
-        SetStatusText("Offline");
-        if (m.closePending == 1) SendMessageA(window, WM_CLOSE, 0, 0);
+        session.SetStatusText("Offline");
+        if (closePending == 1) SendMessageA(window(), WM_CLOSE, 0, 0);
         return true;
     case CMD_DROPPED:
         EndSession();
-        SetStatusText("Service Dropped");
+        session.SetStatusText("Service Dropped");
         return true;
     case CMD_ONLINE:
-        m.online = 1;
-        SetStatusText("Online");
-        if (ProgramRequests().withArguments != 0) SetTimer(window, TIMER_AUTO_REQUEST, kAutoRequestPeriodMs, nullptr);
+        online = 1;
+        session.SetStatusText("Online");
+        if (requests.withArguments != 0) SetTimer(window(), TIMER_AUTO_REQUEST, kAutoRequestPeriodMs, nullptr);
         return true;
     case CMD_NO_DATA:
         StopRequestTimers();
-        KillSymbolInterestFlat();
-        ProgramRequests().previous[0] = '\0';
+        session.KillSymbolInterestFlat();
+        requests.previous[0] = '\0';
         {
-            std::lock_guard<std::mutex> lock(Feed().recordLock);
-            Feed().history.description[0] = '\0';
+            std::lock_guard<std::mutex> lock(feed.recordLock);
+            feed.history.description[0] = '\0';
         }
         InvalidateChart();
-        if (m.strip != nullptr) {
-            InvalidateRect(m.strip, nullptr, TRUE);
-            SendMessageA(m.strip, WM_COMMAND, CMD_STRIP_CLEAR, 0);
+        if (strip.handle() != nullptr) {
+            InvalidateRect(strip.handle(), nullptr, TRUE);
+            SendToStrip(CMD_STRIP_CLEAR);
         }
-        SetStatusText("No Data For Symbol");
-        m.chartLoaded = 0;
+        session.SetStatusText("No Data For Symbol");
+        chartLoaded = 0;
         return true;
     default:
         return false;
     }
 }
 
-}  // namespace
-
-MainWindowState& ProgramMainWindow() {
-    static MainWindowState state;
-    return state;
+void MainWindow::OnArmFeedTimer(WPARAM timer, LPARAM period) {
+    // Only the feed's two timers, each with a period of its own.
+    if ((timer == WPARAM(TIMER_RECONNECT) || timer == WPARAM(TIMER_MIDNIGHT_ROLL)) && period > 0 && closed == 0)
+        SetTimer(window(), timer, UINT(period), nullptr);
 }
 
-CommandHooks& ProgramCommandHooks() {
-    static CommandHooks hooks;
-    return hooks;
-}
-
-void MarkMenuItem(UINT id, bool checked) {
-    HMENU menu = ProgramMainWindow().menu;
-    if (menu != nullptr) CheckMenuItem(menu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-}
-
-void MarkMenuFromSettings() {
-    const MainWindowState& m = ProgramMainWindow();
-    MarkMenuItem(IDM_GRID, g_settings.gridOn != 0);
-    MarkMenuItem(IDM_UP_DOWN_BARS, g_settings.flowBarsOn != 0);
-    MarkMenuItem(IDM_VOLUME_ON_PRICE, g_settings.volumeOnPriceOn != 0);
-    MarkMenuItem(IDM_SEPARATORS, g_settings.separatorsOn != 0);
-    MarkMenuItem(IDM_SUMBROOK, g_settings.sumbrookLineOn != 0);
-    if (m.flipTradesRemoved == 0) {
-        MarkMenuItem(IDM_FLIP_TRADES_COUNT, true);
-        MarkMenuItem(IDM_FLIP_TRADES_REMOVE, false);
-    } else if (m.flipTradesRemoved == 1) {
-        MarkMenuItem(IDM_FLIP_TRADES_REMOVE, true);
-        MarkMenuItem(IDM_FLIP_TRADES_COUNT, false);
-    }
-    MarkMenuItem(IDM_FLIP_COLORS, g_settings.flipColors != 0);
-}
-
-void InvalidateChart() {
-    if (HWND chart = ProgramMainWindow().chart) InvalidateRect(chart, nullptr, FALSE);
-}
-
-void RecomputeChartValues() {
-    MainWindowState& m = ProgramMainWindow();
-    std::lock_guard<std::mutex> lock(Feed().recordLock);
-    ChartRecord* r = &m.record;
-    if (!IsChartUsable(r)) {
-        m.dayStart = 0;
-        m.dayVolume = 0.0;
-        return;
-    }
-    ComputeMovingAverage(r, g_settings.movingAverageLength);
-    ComputeCrossFlags(r, g_settings.tradeFilter);
-    m.dayStart = FindDayStartBar(r);
-    m.dayVolume = SumVolumeFrom(r, m.dayStart);
-}
-
-void OnSetsLoaded(bool fromParametersDialog) {
-    MainWindowState& m = ProgramMainWindow();
-    RequestState& requests = ProgramRequests();
-    const CommandHooks& hooks = ProgramCommandHooks();
-    m.chartLoaded = 1;
-    RecomputeChartValues();
-    switch (SetsLoadedTrendlines(requests.historyRequest != 0, fromParametersDialog)) {
-    case TrendlineReload::kShift:
-        if (hooks.shiftTrendlines != nullptr) hooks.shiftTrendlines(&m.record);
-        if (m.view.rightMargin > 0) --m.view.rightMargin;
-        InvalidateChart();
-        if (m.strip != nullptr) SendMessageA(m.strip, WM_COMMAND, CMD_REFRESH_NEWEST, 0);
-        break;
-    case TrendlineReload::kReadFile:
-        if (hooks.readTrendlineFile != nullptr && hooks.readTrendlineFile(requests.symbol, requests.intervalCode) &&
-            hooks.reanchorTrendlines != nullptr)
-            hooks.reanchorTrendlines(&m.record);
-        [[fallthrough]];
-    case TrendlineReload::kKeep:
-        InvalidateChart();
-        if (m.strip != nullptr) {
-            SendMessageA(m.strip, WM_COMMAND, CMD_STRIP_SYMBOL, 0);
-            SendMessageA(m.strip, WM_COMMAND, CMD_REFRESH_NEWEST, 0);
-        }
-        break;
-    }
-    if (Feed().burstsOn == 1 && hooks.reloadBursts != nullptr) hooks.reloadBursts(&m.record);
-    requests.historyRequest = 0;
-    SetStatusText(" ");
-}
-
-void StopRequestTimers() {
-    HWND main = ProgramMainWindow().main;
-    KillTimer(main, TIMER_REQUEST_PENDING);
-    KillTimer(main, TIMER_CLOCK_CHECK);
-}
-
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
-        OnCreate(window, reinterpret_cast<const CREATESTRUCTA*>(lParam));
+        OnCreate();
         return 0;
     case WM_SIZE:
-        OnSize(window, wParam, lParam);
+        OnSize(wParam, lParam);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        BeginPaint(window, &ps);
-        EndPaint(window, &ps);
+        BeginPaint(window(), &ps);
+        EndPaint(window(), &ps);
         return 0;
     }
     case WM_COMMAND: {
         const int code = LOWORD(wParam);
-        if (!HandleFeedStatus(window, code)) HandleMainCommand(window, code, lParam);
+        if (!HandleFeedStatus(code)) HandleCommand(code);
         return 0;
     }
     case WM_KEYDOWN:
-        HandleMainKeyDown(window, wParam);
+        HandleKeyDown(wParam);
         return 0;
     case WM_KEYUP:
-        HandleMainKeyUp(wParam);
+        HandleKeyUp(wParam);
         return 0;
     case WM_TIMER:
-        HandleMainTimer(window, wParam);
+        HandleTimer(wParam);
         return 0;
     case WM_ARM_FEED_TIMER:
-        // Only the feed's two timers, each with a period of its own.
-        if ((wParam == WPARAM(TIMER_RECONNECT) || wParam == WPARAM(TIMER_MIDNIGHT_ROLL)) && lParam > 0 &&
-            ProgramMainWindow().closed == 0)
-            SetTimer(window, wParam, UINT(lParam), nullptr);
+        OnArmFeedTimer(wParam, lParam);
         return 0;
     case WM_CLOSE:
-        OnClose(window);
+        OnClose();
         return 0;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return Default(message, wParam, lParam);
     }
 }
+
+// --- What the children and the features call ------------------------------------------------
+
+void MainWindow::MarkMenuItem(UINT id, bool checked) {
+    if (menu != nullptr) CheckMenuItem(menu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void MainWindow::MarkMenuFromSettings() {
+    MarkMenuItem(IDM_GRID, settings.gridOn != 0);
+    MarkMenuItem(IDM_UP_DOWN_BARS, settings.flowBarsOn != 0);
+    MarkMenuItem(IDM_VOLUME_ON_PRICE, settings.volumeOnPriceOn != 0);
+    MarkMenuItem(IDM_SEPARATORS, settings.separatorsOn != 0);
+    MarkMenuItem(IDM_SUMBROOK, settings.sumbrookLineOn != 0);
+    if (flipTradesRemoved == 0) {
+        MarkMenuItem(IDM_FLIP_TRADES_COUNT, true);
+        MarkMenuItem(IDM_FLIP_TRADES_REMOVE, false);
+    } else if (flipTradesRemoved == 1) {
+        MarkMenuItem(IDM_FLIP_TRADES_REMOVE, true);
+        MarkMenuItem(IDM_FLIP_TRADES_COUNT, false);
+    }
+    MarkMenuItem(IDM_FLIP_COLORS, settings.flipColors != 0);
+}
+
+void MainWindow::InvalidateChart() {
+    if (chart.handle() != nullptr) InvalidateRect(chart.handle(), nullptr, FALSE);
+}
+
+void MainWindow::RecomputeChartValues() {
+    std::lock_guard<std::mutex> lock(feed.recordLock);
+    ChartRecord* r = &record;
+    if (!IsChartUsable(r)) {
+        dayStart = 0;
+        dayVolume = 0.0;
+        return;
+    }
+    ComputeMovingAverage(r, settings.movingAverageLength);
+    ComputeCrossFlags(r, settings.tradeFilter);
+    dayStart = FindDayStartBar(r);
+    dayVolume = SumVolumeFrom(r, dayStart);
+}
+
+void MainWindow::OnSetsLoaded(bool fromParametersDialog) {
+    chartLoaded = 1;
+    RecomputeChartValues();
+    switch (SetsLoadedTrendlines(requests.historyRequest != 0, fromParametersDialog)) {
+    case TrendlineReload::kShift:
+        features.trendlines->Shift(record);
+        if (view.rightMargin > 0) --view.rightMargin;
+        InvalidateChart();
+        SendToStrip(CMD_REFRESH_NEWEST);
+        break;
+    case TrendlineReload::kReadFile:
+        if (features.trendlines->Read(requests.symbol, requests.intervalCode)) features.trendlines->Reanchor(record);
+        [[fallthrough]];
+    case TrendlineReload::kKeep:
+        InvalidateChart();
+        SendToStrip(CMD_STRIP_SYMBOL);
+        SendToStrip(CMD_REFRESH_NEWEST);
+        break;
+    }
+    if (feed.burstsOn == 1) features.bursts->Reload(record);
+    requests.historyRequest = 0;
+    session.SetStatusText(" ");
+}
+
+void MainWindow::StopRequestTimers() {
+    KillTimer(window(), TIMER_REQUEST_PENDING);
+    KillTimer(window(), TIMER_CLOCK_CHECK);
+}
+
+void MainWindow::PublishSpikeChoice() {
+    SpikeChoice c;
+    c.displayMode = settings.displayMode;
+    c.tradeFilter = settings.tradeFilter;
+    c.flipTradesRemoved = flipTradesRemoved != 0;
+    std::lock_guard<std::mutex> lock(feed.recordLock);
+    feed.spikeChoice = c;
+}
+
+void MainWindow::SetIntervalCode(int interval) { ::SetIntervalCode(&requests, interval); }
+
+void MainWindow::CheckIntervalButton(int interval) {
+    for (int k = 0; k < kIntervalButtons; ++k) {
+        if (HWND button = strip.IntervalButton(k)) SendMessageA(button, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    int index = -1;
+    if (interval == 1) index = 0;
+    if (interval == 5) index = 4;
+    if (interval == 15) index = 6;
+    if (index < 0) return;
+    if (HWND button = strip.IntervalButton(index)) SendMessageA(button, BM_SETCHECK, BST_CHECKED, 0);
+    strip.intervalIndex = index;
+}
+
+bool MainWindow::LoadSymbolSettings(const char* symbol, bool keepModeAndFilter) {
+    const bool own = ::ReadSymbolSettings(&settings, *this, symbol, keepModeAndFilter);
+    PublishSpikeChoice();
+    return own;
+}
+
+bool MainWindow::WriteSymbolSettings(const char* symbol) { return ::WriteSymbolSettings(settings, *this, symbol); }
+
+// --- Requests ------------------------------------------------------------------------------
+
+void MainWindow::RunRequest(RequestCaller caller) { RunRequestSequence(caller, &requests, this); }
+
+void MainWindow::RequestFromStrip() { RunRequest(RequestCaller::kStripEnter); }
+
+void MainWindow::ChangeInterval(int interval) { ::ChangeInterval(&requests, this, interval); }
+
+void MainWindow::ReconnectAfterDisconnect() { ::ReconnectAfterDisconnect(&requests, this); }
+
+bool MainWindow::LoggedIn() { return feed.session.loggedIn == 1; }
+
+bool MainWindow::Online() { return online == 1; }
+
+void MainWindow::ShowNotConnected(BoxOwner owner) {
+    HWND to = nullptr;
+    if (owner == BoxOwner::kMainWindow) to = window();
+    if (owner == BoxOwner::kStrip) to = strip.handle();
+    MessageBoxA(to, "The system is not currently connected to a live source!", "Pendrake RQ Message", MB_OK);
+}
+
+void MainWindow::SaveTrendlines(const char* symbol, const char* intervalCode) {
+    features.trendlines->Write(symbol, intervalCode);
+}
+
+bool MainWindow::AskForSymbol(char* symbol, size_t size) { return ::AskForSymbol(instance, window(), symbol, size); }
+
+void MainWindow::ReadStripSymbol(char* symbol, size_t size) {
+    CopySymbolText(symbol, size, strip.window().FieldText(kSymbolField).c_str());
+}
+
+void MainWindow::SetStatus(const char* text) { session.SetStatusText(text); }
+
+void MainWindow::DropInterest(InterestDrop how) {
+    switch (how) {
+    case InterestDrop::kFromNewSymbol:
+        session.KillSymbolInterestFromNewSym();
+        break;
+    case InterestDrop::kFromReconnect:
+        session.KillSymbolInterestFromReConnect();
+        break;
+    case InterestDrop::kCurrent:
+        session.KillSymbolInterest();
+        break;
+    }
+}
+
+void MainWindow::StopClockCheck() { KillTimer(window(), TIMER_CLOCK_CHECK); }
+
+void MainWindow::StopRequestPending() { KillTimer(window(), TIMER_REQUEST_PENDING); }
+
+void MainWindow::ArmRequestPending() { SetTimer(window(), TIMER_REQUEST_PENDING, kRequestPendingPeriodMs, nullptr); }
+
+void MainWindow::ClearRecord() {
+    std::lock_guard<std::mutex> lock(feed.recordLock);
+    ClearChartRecord(&record);
+    ClearSeriesBlocks(&record);
+}
+
+void MainWindow::ClearTrendlines() { features.trendlines->Clear(); }
+
+void MainWindow::ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) {
+    LoadSymbolSettings(symbol, keepModeAndFilter);
+    const int wanted = settings.barsHeld;
+    if (wanted == record.barCount) return;
+    std::lock_guard<std::mutex> lock(feed.recordLock);
+    const int had = record.barCount;
+    FreeChartRecord(&record);
+    // Without memory for the new number the record keeps the old one.
+    if (!AllocChartRecord(wanted, &record) && had > 0) AllocChartRecord(had, &record);
+}
+
+void MainWindow::ReadLimitsAndAlerts(const char* symbol) {
+    features.alerts->ReadLimits(symbol);
+    features.alerts->ReadAlerts(symbol);
+}
+
+bool MainWindow::RequestHistory(const char* symbol, const char* intervalCode) {
+    if (!IsChartUsable(&record)) return false;
+    return session.ChartHistRequest(symbol, intervalCode, &record);
+}
+
+void MainWindow::SetCaption(const char* symbol) {
+    char caption[320];
+    std::snprintf(caption, sizeof caption, "%s - %s", symbol, kProgramTitle);
+    SetWindowTextA(window(), caption);
+}
+
+void MainWindow::ApplyWindowPosition(const char* symbol, int interval) {
+    char path[kMaxPathChars];
+    if (BuildWindowPositionPath(symbol, interval, path, sizeof path)) ApplyWindowPositionFile(window(), path);
+}
+
+int MainWindow::BarsHeld() { return record.barCount; }
+
+// --- Settings hooks ------------------------------------------------------------------------
+
+void MainWindow::StoreFlatTrendlines(uint8_t* table) { features.trendlines->StoreFlat(table); }
+
+void MainWindow::LoadFlatTrendlines(const uint8_t* table) { features.trendlines->LoadFlat(table); }
+
+// After a symbol's settings (or the defaults) were read.
+void MainWindow::SettingsApplied() {
+    MarkMenuFromSettings();
+    palette.CreatePensAndBrushes();
+    strip.SetModeAndFilterButtons(settings.displayMode);
+}
+
+void MainWindow::RepaintChart() {
+    if (chartLoaded == 1) InvalidateChart();
+}
+
+void MainWindow::RepaintStrip() {
+    if (strip.handle() != nullptr)
+        RedrawWindow(strip.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void MainWindow::SystemSettingsApplied() { OnSetsLoaded(true); }

@@ -1,88 +1,220 @@
-// The trade-flow client's main window (class GENERIC, MainWndProc) and the
-// program-wide state it owns: the record the chart draws from, the view that
-// the keys move, the session flags and the window handles. The strip, the
-// chart window and the dialogs read this state; the main window changes it.
+// The trade-flow client's main window (class GENERIC): the state it owns (the
+// record the chart draws from, the settings in force, the palette, the view
+// that the keys move, the request state and the session flags) and its two
+// children, the statistics strip and the chart window. The strip, the chart
+// window and the dialogs are handed what they read; nothing here is global.
 //
-// Threads: everything here belongs to the user-interface thread, except the
-// ChartRecord, which the feed threads also change: every access to it goes
-// through ProgramTradeFlowFeed().recordLock.
+// Threads: everything belongs to the user-interface thread, except the
+// ChartRecord and what TradeFlowFeed holds, which the feed threads also
+// change: every access to them goes through feed.recordLock.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
+#include "base_window.h"
 #include "chart_record.h"
+#include "command_line.h"
+#include "feed_session.h"
+#include "features.h"
+#include "graph_window.h"
 #include "main_logic.h"
-#include "offscreen_bitmap.h"
+#include "message_loop.h"
+#include "palette.h"
+#include "request_logic.h"
+#include "settings.h"
+#include "settings_dialogs.h"
+#include "settings_files.h"
+#include "stat_window.h"
 
 constexpr size_t kBaseFolderChars = 1022;  // the current folder, before its "\"
 
-struct MainWindowState {
+// The main window's timers (no timer procedures; the id is the WM_TIMER code).
+// TIMER_RECONNECT and TIMER_MIDNIGHT_ROLL are the feed session's.
+constexpr int TIMER_REQUEST_PENDING = 0;
+constexpr int TIMER_CLOCK_CHECK = 1;
+constexpr int TIMER_AUTO_JPG = 10;
+constexpr int TIMER_AUTO_LOGON = 100;
+constexpr int TIMER_AUTO_REQUEST = 101;
+constexpr int kRequestPendingPeriodMs = 1000;
+constexpr int kClockCheckPeriodMs = 10000;
+constexpr int kAutoJpgPeriodMs = 150;
+constexpr int kAutoLogonPeriodMs = 200;
+constexpr int kAutoRequestPeriodMs = 1000;
+constexpr int kMainWindowWidth = 953;
+constexpr int kMainWindowHeight = 667;
+
+// "Skelvane Sumbrook Ver 3.3.C CL": the caption until the first request, and
+// the right-hand part of every later one.
+constexpr const char* kProgramTitle = "Skelvane Sumbrook Ver 3.3.C CL";
+
+class MainWindow : public BaseWindow<MainWindow>,
+                   public DialogWindows,
+                   private RequestEffects,
+                   private SymbolSettingsHooks,
+                   private SettingsDialogHooks {
+public:
+    MainWindow(HINSTANCE instance, TradeFlowFeed& feed, TradeflowSession& session, const TradeflowFeatures& features);
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Keeps the command line (an empty one clears the with-arguments flag)
+    // and, when it is not empty, splits it into the options.
+    void KeepCommandLine(const char* text);
+    // Start position: the cascade place of a copy with a window number,
+    // unless a WindowPositionFile of its symbol and interval exists.
+    CascadePosition StartPosition() const;
+    // Creates the main window at its start position and shows it.
+    HWND Create();
+
+    // DialogWindows: the strip, then the chart window.
+    int Windows(HWND* out) override;
+
+    // --- State (user-interface thread; the record under feed.recordLock) ---
     HINSTANCE instance = nullptr;
-    HWND main = nullptr;
-    HWND strip = nullptr;
-    HWND chart = nullptr;
     HMENU menu = nullptr;
     RECT client = {};  // the main window's client rectangle
 
     // Session flags as the main window sees them; "logged in" is the feed
-    // session's (ProgramTradeFlowFeed().session.loggedIn).
+    // session's (feed.session.loggedIn).
     uint8_t online = 0;
     uint8_t closePending = 0;  // a close waits for the log-off to finish
     uint8_t closed = 0;        // the records are freed and the quit message posted
-
     // The chart holds bars worth drawing (set by a load or CMD_REDRAW, cleared
     // by CMD_NO_DATA).
     uint8_t chartLoaded = 0;
-
     // The current folder at creation with its "\" appended.
     char baseFolder[kBaseFolderChars + 2] = {};
 
-    ChartRecord record;         // allocated at creation for the bars held
-    OffscreenBitmap offscreen;  // the chart window's back buffer
-    ChartView view;             // last bar shown and right margin
-
+    TradeflowSettings settings;
+    TradeflowPalette palette{settings};
+    ChartRecord record;  // allocated at creation for the bars held
+    ChartView view;      // last bar shown and right margin
     // Display flags that the SettingsFile does not hold.
     uint8_t flipTradesRemoved = 1;  // "Flip Trades - Remove" (1) or "- Count" (0)
     uint8_t trendlineMode = 1;      // nothing turns it off
-
     // Shift and Ctrl held down, for the arrow keys.
     uint8_t shiftHeld = 0;
     uint8_t ctrlHeld = 0;
-
     // The newest day of the record, for the strip: its first bar and the
     // volume of its completed bars.
     int32_t dayStart = 0;
     double dayVolume = 0.0;
-
     RequestPendingState pending;  // spinner and load flags of TIMER_REQUEST_PENDING
+    RequestState requests;
+    char commandLine[kCommandLineChars + 1] = {};
+    CommandLineOptions options;
+
+    TradeFlowFeed& feed;
+    TradeflowSession& session;
+    TradeflowFeatures features;
+    TradeflowStrip strip;
+    TradeflowChart chart;
+
+    // --- What the strip, the chart window and the features call ---
+    // Menu check mark of a command to match a flag.
+    void MarkMenuItem(UINT id, bool checked);
+    // The check marks that follow the settings.
+    void MarkMenuFromSettings();
+    // Invalidates the chart window (the whole client area).
+    void InvalidateChart();
+    // Recomputes the moving average, the cross flags, the day start and the
+    // day volume of the record, under the record lock.
+    void RecomputeChartValues();
+    // CMD_SETS_LOADED, also after the parameters dialog (fromParametersDialog),
+    // which only recomputes.
+    void OnSetsLoaded(bool fromParametersDialog);
+    // Stops TIMER_REQUEST_PENDING and TIMER_CLOCK_CHECK.
+    void StopRequestTimers();
+    // The strip's requests: Enter in its symbol field, an interval button.
+    void RequestFromStrip();
+    void ChangeInterval(int interval);
+    // The interval and its IntervalCode text.
+    int CurrentInterval() const { return feed.interval.load(); }
+    const char* CurrentIntervalCode() const { return requests.intervalCode; }
+    void SetIntervalCode(int interval);
+    // Checks the strip's interval button of 1, 5 or 15 minutes (and clears
+    // the others).
+    void CheckIntervalButton(int interval);
+    // Hands the feed threads the display choice the spike checks read
+    // (display mode, trade filter, flip setting), under the record lock.
+    void PublishSpikeChoice();
+    // The settings files and reads with this window's hooks.
+    bool ReadSettingsFile();
+    bool WriteSettingsFile();
+    bool LoadSymbolSettings(const char* symbol, bool keepModeAndFilter);
+    bool WriteSymbolSettings(const char* symbol);
+    // Runs the six request sequences.
+    void RunRequest(RequestCaller caller);
+    void ReconnectAfterDisconnect();
+
+private:
+    // WM_ handlers.
+    void OnCreate();
+    void OnSize(WPARAM wParam, LPARAM lParam);
+    void OnClose();
+    void FinalClose();
+    bool HandleFeedStatus(int code);
+    void HandleCommand(int code);
+    void HandleKeyDown(WPARAM key);
+    void HandleKeyUp(WPARAM key);
+    void HandleTimer(UINT_PTR timer);
+    void OnArmFeedTimer(WPARAM timer, LPARAM period);
+    void EndSession();
+    // Command handlers (main_commands.cpp).
+    void LogOn();
+    void LogOff();
+    void SaveWindowPosition();
+    void SetDisplayMode(uint8_t mode, int stripCode);
+    void SetTradeFilter(uint8_t filter);
+    void Toggle(uint8_t* flag, UINT id);
+    void SetFlipTrades(uint8_t removed);
+    void WriteTrendlinesOfPrevious();
+    void OnBarUpdated();
+    void OnNewBar();
+    void OnRedraw();
+    void OnRecompute();
+    void OnRequestPendingTimer();
+    void OnAutoRequestTimer();
+    void Redraw();
+    void SendToStrip(int code);
+    void SendToChart(int code);
+    void ParseCommandLine();
+    void CreateFolders();
+    void SetBaseFolder();
+    void AskForLoginFileWhenMissing();
+    void SetJpegFolderWhenEmpty();
+
+    // RequestEffects.
+    bool LoggedIn() override;
+    bool Online() override;
+    void ShowNotConnected(BoxOwner owner) override;
+    void SaveTrendlines(const char* symbol, const char* intervalCode) override;
+    bool AskForSymbol(char* symbol, size_t size) override;
+    void ReadStripSymbol(char* symbol, size_t size) override;
+    void SetStatus(const char* text) override;
+    void DropInterest(InterestDrop how) override;
+    void StopClockCheck() override;
+    void StopRequestPending() override;
+    void ArmRequestPending() override;
+    void ClearRecord() override;
+    void ClearTrendlines() override;
+    void ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) override;
+    void ReadLimitsAndAlerts(const char* symbol) override;
+    bool RequestHistory(const char* symbol, const char* intervalCode) override;
+    void SetCaption(const char* symbol) override;
+    void ApplyWindowPosition(const char* symbol, int interval) override;
+    int BarsHeld() override;
+    // SymbolSettingsHooks.
+    void StoreFlatTrendlines(uint8_t* table) override;
+    void LoadFlatTrendlines(const uint8_t* table) override;
+    void SettingsApplied() override;
+    // SettingsDialogHooks.
+    void RepaintChart() override;
+    void RepaintStrip() override;
+    void SystemSettingsApplied() override;
 };
-
-MainWindowState& ProgramMainWindow();
-
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The parts of MainWndProc, one file each.
-bool HandleMainCommand(HWND window, int code, LPARAM lParam);  // main_commands.cpp
-void HandleMainKeyDown(HWND window, WPARAM key);
-void HandleMainKeyUp(WPARAM key);
-void HandleMainTimer(HWND window, UINT_PTR timer);
-
-// Menu check mark of a command to match a flag.
-void MarkMenuItem(UINT id, bool checked);
-// The check marks that follow the settings (grid, up/down bars, volume on
-// price, separators, Sumbrook line, flip trades, flip colours).
-void MarkMenuFromSettings();
-
-// Invalidates the chart window (the whole client area).
-void InvalidateChart();
-// Recomputes the moving average, the cross flags, the day start and the day
-// volume of the record, under the record lock.
-void RecomputeChartValues();
-// CMD_SETS_LOADED, also after the parameters dialog (fromParametersDialog),
-// which only recomputes.
-void OnSetsLoaded(bool fromParametersDialog);
-
-// Stops TIMER_REQUEST_PENDING and TIMER_CLOCK_CHECK.
-void StopRequestTimers();

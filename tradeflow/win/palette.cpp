@@ -16,6 +16,8 @@ struct PenSpec {
     bool dashStyle;
 };
 
+}  // namespace
+
 // Which objects each colour setting makes. The first brush is the one the
 // colour dialog's swatch shows, except for the strip background, whose
 // swatch brush is its second.
@@ -25,6 +27,8 @@ struct ColourSpec {
     PenSpec pens[2];
     BrushMember brushes[2];
 };
+
+namespace {
 
 constexpr PenSpec kNoPen = {nullptr, false};
 
@@ -164,14 +168,25 @@ const FixedBrush kFixedBrushes[] = {
 const PenMember kDashPens[] = {&ChartPalette::gridLinePen, &ChartPalette::separatorPen, &ChartPalette::crosshairPen,
                                &ChartPalette::movingAveragePen};
 
-std::vector<HDC>& WatchedDCs() {
-    static std::vector<HDC> dcs;
-    return dcs;
+COLORREF Colour(uint32_t value) { return static_cast<COLORREF>(value & 0xFFFFFF); }
+
+const ColourSpec* SpecOf(PaletteColour colour) {
+    for (const ColourSpec& spec : kColours) {
+        if (spec.colour == colour) return &spec;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TradeflowPalette::~TradeflowPalette() {
+    DeleteGdiObjects();
+    DeleteFonts();
 }
 
 // Puts a stock object in place of the object in every watched DC that holds
 // it, so that the object can really be deleted.
-void DeselectEverywhere(HGDIOBJ object) {
+void TradeflowPalette::DeselectEverywhere(HGDIOBJ object) {
     if (object == nullptr) return;
     const DWORD type = GetObjectType(object);
     int stock = 0;
@@ -189,169 +204,129 @@ void DeselectEverywhere(HGDIOBJ object) {
     default:
         return;
     }
-    for (HDC dc : WatchedDCs()) {
+    for (HDC dc : watched_) {
         if (GetCurrentObject(dc, type) == object) SelectObject(dc, GetStockObject(stock));
     }
 }
 
 template <typename Handle>
-void Drop(GdiObject<Handle>& object) {
+void TradeflowPalette::Drop(GdiObject<Handle>& object) {
     if (!object) return;
     DeselectEverywhere(object.get());
     object.reset();
 }
 
-COLORREF Colour(uint32_t value) { return static_cast<COLORREF>(value & 0xFFFFFF); }
-
-HPEN MakePen(uint32_t colour, bool dashStyle) {
-    const int style = dashStyle ? DashPenStyle(g_settings.penStyle) : PS_SOLID;
+HPEN TradeflowPalette::MakePen(uint32_t colour, bool dashStyle) const {
+    const int style = dashStyle ? DashPenStyle(settings_.penStyle) : PS_SOLID;
     return CreateCountedPen(style, 1, Colour(colour));
 }
 
-const ColourSpec* SpecOf(PaletteColour colour) {
-    for (const ColourSpec& spec : kColours) {
-        if (spec.colour == colour) return &spec;
-    }
-    return nullptr;
-}
-
-void MakeColourObjects(const ColourSpec& spec) {
-    ChartPalette& p = ProgramPalette();
-    const uint32_t colour = g_settings.*spec.setting;
+void TradeflowPalette::MakeColourObjects(const ColourSpec& spec) {
+    const uint32_t colour = settings_.*spec.setting;
     for (const PenSpec& pen : spec.pens) {
         if (pen.pen == nullptr) continue;
-        Drop(p.*pen.pen);
-        (p.*pen.pen).reset(MakePen(colour, pen.dashStyle));
+        Drop(this->*pen.pen);
+        (this->*pen.pen).reset(MakePen(colour, pen.dashStyle));
     }
     for (BrushMember brush : spec.brushes) {
         if (brush == nullptr) continue;
-        Drop(p.*brush);
-        (p.*brush).reset(CreateCountedBrush(Colour(colour)));
+        Drop(this->*brush);
+        (this->*brush).reset(CreateCountedBrush(Colour(colour)));
     }
 }
 
-void MakeCursorPen() {
-    ChartPalette& p = ProgramPalette();
-    Drop(p.cursorPen);
-    p.cursorPen.reset(
-        CreateCountedPen(PS_SOLID, 1, Colour(CursorPenColour(g_settings.priceBarColor, g_settings.graphBackColor))));
+void TradeflowPalette::MakeCursorPen() {
+    Drop(cursorPen);
+    cursorPen.reset(
+        CreateCountedPen(PS_SOLID, 1, Colour(CursorPenColour(settings_.priceBarColor, settings_.graphBackColor))));
 }
 
 template <typename F>
-void ForEachObject(F f) {
-    ChartPalette& p = ProgramPalette();
+void TradeflowPalette::ForEachObject(F f) {
     for (const ColourSpec& spec : kColours) {
         for (const PenSpec& pen : spec.pens) {
-            if (pen.pen != nullptr) f(p.*pen.pen);
+            if (pen.pen != nullptr) f(this->*pen.pen);
         }
         for (BrushMember brush : spec.brushes) {
-            if (brush != nullptr) f(p.*brush);
+            if (brush != nullptr) f(this->*brush);
         }
     }
-    for (const FixedPen& pen : kFixedPens) f(p.*pen.pen);
-    for (const FixedBrush& brush : kFixedBrushes) f(p.*brush.brush);
-    f(p.cursorPen);
+    for (const FixedPen& pen : kFixedPens) f(this->*pen.pen);
+    for (const FixedBrush& brush : kFixedBrushes) f(this->*brush.brush);
+    f(cursorPen);
 }
 
-template <typename F>
-void ForEachFont(F f) {
-    ChartFonts& fonts = ProgramFonts();
-    f(fonts.fieldFont);
-    f(fonts.valueFont);
-    f(fonts.captionFont);
-    f(fonts.axisFont);
-    f(fonts.dataBoxFont);
-}
-
-}  // namespace
-
-ChartPalette& ProgramPalette() {
-    static ChartPalette palette;
-    return palette;
-}
-
-void CreatePensAndBrushes() {
+void TradeflowPalette::CreatePensAndBrushes() {
     DeleteGdiObjects();
-    ChartPalette& p = ProgramPalette();
     for (const ColourSpec& spec : kColours) MakeColourObjects(spec);
-    for (const FixedPen& pen : kFixedPens) (p.*pen.pen).reset(CreateCountedPen(PS_SOLID, 1, Colour(pen.colour)));
-    for (const FixedBrush& brush : kFixedBrushes) (p.*brush.brush).reset(CreateCountedBrush(Colour(brush.colour)));
+    for (const FixedPen& pen : kFixedPens) (this->*pen.pen).reset(CreateCountedPen(PS_SOLID, 1, Colour(pen.colour)));
+    for (const FixedBrush& brush : kFixedBrushes) (this->*brush.brush).reset(CreateCountedBrush(Colour(brush.colour)));
     MakeCursorPen();
 }
 
-void RecreateDashPens() {
-    ChartPalette& p = ProgramPalette();
+void TradeflowPalette::RecreateDashPens() {
     for (const ColourSpec& spec : kColours) {
         for (const PenSpec& pen : spec.pens) {
             if (pen.pen == nullptr || !pen.dashStyle) continue;
-            Drop(p.*pen.pen);
-            (p.*pen.pen).reset(MakePen(g_settings.*spec.setting, true));
+            Drop(this->*pen.pen);
+            (this->*pen.pen).reset(MakePen(settings_.*spec.setting, true));
         }
     }
 }
 
-void DeleteGdiObjects() {
-    ForEachObject([](auto& object) { Drop(object); });
+void TradeflowPalette::DeleteGdiObjects() {
+    ForEachObject([this](auto& object) { Drop(object); });
 }
 
-int PaletteObjectCount() {
+int TradeflowPalette::ObjectCount() {
     int count = 0;
     ForEachObject([&count](auto& object) { count += object ? 1 : 0; });
     return count;
 }
 
-uint32_t* PaletteColourSetting(PaletteColour colour) {
+uint32_t* PaletteColourSetting(TradeflowSettings& settings, PaletteColour colour) {
     const ColourSpec* spec = SpecOf(colour);
-    return spec != nullptr ? &(g_settings.*spec->setting) : nullptr;
+    return spec != nullptr ? &(settings.*spec->setting) : nullptr;
 }
 
-void RecreateColourObjects(PaletteColour colour) {
+void TradeflowPalette::RecreateColourObjects(PaletteColour colour) {
     const ColourSpec* spec = SpecOf(colour);
     if (spec == nullptr) return;
     MakeColourObjects(*spec);
     if (colour == PaletteColour::PriceBars || colour == PaletteColour::GraphBackground) MakeCursorPen();
 }
 
-HBRUSH PaletteSwatchBrush(PaletteColour colour) {
+HBRUSH TradeflowPalette::SwatchBrush(PaletteColour colour) {
     const ColourSpec* spec = SpecOf(colour);
     if (spec == nullptr) return nullptr;
-    ChartPalette& p = ProgramPalette();
-    if (colour == PaletteColour::StripBackground) return (p.*spec->brushes[1]).get();
-    return spec->brushes[0] != nullptr ? (p.*spec->brushes[0]).get() : nullptr;
+    if (colour == PaletteColour::StripBackground) return (this->*spec->brushes[1]).get();
+    return spec->brushes[0] != nullptr ? (this->*spec->brushes[0]).get() : nullptr;
 }
 
-ChartFonts& ProgramFonts() {
-    static ChartFonts fonts;
-    return fonts;
+void TradeflowPalette::CreateFonts() {
+    DeleteFonts();
+    fonts.fieldFont.reset(CreateCountedFont(13, 500));
+    fonts.valueFont.reset(CreateCountedFont(13, 600));
+    fonts.captionFont.reset(CreateCountedFont(14, 500));
+    fonts.axisFont.reset(CreateCountedFont(12, 400));
+    fonts.dataBoxFont.reset(CreateCountedFont(settings_.dataBoxFontSize, 1500));
 }
 
-void CreateChartFonts() {
-    DeleteChartFonts();
-    ChartFonts& f = ProgramFonts();
-    f.fieldFont.reset(CreateCountedFont(13, 500));
-    f.valueFont.reset(CreateCountedFont(13, 600));
-    f.captionFont.reset(CreateCountedFont(14, 500));
-    f.axisFont.reset(CreateCountedFont(12, 400));
-    f.dataBoxFont.reset(CreateCountedFont(g_settings.dataBoxFontSize, 1500));
+void TradeflowPalette::DeleteFonts() {
+    for (GdiFont* font : {&fonts.fieldFont, &fonts.valueFont, &fonts.captionFont, &fonts.axisFont, &fonts.dataBoxFont})
+        Drop(*font);
 }
 
-void DeleteChartFonts() {
-    ForEachFont([](GdiFont& font) { Drop(font); });
+void TradeflowPalette::RecreateDataBoxFont() {
+    Drop(fonts.dataBoxFont);
+    fonts.dataBoxFont.reset(CreateCountedFont(settings_.dataBoxFontSize, 1500));
 }
 
-void RecreateDataBoxFont() {
-    ChartFonts& f = ProgramFonts();
-    Drop(f.dataBoxFont);
-    f.dataBoxFont.reset(CreateCountedFont(g_settings.dataBoxFontSize, 1500));
-}
-
-void WatchPaletteDC(HDC dc) {
+void TradeflowPalette::WatchDC(HDC dc) {
     if (dc == nullptr) return;
-    std::vector<HDC>& dcs = WatchedDCs();
-    if (std::find(dcs.begin(), dcs.end(), dc) == dcs.end()) dcs.push_back(dc);
+    if (std::find(watched_.begin(), watched_.end(), dc) == watched_.end()) watched_.push_back(dc);
 }
 
-void UnwatchPaletteDC(HDC dc) {
-    std::vector<HDC>& dcs = WatchedDCs();
-    dcs.erase(std::remove(dcs.begin(), dcs.end(), dc), dcs.end());
+void TradeflowPalette::UnwatchDC(HDC dc) {
+    watched_.erase(std::remove(watched_.begin(), watched_.end(), dc), watched_.end());
 }

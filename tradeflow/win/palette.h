@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "gdi_objects.h"
 #include "settings.h"
@@ -17,6 +18,9 @@ constexpr uint32_t kFlowDownColour = Rgb(255, 0, 0);
 constexpr uint32_t kCompanionLineColour = Rgb(255, 255, 255);
 constexpr uint32_t kClockFreshColour = Rgb(0, 200, 0);  // the strip's clock field
 constexpr uint32_t kClockStaleColour = Rgb(200, 0, 0);
+
+struct ColourSpec;
+using PaletteColourSpecRef = const ColourSpec&;
 
 // Every pen is one pixel wide. The dash-style pens (grid line, separator,
 // crosshair, moving average) have the pen-style setting; all others are solid.
@@ -84,19 +88,6 @@ struct ChartPalette {
     GdiBrush clockStaleBrush;
 };
 
-// The program's palette (empty until CreatePensAndBrushes).
-ChartPalette& ProgramPalette();
-
-// Builds the whole palette from g_settings; a palette that exists is
-// deleted first, so calling it again is a rebuild and leaks nothing.
-void CreatePensAndBrushes();
-// Re-creates the four dash-style pens with the current pen-style setting.
-void RecreateDashPens();
-// Deletes every pen and brush of the palette (the handles become null).
-void DeleteGdiObjects();
-// The number of objects the palette holds now.
-int PaletteObjectCount();
-
 // The colour settings that have palette objects.
 enum class PaletteColour {
     GraphBackground,
@@ -128,16 +119,6 @@ enum class PaletteColour {
     BurstHigh,
     BurstCapper,
 };
-// The setting in g_settings that holds the colour.
-uint32_t* PaletteColourSetting(PaletteColour colour);
-// Deletes the colour's pens and brushes and makes them again from its
-// setting (the dash-style ones with the pen style); the cursor pen follows
-// the price-bar and background colours.
-void RecreateColourObjects(PaletteColour colour);
-// The brush COLORDIALOG paints the colour's swatch with (null when the colour
-// has none).
-HBRUSH PaletteSwatchBrush(PaletteColour colour);
-
 // The fonts, face "Arial": field 13/500, value 13/600, caption 14/500,
 // axis 12/400, data box (the data-box font size setting)/1500.
 struct ChartFonts {
@@ -147,16 +128,62 @@ struct ChartFonts {
     GdiFont axisFont;
     GdiFont dataBoxFont;
 };
-ChartFonts& ProgramFonts();
-// Makes the five fonts (fonts that exist are deleted first).
-void CreateChartFonts();
-void DeleteChartFonts();
-// Deletes the data-box font and makes it again from the data-box font size.
-void RecreateDataBoxFont();
+// The palette of the trade-flow client: the pens, brushes and fonts made from
+// its settings. A new palette is empty until CreatePensAndBrushes and
+// CreateFonts; it deletes what it holds when it goes.
+class TradeflowPalette : public ChartPalette {
+public:
+    explicit TradeflowPalette(const TradeflowSettings& settings) : settings_(settings) {}
+    ~TradeflowPalette();
+    TradeflowPalette(const TradeflowPalette&) = delete;
+    TradeflowPalette& operator=(const TradeflowPalette&) = delete;
 
-// Device contexts that keep palette objects or fonts selected between
-// drawing passes (a window's own DC, the off-screen bitmap's memory DC).
-// Before any palette object or font is deleted, a watched DC that holds it
-// gets a stock object in its place, so nothing is deleted while selected.
-void WatchPaletteDC(HDC dc);
-void UnwatchPaletteDC(HDC dc);
+    // Builds every pen and brush from the settings; objects that exist are
+    // deleted first, so calling it again is a rebuild and leaks nothing.
+    void CreatePensAndBrushes();
+    // Re-creates the four dash-style pens with the current pen-style setting.
+    void RecreateDashPens();
+    // Deletes every pen and brush (the handles become null).
+    void DeleteGdiObjects();
+    // The number of pens and brushes held now.
+    int ObjectCount();
+    // Deletes the colour's pens and brushes and makes them again from its
+    // setting (the dash-style ones with the pen style); the cursor pen follows
+    // the price-bar and background colours.
+    void RecreateColourObjects(PaletteColour colour);
+    // The brush COLORDIALOG paints the colour's swatch with (null when the
+    // colour has none).
+    HBRUSH SwatchBrush(PaletteColour colour);
+
+    ChartFonts fonts;
+    // Makes the five fonts (fonts that exist are deleted first).
+    void CreateFonts();
+    void DeleteFonts();
+    // Deletes the data-box font and makes it again from the data-box font size.
+    void RecreateDataBoxFont();
+
+    // Device contexts that keep palette objects or fonts selected between
+    // drawing passes (a window's own DC, the off-screen bitmap's memory DC).
+    // Before any palette object or font is deleted, a watched DC that holds it
+    // gets a stock object in its place, so nothing is deleted while selected.
+    void WatchDC(HDC dc);
+    void UnwatchDC(HDC dc);
+
+    const TradeflowSettings& settings() const { return settings_; }
+
+private:
+    template <typename Handle>
+    void Drop(GdiObject<Handle>& object);
+    void DeselectEverywhere(HGDIOBJ object);
+    HPEN MakePen(uint32_t colour, bool dashStyle) const;
+    void MakeColourObjects(PaletteColourSpecRef spec);
+    void MakeCursorPen();
+    template <typename F>
+    void ForEachObject(F f);
+
+    const TradeflowSettings& settings_;
+    std::vector<HDC> watched_;
+};
+
+// The setting that holds a colour (null for none).
+uint32_t* PaletteColourSetting(TradeflowSettings& settings, PaletteColour colour);

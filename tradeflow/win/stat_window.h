@@ -1,7 +1,8 @@
-// The statistics strip (STATCLASS, StatWndProc in child_windows.h): the
-// handles of its controls and the buttons it remembers as current. The strip
-// owns no data; these are kept for its own handlers, the request code
-// (StripIntervalButton) and the tests. User-interface thread only.
+// The trade-flow client's statistics strip (STATCLASS) on the shared strip
+// window: its layout table, the symbol field (Enter requests the symbol), the
+// figures of the newest bar, the clock of the last update, the interval, mode
+// and filter buttons, the scalers and the AOT and Bursts boxes.
+// User-interface thread only.
 #pragma once
 
 #include <windows.h>
@@ -9,36 +10,75 @@
 #include <cstdint>
 
 #include "strip_values.h"
+#include "strip_window.h"
+
+class MainWindow;
 
 constexpr int kStripFieldFontHeight = 13;  // F1: the field font
 constexpr int kStripValueFontHeight = 13;  // F2: the value font
 constexpr int kStripHeight = 4 * kStripFieldFontHeight + 22;
-constexpr UINT_PTR TIMER_STALE_CLOCK = 0;
-constexpr UINT kStaleClockPeriodMs = 10000;
 
-struct StripControls {
-    HWND clock = nullptr;
-    HWND symbol = nullptr;
-    HWND description = nullptr;
-    HWND lastPrice = nullptr;
-    HWND status = nullptr;
-    HWND barVolume = nullptr;
-    HWND accVolume = nullptr;
-    HWND barNetChange = nullptr;
-    HWND dailyNetChange = nullptr;
-    HWND interval[kIntervalButtons] = {};
-    HWND mode[kModeButtons] = {};  // display modes 1, 2, 4, 5 (the last hidden)
-    HWND filter[kFilterButtons] = {};
-    HWND alwaysOnTop = nullptr;
-    HWND bursts = nullptr;
-    HWND priceScaler = nullptr;
-    HWND volumeScaler = nullptr;
+// The strip's fields and button places, in the order they are made.
+enum StripFieldIndex {
+    kClockField,
+    kSymbolField,
+    kDescriptionField,
+    kLastPriceField,
+    kStatusField,
+    kBarVolumeField,
+    kAccVolumeField,
+    kBarNetChangeField,
+    kDailyNetChangeField,
+};
+constexpr int kFirstIntervalButton = 0;  // 12 interval buttons
+constexpr int kFirstModeButton = kFirstIntervalButton + kIntervalButtons;
+constexpr int kFirstFilterButton = kFirstModeButton + kModeButtons;
+constexpr int kAlwaysOnTopButton = kFirstFilterButton + kFilterButtons;
+constexpr int kBurstsButton = kAlwaysOnTopButton + 1;
+constexpr int kPriceScaler = 0;
+constexpr int kVolumeScaler = 1;
 
+class TradeflowStrip : private StripContent {
+public:
+    explicit TradeflowStrip(MainWindow& main);
+
+    StripWindow& window() { return window_; }
+    HWND handle() const { return window_.window(); }
+
+    // The interval radio button k (0 to 11), or null when the strip has none.
+    HWND IntervalButton(int k) const;
     int intervalIndex = 0;      // current interval button
     int modeIndex = -1;         // current mode button (-1: none yet)
     int filterIndex = -1;       // current filter button (-1: none yet)
     uint8_t alwaysOnTopOn = 0;  // not stored
-};
 
-// The strip's controls and current buttons (all null before it is created).
-StripControls& ProgramStrip();
+    // Checks the mode button of the display mode (1, 2, 4, 5; others leave
+    // the mode buttons alone), then the filter buttons as SetFilterButtons.
+    void SetModeAndFilterButtons(uint8_t displayMode);
+    // Clears the three filter buttons and checks the one of the trade filter.
+    void SetFilterButtons();
+
+private:
+    // StripContent.
+    void Created(StripWindow& strip) override;
+    void ButtonClicked(StripWindow& strip, int button) override;
+    void Scrolled(StripWindow& strip, int scaler, int code, int thumb) override;
+    void EnterPressed(StripWindow& strip) override;
+    void Command(StripWindow& strip, int code) override;
+    StripColours Colours() override;
+    ClockColours ClockFieldColours() override;
+    StripFonts Fonts() override;
+    bool StaleClockTick() override;
+    HWND FocusAfterClick() override;
+    int Width() override;
+
+    void ShowSymbol();
+    void RefreshNewest();
+    void ClockRestart();
+    void SetModeFromCode(int code);
+    void ToggleBursts();
+    void ToggleAlwaysOnTop();
+
+    MainWindow& main_;
+    StripWindow window_;
+};

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,70 +15,22 @@
 
 #include "chart_record.h"
 #include "command_codes.h"
+#include "command_sink.h"
+#include "debug_log.h"
 #include "feed_service.h"
 #include "feed_session.h"
 #include "login_file_win.h"
+#include "winharness.h"
 
 namespace {
 
-struct Received {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    DWORD thread;
-};
-std::vector<Received> g_received;
-
-LRESULT CALLBACK SinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND || message == WM_ARM_FEED_TIMER) {
-        g_received.push_back({message, wParam, lParam, GetCurrentThreadId()});
-        return 0;
-    }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-int CountCommand(WPARAM code) {
-    return int(std::count_if(g_received.begin(), g_received.end(),
-                             [&](const Received& r) { return r.message == WM_COMMAND && r.wParam == code; }));
-}
-
-int CountTimer(WPARAM id) {
-    return int(std::count_if(g_received.begin(), g_received.end(),
-                             [&](const Received& r) { return r.message == WM_ARM_FEED_TIMER && r.wParam == id; }));
-}
-
-void Pump(DWORD ms) {
-    DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < ms) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, 0);
-    }
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
-template <typename Cond>
-bool PumpUntil(Cond cond, DWORD ms = 5000) {
-    DWORD start = GetTickCount();
-    while (!cond()) {
-        if (GetTickCount() - start > ms) return false;
-        Pump(10);
-    }
-    return true;
-}
+using win_test::Received;
 
 class FeedSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = SinkProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "FeedSessionSink";
-        RegisterClassA(&wc);
-        sink_ = CreateWindowA("FeedSessionSink", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-        ASSERT_NE(sink_, nullptr);
-        SetFeedWindows(sink_, nullptr);
-        g_received.clear();
+        sink_ = std::make_unique<win_test::CommandSink>();
+        ASSERT_NE(sink_->window(), nullptr);
 
         GetCurrentDirectoryA(MAX_PATH, previousDir_);
         char temp[MAX_PATH];
@@ -85,10 +39,6 @@ protected:
         CreateDirectoryA(dir_, nullptr);
         ASSERT_TRUE(SetCurrentDirectoryA(dir_));
         ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
-
-        FeedWaits() = FeedWaitLimits{};
-        FeedWaits().connectPolls = 100;  // 1 s
-        FeedWaits().historyPolls = 40;   // 2 s
 
         ServiceConfig config;
         config.users["trader"] = "pw 1";
@@ -99,33 +49,73 @@ protected:
         std::string error;
         ASSERT_TRUE(service_->Start(&error)) << error;
 
-        ProgramTradeFlowFeed().interval = 1;
-        std::snprintf(ProgramChartSymbols().symbol, kRequestSymbolSize, "SPY");
-        ProgramChartSymbols().previous[0] = '\0';
+        session_ = std::make_unique<TradeflowSession>(feed_);
+        session_->SetWindows(sink_->window(), nullptr);
+        session_->waits().connectPolls = 100;  // 1 s
+        session_->waits().historyPolls = 40;   // 2 s
+        feed_.interval = 1;
+        std::snprintf(session_->symbols().symbol, kRequestSymbolSize, "SPY");
+        session_->symbols().previous[0] = '\0';
         ASSERT_TRUE(AllocChartRecord(2500, &record_));
     }
 
     void TearDown() override {
-        LogOutSection();
-        ShutDownFeedClients();
-        FeedSessionState& s = ProgramTradeFlowFeed().session;
-        s.connected = s.loggedIn = s.interest = 0;
-        s.barDataAnswered = s.barDataReady = s.streamingAnswered = s.streamingReady = 0;
+        session_->LogOut();
+        session_->ShutDown();
+        session_.reset();
         service_->Stop();
-        Pump(50);
+        winharness::PumpPending();
         FreeChartRecord(&record_);
-        DestroyWindow(sink_);
+        sink_.reset();
         DeleteFileA(kLoginFileName);
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(dir_) / "Debugging", ignored);
         SetCurrentDirectoryA(previousDir_);
         RemoveDirectoryA(dir_);
     }
 
-    bool LogOn() { return LogInSection(sink_) && ProgramTradeFlowFeed().session.connected == 1; }
+    bool LogOn() { return session_->LogIn(sink_->window()) && feed_.session.connected == 1; }
+    bool LogInSection(HWND notify) { return session_->LogIn(notify); }
+    bool LogOutSection() { return session_->LogOut(); }
+    bool ChartHistRequest(const char* symbol, const char* code, ChartRecord* record) {
+        return session_->ChartHistRequest(symbol, code, record);
+    }
+    int CountCommand(WPARAM code) const { return sink_->CountCommand(code); }
+    int CountTimer(WPARAM id) const { return sink_->CountTimer(id); }
+    std::vector<Received>& Log() { return sink_->received(); }
+    template <typename Cond>
+    bool PumpUntil(Cond cond, int ms = 5000) {
+        return winharness::PumpUntil(cond, ms);
+    }
+    FeedSessionState& Session() { return feed_.session; }
 
-    HWND sink_ = nullptr;
+    // Traces the session into the test's folder, so a test can wait for what
+    // the callbacks did with a block nobody waits for any more.
+    void Trace() {
+        DebugLogState& log = session_->debugLog();
+        std::snprintf(log.folder, sizeof log.folder, "%s\\", dir_);
+        log.tracing = 1;
+        SetDebugLogSubject(&log, "SPY", 5);
+        CreateDebugFolder(&log);
+    }
+    int TraceCount(const std::string& text) {
+        char path[MAX_PATH * 2];
+        if (!DebugLogPath(&session_->debugLog(), path, sizeof path)) return 0;
+        std::FILE* f = std::fopen(path, "r");
+        if (f == nullptr) return 0;
+        int n = 0;
+        char line[512];
+        while (std::fgets(line, sizeof line, f) != nullptr) n += std::strstr(line, text.c_str()) != nullptr ? 1 : 0;
+        std::fclose(f);
+        return n;
+    }
+
+    std::unique_ptr<win_test::CommandSink> sink_;
     char previousDir_[MAX_PATH];
     char dir_[MAX_PATH];
     std::unique_ptr<FeedService> service_;
+    TradeFlowFeed feed_;
+    std::unique_ptr<TradeflowSession> session_;
     ChartRecord record_ = {};
 };
 
@@ -133,11 +123,11 @@ TEST_F(FeedSessionTest, LogOnAndLogOff) {
     ASSERT_TRUE(LogOn());
     EXPECT_EQ(CountCommand(CMD_CONNECTED_TRADEFLOW), 1);
     EXPECT_EQ(CountCommand(CMD_ONLINE), 1);
-    EXPECT_EQ(ProgramTradeFlowFeed().session.loggedIn, 1);
+    EXPECT_EQ(Session().loggedIn, 1);
     EXPECT_TRUE(service_->WaitForLog("login channel=bd user=trader app=SKVSB1 result=1", 100));
     EXPECT_TRUE(service_->WaitForLog("login channel=st user=trader app=SKVSB1 result=1", 100));
     // The password left our memory once the libraries had it.
-    EXPECT_EQ(ProgramTradeFlowFeed().session.password[0], '\0');
+    EXPECT_EQ(Session().password[0], '\0');
 
     ASSERT_TRUE(LogOutSection());
     EXPECT_EQ(CountCommand(CMD_LOGGED_OFF), 1);
@@ -145,7 +135,7 @@ TEST_F(FeedSessionTest, LogOnAndLogOff) {
     EXPECT_TRUE(service_->WaitForLog("stop channel=st user=trader", 2000));
     EXPECT_FALSE(LogOutSection());  // already off: nothing more
     EXPECT_EQ(CountCommand(CMD_LOGGED_OFF), 1);
-    for (const Received& r : g_received) EXPECT_EQ(r.thread, GetCurrentThreadId());
+    for (const Received& r : Log()) EXPECT_EQ(r.thread, GetCurrentThreadId());
 }
 
 TEST_F(FeedSessionTest, RefusedLogOns) {
@@ -161,15 +151,15 @@ TEST_F(FeedSessionTest, RefusedLogOns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        g_received.clear();
+        sink_->Clear();
         service_->Command("login both normal");
         service_->ClearLog();
         ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
         ASSERT_EQ(service_->Command(c.script), "OK");
-        EXPECT_FALSE(LogInSection(sink_));
+        EXPECT_FALSE(LogInSection(sink_->window()));
         EXPECT_EQ(CountCommand(CMD_UNAVAILABLE), 1);
         EXPECT_EQ(CountCommand(CMD_ONLINE), 0);
-        EXPECT_EQ(ProgramTradeFlowFeed().session.loggedIn, 0);
+        EXPECT_EQ(Session().loggedIn, 0);
         EXPECT_EQ(GetFileAttributesA(kLoginFileName) != INVALID_FILE_ATTRIBUTES, c.loginFileKept);
         EXPECT_EQ(service_->CountLog("login channel=st"), c.streamingTried ? 1 : 0);
         if (c.streamingTried) {
@@ -181,28 +171,28 @@ TEST_F(FeedSessionTest, RefusedLogOns) {
 
 TEST_F(FeedSessionTest, HistoryLoadThenLiveUpdatesRollABar) {
     ASSERT_TRUE(LogOn());
-    ASSERT_TRUE(ChartHistRequest("SPY", "1", 2500, &record_));
+    ASSERT_TRUE(ChartHistRequest("SPY", "1", &record_));
     EXPECT_EQ(CountCommand(CMD_SETS_LOADED), 1);
     EXPECT_TRUE(service_->WaitForLog("request symbol=SPY interval=1 flags=1 count=2500 result=1", 100));
     EXPECT_TRUE(service_->WaitForLog("interest-set symbol=SPY type=1 arg=0", 2000));
     EXPECT_EQ(QORR_BDClient_OutstandingBlocks(), 0);
-    EXPECT_EQ(ProgramTradeFlowFeed().session.interest, 1);
+    EXPECT_EQ(Session().interest, 1);
     const int newest = record_.barCount - 1;
     EXPECT_GT(record_.close[newest], 0.0);
     EXPECT_EQ(record_.hour[newest], 10);
     EXPECT_EQ(record_.minute[newest], 32);  // the bar that started 10:31 ends 10:32
 
     service_->Command("trade SPY 10:31:50 close=650.25");
-    ASSERT_TRUE(PumpUntil([] { return CountCommand(CMD_BAR_UPDATED) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return CountCommand(CMD_BAR_UPDATED) == 1; }));
     EXPECT_EQ(record_.close[newest], 650.25);
 
     // An update of a symbol without our interest changes nothing.
     service_->Command("trade! QQQ 10:31:50 close=1.5");
-    ASSERT_TRUE(PumpUntil([] { return CountCommand(CMD_BAR_UPDATED) == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return CountCommand(CMD_BAR_UPDATED) == 2; }));
     EXPECT_EQ(record_.close[newest], 650.25);
 
     service_->Command("trade SPY 10:32:00 close=651.5");
-    ASSERT_TRUE(PumpUntil([] { return CountCommand(CMD_LAST_JPG) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return CountCommand(CMD_LAST_JPG) == 1; }));
     EXPECT_EQ(CountCommand(CMD_NEW_BAR), 1);
     EXPECT_EQ(record_.close[newest], 651.5);
     EXPECT_EQ(record_.close[newest - 1], 650.25);
@@ -215,7 +205,7 @@ TEST_F(FeedSessionTest, ASilentFirstAnswerIsRequestedOnceMore) {
     std::thread answerLater([this] {
         if (service_->WaitForLog("result=silent", 5000)) service_->Command("history normal");
     });
-    bool loaded = ChartHistRequest("SPY", "5", 2500, &record_);
+    bool loaded = ChartHistRequest("SPY", "5", &record_);
     answerLater.join();
     EXPECT_TRUE(loaded);
     EXPECT_EQ(service_->CountLog("request symbol=SPY interval=5"), 2);
@@ -224,7 +214,7 @@ TEST_F(FeedSessionTest, ASilentFirstAnswerIsRequestedOnceMore) {
 
 TEST_F(FeedSessionTest, UnknownSymbolGivesNoData) {
     ASSERT_TRUE(LogOn());
-    EXPECT_FALSE(ChartHistRequest("NOSUCH", "1", 2500, &record_));
+    EXPECT_FALSE(ChartHistRequest("NOSUCH", "1", &record_));
     EXPECT_EQ(CountCommand(CMD_NO_DATA), 1);
     EXPECT_EQ(service_->CountLog("interest-set"), 0);
     EXPECT_EQ(CountTimer(TIMER_MIDNIGHT_ROLL), 0);
@@ -232,38 +222,38 @@ TEST_F(FeedSessionTest, UnknownSymbolGivesNoData) {
 
 TEST_F(FeedSessionTest, LateAnswersAreReleasedAndRetriesBackOff) {
     ASSERT_TRUE(LogOn());
-    FeedWaits().historyPolls = 4;  // 200 ms a sending
+    Trace();
+    session_->waits().historyPolls = 4;  // 200 ms a sending
     service_->Command("history delay 1500");
-    EXPECT_FALSE(ChartHistRequest("SPY", "5", 100, &record_));
+    EXPECT_FALSE(ChartHistRequest("SPY", "5", &record_));
     service_->Command("history silent");
-    EXPECT_FALSE(ChartHistRequest("SPY", "5", 100, &record_));
+    EXPECT_FALSE(ChartHistRequest("SPY", "5", &record_));
     // The answer to the first sending comes late and is released at once (the
     // service reads the second sending after it switched to silence).
     ASSERT_TRUE(PumpUntil(
         [this] { return service_->CountLog("request symbol=SPY interval=5 flags=1 count=2500 result=1") == 1; }, 8000))
         << ::testing::PrintToString(service_->Log());
-    Pump(300);
+    ASSERT_TRUE(PumpUntil([&] { return TraceCount("BD EXIT DATA MSG") == 1; }, 5000));
     EXPECT_EQ(QORR_BDClient_OutstandingBlocks(), 0);
     EXPECT_EQ(CountCommand(CMD_SETS_LOADED), 0);
     ASSERT_EQ(CountTimer(TIMER_MIDNIGHT_ROLL), 2);
-    std::vector<LPARAM> delays;
-    for (const Received& r : g_received)
-        if (r.message == WM_ARM_FEED_TIMER) delays.push_back(r.lParam);
+    const std::vector<LPARAM> delays = sink_->TimerPeriods(TIMER_MIDNIGHT_ROLL);
     EXPECT_EQ(delays[0], kFeedTimerPeriodMs);
-    EXPECT_GT(delays[1], delays[0]);
+    EXPECT_EQ(delays[1], 2 * kFeedTimerPeriodMs);  // each failure in a row waits twice as long
     // A symbol that does not fit the request is refused, not cut.
-    EXPECT_FALSE(ChartHistRequest("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "5", 100, &record_));
+    EXPECT_FALSE(ChartHistRequest("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "5", &record_));
 }
 
 TEST_F(FeedSessionTest, ReconnectOfBothLibrariesArmsOneReRequest) {
     ASSERT_TRUE(LogOn());
     service_->Command("accept off");
     service_->Command("drop both");
-    Pump(700);
-    EXPECT_EQ(ProgramTradeFlowFeed().session.connected, 1);  // the libraries retry by themselves
+    ASSERT_TRUE(PumpUntil([&] { return Session().barDataReady == 0 && Session().streamingReady == 0; }));
+    EXPECT_EQ(Session().connected, 1);  // the libraries retry by themselves
     service_->Command("accept on");
-    ASSERT_TRUE(PumpUntil([] { return CountTimer(TIMER_RECONNECT) >= 1; }));
-    Pump(800);
+    // Both libraries are back: the second of them arms the one re-request.
+    ASSERT_TRUE(PumpUntil([&] { return Session().barDataReady == 1 && Session().streamingReady == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return CountTimer(TIMER_RECONNECT) >= 1; }));
     EXPECT_EQ(CountTimer(TIMER_RECONNECT), 1);
     EXPECT_EQ(CountCommand(CMD_DROPPED), 0);
 }
@@ -271,12 +261,12 @@ TEST_F(FeedSessionTest, ReconnectOfBothLibrariesArmsOneReRequest) {
 TEST_F(FeedSessionTest, AnAnnouncedDisconnectIsShownAndTheMidnightRollArmsItsTimer) {
     ASSERT_TRUE(LogOn());
     service_->Command("midnight");
-    ASSERT_TRUE(PumpUntil([] { return CountTimer(TIMER_MIDNIGHT_ROLL) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return CountTimer(TIMER_MIDNIGHT_ROLL) == 1; }));
     service_->Command("drop st 2");
-    ASSERT_TRUE(PumpUntil([] { return CountCommand(CMD_DROPPED) == 1; }));
-    EXPECT_EQ(ProgramTradeFlowFeed().session.connected, 0);
+    ASSERT_TRUE(PumpUntil([&] { return CountCommand(CMD_DROPPED) == 1; }));
+    EXPECT_EQ(Session().connected, 0);
     service_->Command("drop bd 12");
-    Pump(300);
+    ASSERT_TRUE(PumpUntil([&] { return Session().barDataReady == 0; }));
     EXPECT_EQ(CountCommand(CMD_DROPPED), 1);  // told once
     EXPECT_FALSE(LogOutSection());
 }

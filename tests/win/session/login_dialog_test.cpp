@@ -72,16 +72,19 @@ TEST_F(LoginDialogTest, LogOnWithoutALoginFileTellsTheUserAndTouchesNoLibrary) {
     winharness::RecordingWindow notify;
     winharness::DialogDriver dialogs;
     dialogs.Expect("", winharness::DialogDriver::Press(IDOK));
-    EXPECT_TRUE(LogInSection(notify.hwnd()));
+    TradeFlowFeed feed;
+    TradeflowSession session(feed);
+    EXPECT_TRUE(session.LogIn(notify.hwnd()));
     ASSERT_EQ(dialogs.Seen().size(), 1u);
     EXPECT_TRUE(dialogs.Seen()[0].messageBox);
     EXPECT_EQ(dialogs.Seen()[0].text, "Username or Password is invalid!");
     EXPECT_EQ(dialogs.Seen()[0].caption, "");
     EXPECT_EQ(notify.Count(CMD_NO_LOGIN), 1);
     EXPECT_EQ(notify.Count(CMD_UNAVAILABLE), 0);
-    winharness::PumpFor(200);
+    // The log-on ended before any library was started: nothing is on its way.
+    winharness::PumpPending();
     EXPECT_EQ(service.CountLog("login"), 0);
-    EXPECT_EQ(ProgramTradeFlowFeed().session.connected, 0);
+    EXPECT_EQ(feed.session.connected, 0);
     service.Stop();
 }
 

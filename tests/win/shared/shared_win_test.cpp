@@ -46,21 +46,9 @@ void RegisterTestClass() {
     done = true;
 }
 
-#if !defined(PVLK_WINHARNESS)
-void Pump(int ms) {
-    const DWORD end = GetTickCount() + DWORD(ms);
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while (int(GetTickCount() - end) < 0);
-}
-#else
-void Pump(int ms) { winharness::PumpFor(ms); }
-#endif
+// Window placement is synchronous: what follows needs only the messages it
+// queued (paints, size notices) handled.
+void Pump() { winharness::PumpPending(); }
 
 // A top-level window whose client area has the given size, shown on the
 // screen. A popup shown without activation: Wine waits two seconds for the
@@ -74,7 +62,7 @@ HWND MakeWindow(int clientWidth, int clientHeight) {
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd);
-    Pump(50);
+    Pump();
     return hwnd;
 }
 
@@ -83,7 +71,7 @@ void ResizeClient(HWND hwnd, int clientWidth, int clientHeight) {
     AdjustWindowRect(&rc, DWORD(GetWindowLongA(hwnd, GWL_STYLE)), FALSE);
     SetWindowPos(hwnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Pump(50);
+    Pump();
 }
 
 // Pixels as 0x00RRGGBB, top row first.
@@ -387,7 +375,7 @@ std::string TempPath(const char* name) {
 TEST(WindowPosition, SavedPlacementComesBackAndShortFilesChangeNothing) {
     HWND hwnd = MakeWindow(300, 200);
     SetWindowPos(hwnd, nullptr, 70, 60, 420, 310, SWP_NOZORDER | SWP_NOACTIVATE);
-    Pump(30);
+    Pump();
     const std::string path = TempPath("a.dspos");
     ASSERT_TRUE(SaveWindowPositionFile(hwnd, path.c_str()));
     WindowPositionValues v;
@@ -400,9 +388,9 @@ TEST(WindowPosition, SavedPlacementComesBackAndShortFilesChangeNothing) {
     EXPECT_EQ(v.showCmd, SW_SHOWNORMAL);
 
     SetWindowPos(hwnd, nullptr, 10, 20, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
-    Pump(30);
+    Pump();
     ASSERT_TRUE(ApplyWindowPositionFile(hwnd, path.c_str()));
-    Pump(30);
+    Pump();
     RECT rc{};
     GetWindowRect(hwnd, &rc);
     EXPECT_EQ(rc.left, 70);
@@ -423,7 +411,7 @@ TEST(WindowPosition, SavedPlacementComesBackAndShortFilesChangeNothing) {
         f << "0,44,-1,-1,-1,-1,300,30,330,20,0\n";
     }
     EXPECT_TRUE(ApplyWindowPositionFile(hwnd, path.c_str()));
-    Pump(30);
+    Pump();
     EXPECT_TRUE(IsWindowVisible(hwnd));
     GetWindowRect(hwnd, &rc);
     EXPECT_EQ(rc.left, 30);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@
 #include "tradeflow/alert_dialogs_ids.h"
 #include "alert_dialogs.h"
 #include "alerts.h"
-#include "feed_session.h"
+#include "feed_state.h"
 #include "sound.h"
 #include "winharness.h"
 
@@ -59,7 +60,15 @@ void SetRecord(AlarmRecord* r, const char* path, double level, uint8_t use) {
     r->use = use;
 }
 
-std::mutex& Lock() { return ProgramTradeFlowFeed().recordLock; }
+// The main window as the alerts see it: the symbol shown and the base folder.
+class TestHost : public FeatureHost {
+public:
+    HWND MainWindowHandle() override { return nullptr; }
+    const char* CurrentSymbol() override { return symbol; }
+    const char* BaseFolder() override { return baseFolder.c_str(); }
+    char symbol[32] = "SPY";
+    std::string baseFolder;
+};
 
 // A folder of its own as the current folder (and the alerts' base folder),
 // with the program's alerts installed and zeroed, the symbol SPY shown and
@@ -79,9 +88,10 @@ protected:
         GetCurrentDirectoryA(sizeof old, old);
         old_ = old;
         SetCurrentDirectoryA(dir_.string().c_str());
-        SetAlertsBaseFolder((dir_.string() + "\\").c_str());
-        InstallAlertHooks();
-        ZeroAlarmRecords();
+        host_.baseFolder = dir_.string() + "\\";
+        alerts_ = std::make_unique<TradeflowAlertsFeature>(feed_, host_);
+        alerts_->alarms().SetBaseFolder(host_.baseFolder.c_str());
+        alerts_->ZeroAlarmRecords();
         {
             std::lock_guard<std::mutex> lock(Lock());
             TradeflowAlerts& a = ProgramAlerts();
@@ -90,19 +100,30 @@ protected:
             a.clockMinutes = 3;
             a.estOffset = 3;
         }
-        std::snprintf(ProgramChartSymbols().symbol, sizeof ProgramChartSymbols().symbol, "SPY");
         g_sounds.clear();
-        previousPlay_ = SetPlaySoundFunction(FakePlaySound);
+        alerts_->waves().SetPlayFunction(FakePlaySound);
     }
     void TearDown() override {
-        SetPlaySoundFunction(previousPlay_);
+        alerts_.reset();
         SetCurrentDirectoryA(old_.c_str());
         fs::remove_all(dir_);
         winharness::GuiTest::TearDown();
     }
+    std::mutex& Lock() { return feed_.recordLock; }
+    TradeflowAlerts& ProgramAlerts() { return alerts_->alarms().alerts(); }
+    INT_PTR ShowLimitSettings(HWND owner) { return alerts_->ShowLimitSettings(owner); }
+    INT_PTR ShowSpikeAlertSettings(HWND owner) { return alerts_->ShowSpikeAlertSettings(owner); }
+    bool ReadClockAlert() { return alerts_->alarms().ReadClockAlert(); }
+    void PlayLastSpikeAlert() { alerts_->PlayLastSpikeAlert(); }
+    void PlayLastLimitAlert() { alerts_->PlayLastLimitAlert(); }
+    void ArmClockAlert() { alerts_->ArmClockAlert(); }
+    void StopSounds() { alerts_->StopSounds(); }
+
     fs::path dir_;
     std::string old_;
-    PlaySoundFunction previousPlay_ = nullptr;
+    TradeFlowFeed feed_;
+    TestHost host_;
+    std::unique_ptr<TradeflowAlertsFeature> alerts_;
 };
 
 }  // namespace
@@ -177,7 +198,7 @@ TEST_F(AlertDialogsTest, LimitCancelRestoresTheEditsButNotALimitThatFiredMeanwhi
         SetRecord(&ProgramAlerts().limits[kLimitUp], "up.wav", 100.0, 1);
     }
     DialogDriver driver;
-    driver.Expect("Limit Settings", [](Dialog& d) {
+    driver.Expect("Limit Settings", [&](Dialog& d) {
         EXPECT_TRUE(d.SetCheck(IDC_PLIMSET_UP_USE, false));
         EXPECT_TRUE(d.SetCheck(IDC_PLIMSET_UP_LOOP, true));
         EXPECT_TRUE(d.SetItemText(IDC_PLIMSET_UP_PRICE, "200"));

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "burst_draw.h"
-#include "command_hooks.h"
-#include "commands.h"
+#include "command_codes.h"
 #include "feed_session.h"
 #include "gdi_objects.h"
 #include "winharness.h"
@@ -83,7 +82,6 @@ protected:
         GetCurrentDirectoryA(sizeof old, old);
         old_ = old;
         SetCurrentDirectoryA(dir_.string().c_str());
-        InstallBurstHooks();
     }
     void TearDown() override {
         SetCurrentDirectoryA(old_.c_str());
@@ -96,6 +94,9 @@ protected:
     }
     fs::path dir_;
     std::string old_;
+    TradeFlowFeed feed_;
+    TradeflowSession session_{feed_};  // the loader's sends go through it
+    TradeflowBurstsFeature bursts_{feed_};
 };
 
 }  // namespace
@@ -103,13 +104,12 @@ protected:
 TEST_F(BurstPaneWinTest, TheFixtureCountsAreDrawnInTheirCategoryColours) {
     WriteLocation(FixtureFolder("days"));
     FixtureChart chart;
-    ProgramTradeFlowFeed().interval = 1;
-    ProgramTradeFlowFeed().burstsOn = 1;
-    ASSERT_NE(ProgramCommandHooks().reloadBursts, nullptr);
-    ProgramCommandHooks().reloadBursts(&chart.c);
+    feed_.interval = 1;
+    feed_.burstsOn = 1;
+    bursts_.Reload(chart.c);
     EXPECT_EQ(chart.c.bursts.count[kBurstLines][10], 2u);
     EXPECT_EQ(chart.c.bursts.count[kBurstLines][0], 0u);
-    EXPECT_EQ(ProgramTradeFlowFeed().burstsOn.load(), 1);
+    EXPECT_EQ(feed_.burstsOn.load(), 1);
 
     GdiPen low(CreateCountedPen(PS_SOLID, 1, kLow));
     GdiPen moderate(CreateCountedPen(PS_SOLID, 1, kModerate));
@@ -169,8 +169,8 @@ TEST_F(BurstPaneWinTest, NoFilesShowsTheBoxAndClearsTheStripsBox) {
     WriteLocation((dir_ / "empty").string());
     FixtureChart chart;
     winharness::RecordingWindow strip("strip");
-    SetFeedWindows(nullptr, strip.hwnd());
-    ProgramTradeFlowFeed().burstsOn = 1;
+    session_.SetWindows(nullptr, strip.hwnd());
+    feed_.burstsOn = 1;
     DialogDriver driver;
     bool stripClearedBeforeBox = true;
     driver.Expect("ERROR", [&](Dialog& d) {
@@ -178,12 +178,12 @@ TEST_F(BurstPaneWinTest, NoFilesShowsTheBoxAndClearsTheStripsBox) {
         stripClearedBeforeBox = strip.Count(CMD_STRIP_BURSTS_OFF) > 0;
         d.Click(IDOK);
     });
-    ProgramCommandHooks().reloadBursts(&chart.c);
+    bursts_.Reload(chart.c);
     ASSERT_EQ(driver.Seen().size(), 1u);
     EXPECT_TRUE(driver.Seen()[0].messageBox);
     EXPECT_FALSE(stripClearedBeforeBox);
     EXPECT_EQ(strip.Count(CMD_STRIP_BURSTS_OFF), 1);
-    EXPECT_EQ(ProgramTradeFlowFeed().burstsOn.load(), 0);
+    EXPECT_EQ(feed_.burstsOn.load(), 0);
     EXPECT_EQ(chart.c.bursts.count[kBurstLines][10], 0u);  // zeroed by the reload
-    SetFeedWindows(nullptr, nullptr);
+    session_.SetWindows(nullptr, nullptr);
 }

@@ -88,11 +88,10 @@ class ChartPanesTest : public winharness::GuiTest {
 protected:
     void SetUp() override {
         winharness::GuiTest::SetUp();
-        g_settings = TradeflowSettings{};
-        g_settings.upVolumeColor = kUpColour;
-        g_settings.downVolumeColor = kDownColour;
-        CreatePensAndBrushes();
-        CreateChartFonts();
+        settings_.upVolumeColor = kUpColour;
+        settings_.downVolumeColor = kDownColour;
+        palette_.CreatePensAndBrushes();
+        palette_.CreateFonts();
         ASSERT_TRUE(AllocChartRecord(kBars, &record_));
         for (int i = 0; i < kBars; ++i) {
             record_.low[i] = 100 + i % 10;
@@ -108,9 +107,9 @@ protected:
             record_.year[i] = 2024;
         }
         in_.panes.record = &record_;
-        in_.panes.settings = &g_settings;
-        in_.panes.palette = &ProgramPalette();
-        in_.panes.axisFont = ProgramFonts().axisFont.get();
+        in_.panes.settings = &settings_;
+        in_.panes.palette = &palette_;
+        in_.panes.axisFont = palette_.fonts.axisFont.get();
         in_.panes.barsShown = 400;
         in_.panes.intervalCode = "1";
         in_.panes.state = &state_;
@@ -118,12 +117,12 @@ protected:
         in_.chartLoaded = true;
         in_.streamingInterest = true;
         in_.separatorsOn = false;
-        in_.dataBoxFont = ProgramFonts().dataBoxFont.get();
+        in_.dataBoxFont = palette_.fonts.dataBoxFont.get();
     }
     void TearDown() override {
         FreeChartRecord(&record_);
-        DeleteChartFonts();
-        DeleteGdiObjects();
+        palette_.DeleteFonts();
+        palette_.DeleteGdiObjects();
         winharness::GuiTest::TearDown();
     }
 
@@ -132,9 +131,11 @@ protected:
         return ClampPixel(
             BarColumn(bar, geometry_.lastVisible, in_.panes.barsShown, geometry_.pixelsPerBar, in_.panes.rightMargin));
     }
-    int Row(double price) const { return GeometryPriceRow(geometry_, price, g_settings.priceScaler); }
+    int Row(double price) const { return GeometryPriceRow(geometry_, price, settings_.priceScaler); }
     double* SeriesOf(int filter, int k) { return Series(record_.series[filter], k); }
 
+    TradeflowSettings settings_;
+    TradeflowPalette palette_{settings_};
     ChartRecord record_;
     ChartPaneState state_;
     ChartPaintInputs in_;
@@ -146,7 +147,7 @@ protected:
 
 TEST_F(ChartPanesTest, UnloadedChartShowsOnlyTheBackground) {
     Surface s(kWidth, kHeight);
-    g_settings.graphBackColor = RGB(10, 20, 30);
+    settings_.graphBackColor = RGB(10, 20, 30);
     in_.chartLoaded = false;
     Paint(s);
     EXPECT_EQ(s.CountColour(RGB(10, 20, 30), 0, 0, kWidth, kHeight), kWidth * kHeight);
@@ -154,8 +155,8 @@ TEST_F(ChartPanesTest, UnloadedChartShowsOnlyTheBackground) {
 }
 
 TEST_F(ChartPanesTest, PriceBarsColouredByTradeFlow) {
-    g_settings.flipColors = 1;
-    g_settings.tradeFilter = 1;
+    settings_.flipColors = 1;
+    settings_.tradeFilter = 1;
     SeriesOf(1, kSeriesTrailing0)[450] = 5;  // more up flow: flow-up pen
     SeriesOf(1, kSeriesTrailing1)[450] = 1;
     SeriesOf(1, kSeriesTrailing1)[451] = 2;  // more down flow: flow-down pen
@@ -174,15 +175,15 @@ TEST_F(ChartPanesTest, PriceBarsColouredByTradeFlow) {
         COLORREF colour;
     } cases[] = {{450, RGB(0, 255, 0)},
                  {451, RGB(255, 0, 0)},
-                 {452, g_settings.priceBarColor},
-                 {453, g_settings.priceBarColor},
-                 {499, g_settings.priceBarColor}};
+                 {452, settings_.priceBarColor},
+                 {453, settings_.priceBarColor},
+                 {499, settings_.priceBarColor}};
     for (const auto& c : cases) {
         const int x = Column(c.bar);
         const int high = Row(record_.high[c.bar]);
         EXPECT_EQ(s.Pixel(x, high + 1), c.colour) << c.bar;
         EXPECT_EQ(s.Pixel(x, Row(record_.low[c.bar])), kBlack) << c.bar;  // the line leaves out its end
-        EXPECT_EQ(s.Pixel(x, Row(record_.close[c.bar])), g_settings.priceCloseColor) << c.bar;
+        EXPECT_EQ(s.Pixel(x, Row(record_.close[c.bar])), settings_.priceCloseColor) << c.bar;
         EXPECT_EQ(s.Pixel(x + 1, high + 1), kBlack) << c.bar;
     }
     // Bars of 2.0 pixels get no close mark.
@@ -190,7 +191,7 @@ TEST_F(ChartPanesTest, PriceBarsColouredByTradeFlow) {
     Surface narrow(900, kHeight);
     PaintChartInto(narrow.dc(), 900, kHeight, in_, &window_, &geometry_);
     EXPECT_EQ(geometry_.pixelsPerBar, 2.0f);
-    EXPECT_EQ(narrow.Pixel(Column(452), Row(record_.close[452])), g_settings.priceBarColor);
+    EXPECT_EQ(narrow.Pixel(Column(452), Row(record_.close[452])), settings_.priceBarColor);
 }
 
 TEST_F(ChartPanesTest, FlowBarsAndACappedBarsDot) {
@@ -227,7 +228,7 @@ TEST_F(ChartPanesTest, FlowBarsAndACappedBarsDot) {
     const int x490 = Column(490);
     EXPECT_EQ(s.Pixel(x490, kChartTopMargin + h - 1), kDownColour);
     EXPECT_EQ(s.Pixel(x490, kChartTopMargin + h - 20), kDownColour);
-    EXPECT_EQ(s.Pixel(x490, kChartTopMargin + h), g_settings.gridColor);  // the time axis line
+    EXPECT_EQ(s.Pixel(x490, kChartTopMargin + h), settings_.gridColor);  // the time axis line
 
     // A live update of the newest pair on the same scale: the up bar grows.
     up[499] = 10000;
@@ -262,7 +263,7 @@ TEST_F(ChartPanesTest, CrosshairAndDataBox) {
     window_.mouse.crosshairX = Column(300);
     window_.mouse.crosshairY = 200;
     Paint(s);
-    const COLORREF cross = g_settings.crosshairColor;
+    const COLORREF cross = settings_.crosshairColor;
     EXPECT_EQ(s.Pixel(Column(300), 5), cross);                     // its column, above the bars
     EXPECT_EQ(s.Pixel(kWidth - kChartAxisWidth + 7, 200), cross);  // its row, left of the axis ticks
     EXPECT_EQ(s.Pixel(Column(300) + 1, 5), kBlack);
@@ -270,18 +271,18 @@ TEST_F(ChartPanesTest, CrosshairAndDataBox) {
 
     // In the upper half the box sits at the bottom edge: 13 font heights of
     // display mode 2, 11 font heights + 10 wide at the 1-minute interval.
-    const int f = g_settings.dataBoxFontSize;
+    const int f = settings_.dataBoxFontSize;
     const int top = kHeight - 13 * f;
     const int width = 11 * f + 10;
-    EXPECT_EQ(s.Pixel(width, top + 10), g_settings.dataBoxForeColor);  // frame
-    EXPECT_EQ(s.Pixel(width - 4, top + 2), g_settings.dataBoxBackColor);
+    EXPECT_EQ(s.Pixel(width, top + 10), settings_.dataBoxForeColor);  // frame
+    EXPECT_EQ(s.Pixel(width - 4, top + 2), settings_.dataBoxBackColor);
     EXPECT_EQ(s.Pixel(width + 1, top + 10), kBlack);
     EXPECT_EQ(s.Pixel(width - 4, top - 1), kBlack);
 
     // In the lower half it moves to the top edge.
     window_.mouse.crosshairY = 500;
     Paint(s);
-    EXPECT_EQ(s.Pixel(width, 10), g_settings.dataBoxForeColor);
+    EXPECT_EQ(s.Pixel(width, 10), settings_.dataBoxForeColor);
     EXPECT_EQ(s.Pixel(width - 4, kHeight - 10), kBlack);
 
     // Everything selected was put back and every object made was deleted.
@@ -332,20 +333,20 @@ TEST_F(ChartPanesTest, NewestBarRedrawOnlyWhileInView) {
     EXPECT_EQ(s.Pixel(x, above), kBlack);
     record_.high[499] = 112;  // a live update raises the high
     RefreshNewestOnWindow(s.dc(), in_, window_, &geometry_);
-    EXPECT_EQ(s.Pixel(x, above), g_settings.priceBarColor);
+    EXPECT_EQ(s.Pixel(x, above), settings_.priceBarColor);
     EXPECT_EQ(s.Pixel(x - 1, above), kBlack);
     record_.high[499] = record_.low[499] + 1;  // and the next one lowers it: the old line is erased
     RefreshNewestOnWindow(s.dc(), in_, window_, &geometry_);
     EXPECT_EQ(s.Pixel(x, above), kBlack);
-    EXPECT_EQ(s.Pixel(x, Row(record_.high[499]) + 1), g_settings.priceBarColor);
+    EXPECT_EQ(s.Pixel(x, Row(record_.high[499]) + 1), settings_.priceBarColor);
 }
 
 TEST_F(ChartPanesTest, KeyboardBarCursor) {
     Surface s(kWidth, kHeight);
     Paint(s);
     LOGPEN cursorPen{};
-    ASSERT_NE(GetObjectA(ProgramPalette().cursorPen.get(), sizeof cursorPen, &cursorPen), 0);
-    ASSERT_NE(cursorPen.lopnColor, g_settings.priceBarColor);
+    ASSERT_NE(GetObjectA(palette_.cursorPen.get(), sizeof cursorPen, &cursorPen), 0);
+    ASSERT_NE(cursorPen.lopnColor, settings_.priceBarColor);
     const std::vector<uint32_t> before = s.Snapshot();
     MoveBarCursor(in_.panes, &geometry_, true, s.dc());  // right of the newest bar: nothing
     EXPECT_EQ(s.Snapshot(), before);
@@ -353,7 +354,7 @@ TEST_F(ChartPanesTest, KeyboardBarCursor) {
     const int y498 = Row(record_.high[498]) + 1;
     EXPECT_EQ(s.Pixel(Column(498), y498), cursorPen.lopnColor);
     MoveBarCursor(in_.panes, &geometry_, false, s.dc());
-    EXPECT_EQ(s.Pixel(Column(498), y498), g_settings.priceBarColor);
+    EXPECT_EQ(s.Pixel(Column(498), y498), settings_.priceBarColor);
     EXPECT_EQ(s.Pixel(Column(497), Row(record_.high[497]) + 1), cursorPen.lopnColor);
     EXPECT_EQ(geometry_.cursorBar, 497);
     Paint(s);  // a repaint puts the cursor back on the last visible bar
@@ -376,9 +377,9 @@ TEST_F(ChartPanesTest, MoreBarsShownThanHeldAndOddSettings) {
     Paint(s);
     EXPECT_EQ(geometry_.firstVisible, 0);
     EXPECT_EQ(geometry_.lastVisible, 49);
-    EXPECT_EQ(s.Pixel(Column(49), Row(11.5)), g_settings.priceBarColor);
+    EXPECT_EQ(s.Pixel(Column(49), Row(11.5)), settings_.priceBarColor);
     // A window narrower than the axis, a price scaler of 0, no bars shown.
-    g_settings.priceScaler = 0.0f;
+    settings_.priceScaler = 0.0f;
     PaintChartInto(s.dc(), 60, kHeight, in_, &window_, &geometry_);
     in_.panes.barsShown = 0;
     Paint(s);
@@ -410,10 +411,10 @@ TEST_F(ChartPanesTest, RepaintThroughTheWindowsBackBuffer) {
     const int x = Column(499);
     winharness::Bitmap shot = winharness::CaptureBitmap(back.bitmap);
     ASSERT_EQ(shot.width(), kWidth);
-    EXPECT_EQ(shot.Pixel(x, Row(record_.high[499]) + 1), g_settings.priceBarColor);
+    EXPECT_EQ(shot.Pixel(x, Row(record_.high[499]) + 1), settings_.priceBarColor);
     winharness::Bitmap client = winharness::CaptureClient(window);
     if (client.width() == kWidth) {
-        EXPECT_EQ(client.Pixel(x, Row(record_.high[499]) + 1), g_settings.priceBarColor);
+        EXPECT_EQ(client.Pixel(x, Row(record_.high[499]) + 1), settings_.priceBarColor);
     }
     ReleaseOffscreen(&back);
     DestroyWindow(window);

@@ -12,17 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "command_hooks.h"
-#include "commands.h"
-#include "feed_service.h"
-#include "feed_session.h"
+#include "client_fixture.h"
+#include "command_codes.h"
 #include "login_file_win.h"
-#include "main_window.h"
 #include "menu_ids.h"
-#include "requests.h"
-#include "settings.h"
-#include "settings_dialogs.h"
-#include "start_up.h"
+#include "symbol_dialog.h"
 #include "username_dialog_ids.h"
 #include "winharness.h"
 
@@ -32,90 +26,52 @@ auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::GuiEnviro
 
 constexpr const char* kTitle = "Skelvane Sumbrook Ver 3.3.C CL";
 
-std::vector<std::pair<std::string, std::string>> g_trendlineWrites;
+// Trend lines that only count what the main window asks of them.
+class CountingTrendlines : public TrendlineFeature {
+public:
+    std::vector<std::pair<std::string, std::string>> writes;
+    int reads = 0;
+    int shifts = 0;
+    bool Alloc() override { return true; }
+    void Free() override {}
+    void Clear() override {}
+    void DeleteLast() override {}
+    void Write(const char* symbol, const char* code) override { writes.emplace_back(symbol, code); }
+    bool Read(const char*, const char*) override {
+        ++reads;
+        return false;
+    }
+    void Reanchor(const ChartRecord&) override {}
+    void Shift(const ChartRecord&) override { ++shifts; }
+    void FlatTrendlineDialog(HWND) override {}
+    void DeleteFlatPens() override {}
+    void StoreFlat(uint8_t*) override {}
+    void LoadFlat(const uint8_t*) override {}
+    void Draw(HDC, const ChartGeometry&, const RECT&, const ChartPaneContext&) override {}
+    void DrawFlat(HDC, const ChartGeometry&, const RECT&, const ChartPaneContext&) override {}
+    TrendlineGestures& Gestures() override { return gestures_; }
 
-void RecordTrendlineWrite(const char* symbol, const char* code) { g_trendlineWrites.emplace_back(symbol, code); }
+private:
+    TrendlineGestures gestures_;
+};
 
-class ClientTest : public winharness::GuiTest {
+class ClientTest : public tradeflow_test::ClientFixture {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        GetCurrentDirectoryA(MAX_PATH, previousDir_);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        static int run = 0;
-        std::snprintf(dir_, sizeof dir_, "%spvlk_client_%lu_%d", temp, GetCurrentProcessId(), ++run);
-        CreateDirectoryA(dir_, nullptr);
-        ASSERT_TRUE(SetCurrentDirectoryA(dir_));
-        ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
-
-        FeedWaits() = FeedWaitLimits{};
-        FeedWaits().connectPolls = 200;  // 2 s
-        FeedWaits().historyPolls = 60;   // 3 s
-        g_settings = TradeflowSettings{};
-        ProgramCommandHooks() = CommandHooks{};
-        ProgramCommandHooks().writeTrendlineFile = RecordTrendlineWrite;
-        g_trendlineWrites.clear();
-
-        ServiceConfig config;
-        config.users["trader"] = "pw 1";
-        config.streaming = false;
-        ParseSimDateTime("2026-12-14 10:31:45", &config.start);
-        config.speed = 0;
-        config.echoLog = std::getenv("PVLK_ECHO_SERVICE") != nullptr;  // for looking at a failure
-        service_ = std::make_unique<FeedService>(config);
-        std::string error;
-        ASSERT_TRUE(service_->Start(&error)) << error;
+        ClientFixture::SetUp();
+        UseCountingTrendlines();
     }
-
-    void TearDown() override {
-        if (main_ != nullptr && IsWindow(main_) && ProgramMainWindow().closed == 0) SendMessageA(main_, WM_CLOSE, 0, 0);
-        LogOutSection();
-        ShutDownFeedClients();
-        FeedSessionState& s = ProgramTradeFlowFeed().session;
-        s.connected = s.loggedIn = s.interest = 0;
-        s.barDataAnswered = s.barDataReady = s.streamingAnswered = s.streamingReady = 0;
-        service_->Stop();
-        winharness::PumpFor(50);
-        ProgramCommandHooks() = CommandHooks{};
-        GuiTest::TearDown();
-        SetCurrentDirectoryA(previousDir_);
-        // The folders the client made, then ours.
-        for (const char* f : {"QZXUSER.txt", "PVLK_QV.set"}) DeleteFileA(f);
-        char path[MAX_PATH];
-        for (const char* d : {"SymbolSettings", "Trendlines", "Limits", "Alerts", "SumbrWinPos"}) {
-            std::snprintf(path, sizeof path, "%s\\%s", dir_, d);
-            RemoveDirectoryA(path);
-        }
-        std::snprintf(path, sizeof path, "%s\\QZXUSER.txt", dir_);
-        DeleteFileA(path);
-        RemoveDirectoryA(dir_);
+    void UseCountingTrendlines() {
+        lines_ = CountingTrendlines{};
+        app_->features().trendlines = &lines_;
     }
-
-    void Start(const char* commandLine) {
-        main_ = StartTradeFlowClient(GetModuleHandleA(nullptr), commandLine);
-        ASSERT_NE(main_, nullptr);
+    // A fresh client with the counting trend lines again.
+    void Restart(const char* commandLine) {
+        NewApp();
+        UseCountingTrendlines();
+        Start(commandLine);
     }
-
-    // Pumps until the service answered n requests for symbol at code and the
-    // client set its streaming interest after the last one.
-    bool WaitForLoad(const std::string& symbol, const std::string& code, int n = 1, int ms = 10000) {
-        const std::string request = "request symbol=" + symbol + " interval=" + code + " ";
-        return winharness::PumpUntil(
-            [&] {
-                return service_->CountLog(request) >= n && ProgramMainWindow().chartLoaded == 1 &&
-                       ProgramTradeFlowFeed().session.interest == 1 &&
-                       std::string(ProgramRequests().previous) == symbol;
-            },
-            ms);
-    }
-
-    bool Online() const { return ProgramTradeFlowFeed().session.loggedIn == 1 && ProgramMainWindow().online == 1; }
-
-    char previousDir_[MAX_PATH];
-    char dir_[MAX_PATH];
-    std::unique_ptr<FeedService> service_;
-    HWND main_ = nullptr;
+    CountingTrendlines lines_;
 };
 
 TEST_F(ClientTest, CommandLineStartLogsOnRequestsLoadsAndGoesOnline) {
@@ -128,18 +84,17 @@ TEST_F(ClientTest, CommandLineStartLogsOnRequestsLoadsAndGoesOnline) {
     EXPECT_TRUE(service_->WaitForLog("request symbol=SPY interval=1 flags=1 count=2500 result=1", 100));
     EXPECT_TRUE(service_->WaitForLog("interest-set symbol=SPY type=1 arg=0", 2000));
     EXPECT_EQ(winharness::WindowText(main_), std::string("SPY - ") + kTitle);
-    EXPECT_EQ(ProgramRequests().withArguments, 0);
-    const ChartRecord& r = ProgramMainWindow().record;
+    EXPECT_EQ(Main().requests.withArguments, 0);
+    const ChartRecord& r = Main().record;
     ASSERT_EQ(r.barCount, 2500);
     EXPECT_GT(r.close[r.barCount - 1], 0.0);
-    EXPECT_EQ(ProgramMainWindow().view.lastBarShown, 2499);
+    EXPECT_EQ(Main().view.lastBarShown, 2499);
     // The symbol's saved lines were not overwritten before they were read.
-    EXPECT_TRUE(g_trendlineWrites.empty());
+    EXPECT_TRUE(lines_.writes.empty());
     // The children exist and are placed below each other.
-    const MainWindowState& m = ProgramMainWindow();
-    EXPECT_EQ(winharness::ClassName(m.strip), "STATCLASS");
-    EXPECT_EQ(winharness::ClassName(m.chart), "GRAPHCLASS");
-    EXPECT_TRUE(IsWindowVisible(m.chart));
+    EXPECT_EQ(winharness::ClassName(Main().strip.handle()), "STATCLASS");
+    EXPECT_EQ(winharness::ClassName(Main().chart.handle()), "GRAPHCLASS");
+    EXPECT_TRUE(IsWindowVisible(Main().chart.handle()));
     EXPECT_TRUE(winharness::MenuItemChecked(main_, IDM_FLIP_TRADES_REMOVE));
     EXPECT_FALSE(winharness::MenuItemChecked(main_, IDM_FLIP_TRADES_COUNT));
     EXPECT_EQ(winharness::MenuItemText(main_, IDM_SYMBOL), "&Symbol");
@@ -148,20 +103,22 @@ TEST_F(ClientTest, CommandLineStartLogsOnRequestsLoadsAndGoesOnline) {
 TEST_F(ClientTest, UnknownSymbolFromTheCommandLineLeavesNothingLoaded) {
     Start("NOSUCH 1");
     ASSERT_TRUE(winharness::PumpUntil([&] { return service_->CountLog("request symbol=NOSUCH") >= 1; }, 10000));
-    ASSERT_TRUE(winharness::PumpUntil([] { return std::string(StatusText()) == "Unrecognized Symbol!"; }, 3000));
-    EXPECT_EQ(ProgramMainWindow().chartLoaded, 0);
-    EXPECT_STREQ(ProgramRequests().previous, "");
+    ASSERT_TRUE(winharness::PumpUntil([&] { return StatusText() == "Unrecognized Symbol!"; }, 3000));
+    EXPECT_EQ(Main().chartLoaded, 0);
+    EXPECT_STREQ(Main().requests.previous, "");
     EXPECT_EQ(service_->CountLog("interest-set"), 0);
 }
 
 TEST_F(ClientTest, KeysLogOnAndReRequest) {
     Start("");
-    winharness::PumpFor(1500);  // no automatic log-on without arguments
+    // No automatic log-on without arguments: its timer was never armed.
+    EXPECT_FALSE(KillTimer(main_, TIMER_AUTO_LOGON));
     EXPECT_EQ(service_->CountLog("login channel=bd"), 0);
     winharness::KeyDown(main_, VK_F1);
     ASSERT_TRUE(winharness::PumpUntil([&] { return Online(); }, 5000));
-    EXPECT_EQ(std::string(StatusText()), "Online");
-    winharness::PumpFor(1500);  // nor an automatic request
+    EXPECT_EQ(StatusText(), "Online");
+    // Nor an automatic request.
+    EXPECT_FALSE(KillTimer(main_, TIMER_AUTO_REQUEST));
     EXPECT_EQ(service_->CountLog("request symbol="), 0);
 
     winharness::KeyDown(main_, VK_F4);
@@ -170,14 +127,14 @@ TEST_F(ClientTest, KeysLogOnAndReRequest) {
     winharness::KeyDown(main_, VK_F4);
     ASSERT_TRUE(WaitForLoad("SPY", "1", 2));
     // The second request saved the loaded symbol's lines first.
-    ASSERT_EQ(g_trendlineWrites.size(), 1u);
-    EXPECT_EQ(g_trendlineWrites[0], std::make_pair(std::string("SPY"), std::string("1")));
+    ASSERT_EQ(lines_.writes.size(), 1u);
+    EXPECT_EQ(lines_.writes[0], std::make_pair(std::string("SPY"), std::string("1")));
 
     // F2 logs off.
     winharness::KeyDown(main_, VK_F2);
-    ASSERT_TRUE(winharness::PumpUntil([] { return std::string(StatusText()) == "Offline"; }, 3000));
+    ASSERT_TRUE(winharness::PumpUntil([&] { return StatusText() == "Offline"; }, 3000));
     EXPECT_FALSE(Online());
-    EXPECT_STREQ(ProgramRequests().previous, "");
+    EXPECT_STREQ(Main().requests.previous, "");
     EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 2000));
 }
 
@@ -193,66 +150,56 @@ TEST_F(ClientTest, SymbolCommandRequestsTheTypedSymbol) {
     ASSERT_TRUE(WaitForLoad("QQQ", "1"));
     EXPECT_EQ(winharness::WindowText(main_), std::string("QQQ - ") + kTitle);
     EXPECT_TRUE(service_->WaitForLog("interest-del symbol=SPY", 2000));
-    ASSERT_EQ(g_trendlineWrites.size(), 1u);
-    EXPECT_EQ(g_trendlineWrites[0].first, "SPY");
+    ASSERT_EQ(lines_.writes.size(), 1u);
+    EXPECT_EQ(lines_.writes[0].first, "SPY");
 }
 
 TEST_F(ClientTest, StripFieldRequestsItsFirstSevenCharacters) {
     Start("SPY 1");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
-    HWND field = CreateWindowExA(0, "EDIT", "qqqwxyz9", WS_CHILD, 0, 0, 64, 17, ProgramMainWindow().strip, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+    HWND field = Strip().symbol;
     ASSERT_NE(field, nullptr);
-    RequestFromStrip(field);
+    SetWindowTextA(field, "qqqwxyz9");
+    Main().RequestFromStrip();
     EXPECT_TRUE(service_->WaitForLog("request symbol=QQQWXYZ interval=1 ", 100));
     EXPECT_EQ(winharness::WindowText(main_), std::string("QQQWXYZ - ") + kTitle);
-    DestroyWindow(field);
 }
 
-int g_trendlineReads = 0;
-int g_trendlineShifts = 0;
-
 TEST_F(ClientTest, ParametersOkNeitherShiftsNorReloadsTheTrendlines) {
-    g_trendlineReads = g_trendlineShifts = 0;
-    ProgramCommandHooks().readTrendlineFile = [](const char*, const char*) {
-        ++g_trendlineReads;
-        return false;
-    };
-    ProgramCommandHooks().shiftTrendlines = [](const ChartRecord*) { ++g_trendlineShifts; };
     Start("SPY 1");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
-    EXPECT_EQ(g_trendlineReads, 1);  // the load read the symbol's lines
-    ProgramMainWindow().view.rightMargin = 3;
+    EXPECT_EQ(lines_.reads, 1);  // the load read the symbol's lines
+    Main().view.rightMargin = 3;
     for (int i = 0; i < 2; ++i) {
         winharness::DialogDriver dialogs;
         dialogs.Expect("System Settings", winharness::DialogDriver::Press(IDOK));
         winharness::MenuCommand(main_, IDM_PARAMETERS);
         EXPECT_EQ(dialogs.Seen().size(), 1u);
     }
-    EXPECT_EQ(g_trendlineReads, 1);
-    EXPECT_EQ(g_trendlineShifts, 0);
-    EXPECT_EQ(ProgramMainWindow().view.rightMargin, 3);
-    EXPECT_EQ(ProgramMainWindow().chartLoaded, 1);
+    EXPECT_EQ(lines_.reads, 1);
+    EXPECT_EQ(lines_.shifts, 0);
+    EXPECT_EQ(Main().view.rightMargin, 3);
+    EXPECT_EQ(Main().chartLoaded, 1);
 }
 
 TEST_F(ClientTest, IntervalChangeFromOneToFiveRequestsFive) {
     Start("SPY 1");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
-    ChangeInterval(5);
+    Main().ChangeInterval(5);
     ASSERT_TRUE(WaitForLoad("SPY", "5"));
-    EXPECT_STREQ(CurrentIntervalCode(), "5");
-    EXPECT_EQ(CurrentInterval(), 5);
-    ASSERT_EQ(g_trendlineWrites.size(), 1u);
-    EXPECT_EQ(g_trendlineWrites[0], std::make_pair(std::string("SPY"), std::string("1")));
+    EXPECT_STREQ(Main().CurrentIntervalCode(), "5");
+    EXPECT_EQ(Main().CurrentInterval(), 5);
+    ASSERT_EQ(lines_.writes.size(), 1u);
+    EXPECT_EQ(lines_.writes[0], std::make_pair(std::string("SPY"), std::string("1")));
     // TIMER_REQUEST_PENDING ticks once after the request: both recomputes, then
     // the status is cleared and the load flags are down.
     ASSERT_TRUE(winharness::PumpUntil(
-        [] {
-            const RequestPendingState& p = ProgramMainWindow().pending;
+        [&] {
+            const RequestPendingState& p = Main().pending;
             return p.loadFlags[0] == 0 && p.loadFlags[1] == 0 && p.spinner == 2;
         },
         3000));
-    EXPECT_EQ(std::string(StatusText()), " ");
+    EXPECT_EQ(StatusText(), " ");
 }
 
 TEST_F(ClientTest, ADroppedAndReconnectedFeedRequestsAgain) {
@@ -268,7 +215,7 @@ TEST_F(ClientTest, ADroppedAndReconnectedFeedRequestsAgain) {
         10000))
         << ::testing::PrintToString(service_->Log());
     EXPECT_TRUE(Online());
-    EXPECT_STREQ(ProgramRequests().previous, "SPY");
+    EXPECT_STREQ(Main().requests.previous, "SPY");
 }
 
 TEST_F(ClientTest, RefusedRequestsAreRetriedWithABackOff) {
@@ -278,18 +225,25 @@ TEST_F(ClientTest, RefusedRequestsAreRetriedWithABackOff) {
     // refuses every request at once while the session still counts as up.
     service_->Command("accept off");
     service_->Command("drop bd");
-    winharness::PumpFor(300);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return Feed().session.barDataReady == 0; }, 5000));
+    // The retry timers the feed asks the main window to arm, as they are posted.
+    std::vector<LPARAM> delays;
+    winharness::SetMessageFilter([&](MSG& m) {
+        if (m.message == WM_ARM_FEED_TIMER && m.wParam == WPARAM(TIMER_MIDNIGHT_ROLL)) delays.push_back(m.lParam);
+        return false;
+    });
     winharness::KeyDown(main_, VK_F4);
-    winharness::PumpFor(2000);
-    // Retries at 25, 50, 100, ... ms: a handful in two seconds, not eighty.
-    EXPECT_GE(HistoryFailuresInARow(), 3);
-    EXPECT_LE(HistoryFailuresInARow(), 9);
-    EXPECT_EQ(std::string(StatusText()), "Unrecognized Symbol!");
-    EXPECT_STREQ(ProgramRequests().previous, "");
+    ASSERT_TRUE(winharness::PumpUntil([&] { return delays.size() >= 5; }, 10000));
+    winharness::SetMessageFilter(nullptr);
+    // Retries at 25, 50, 100, ... ms: each failure waits twice as long as the one before.
+    for (size_t k = 0; k < delays.size(); ++k) EXPECT_EQ(delays[k], LPARAM(kFeedTimerPeriodMs << k)) << k;
+    EXPECT_GE(Session().HistoryFailuresInARow(), 5);
+    EXPECT_EQ(StatusText(), "Unrecognized Symbol!");
+    EXPECT_STREQ(Main().requests.previous, "");
     // Once the library is back, the next retry loads the symbol again.
     service_->Command("accept on");
     ASSERT_TRUE(WaitForLoad("SPY", "1", 2, 40000));
-    EXPECT_EQ(HistoryFailuresInARow(), 0);
+    EXPECT_EQ(Session().HistoryFailuresInARow(), 0);
 }
 
 TEST_F(ClientTest, CloseWhileConnectedLogsOffAndEnds) {
@@ -299,11 +253,11 @@ TEST_F(ClientTest, CloseWhileConnectedLogsOffAndEnds) {
     int code = -1;
     ASSERT_TRUE(winharness::PumpUntil([&] { return winharness::QuitReceived(&code); }, 3000));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(std::string(StatusText()), "Offline");
+    EXPECT_EQ(StatusText(), "Offline");
     EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 2000));
     EXPECT_TRUE(service_->WaitForLog("stop channel=st user=trader", 2000));
-    EXPECT_EQ(ProgramMainWindow().closed, 1);
-    EXPECT_EQ(ProgramMainWindow().record.barCount, 0);
+    EXPECT_EQ(Main().closed, 1);
+    EXPECT_EQ(Main().record.barCount, 0);
 }
 
 TEST_F(ClientTest, CloseAfterTheFeedWasLostEndsToo) {
@@ -317,21 +271,20 @@ TEST_F(ClientTest, CloseAfterTheFeedWasLostEndsToo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        winharness::ClearQuit();
-        Start("SPY 1");
+        Restart("SPY 1");
         ASSERT_TRUE(WaitForLoad("SPY", "1"));
         if (c.stopService) service_->Stop();
         if (c.command != nullptr) {
             service_->Command(c.command);
-            ASSERT_TRUE(winharness::PumpUntil([] { return std::string(StatusText()) == "Service Dropped"; }, 3000));
+            ASSERT_TRUE(winharness::PumpUntil([&] { return StatusText() == "Service Dropped"; }, 3000));
         }
-        winharness::PumpFor(300);
+        ASSERT_TRUE(winharness::PumpUntil([&] { return LibrariesLostTheService(); }, 5000));
         SendMessageA(main_, WM_CLOSE, 0, 0);
         int code = -1;
         ASSERT_TRUE(winharness::PumpUntil([&] { return winharness::QuitReceived(&code); }, 3000));
         EXPECT_EQ(code, 0);
-        EXPECT_EQ(ProgramMainWindow().closed, 1);
-        DestroyWindow(main_);
+        EXPECT_EQ(Main().closed, 1);
+        EXPECT_FALSE(IsWindow(main_));  // the close destroyed the windows
         main_ = nullptr;
         if (c.stopService) {
             std::string error;
@@ -360,14 +313,13 @@ TEST_F(ClientTest, FirstStartWithoutLoginFileAsksForIt) {
     winharness::KeyDown(main_, VK_F1);
     ASSERT_TRUE(winharness::PumpUntil([&] { return Online(); }, 5000));
     SendMessageA(main_, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(winharness::PumpUntil([] { return winharness::QuitReceived(); }, 3000));
-    DestroyWindow(main_);
-    winharness::ClearQuit();
+    ASSERT_TRUE(winharness::PumpUntil([&] { return winharness::QuitReceived(); }, 3000));
 
-    // A second start finds the file: no dialog (the driver fails on any).
+    // A second start finds the file: no dialog (the driver fails on any; the
+    // dialog would come during the start itself).
     winharness::DialogDriver none;
-    Start("");
-    winharness::PumpFor(300);
+    Restart("");
+    winharness::PumpPending();
     EXPECT_TRUE(none.Seen().empty());
 }
 

@@ -29,6 +29,35 @@ namespace {
 int g_chartRepaints = 0;
 int g_stripRepaints = 0;
 
+// The settings and the palette under test, and hooks that count the repaints
+// the colour dialog asks for.
+TradeflowSettings g_settings;
+TradeflowPalette g_palette{g_settings};
+class CountingHooks : public SettingsDialogHooks {
+public:
+    void RepaintChart() override { ++g_chartRepaints; }
+    void RepaintStrip() override { ++g_stripRepaints; }
+};
+CountingHooks g_hooks;
+
+TradeflowPalette& ProgramPalette() { return g_palette; }
+ChartFonts& ProgramFonts() { return g_palette.fonts; }
+void CreatePensAndBrushes() { g_palette.CreatePensAndBrushes(); }
+void RecreateDashPens() { g_palette.RecreateDashPens(); }
+void DeleteGdiObjects() { g_palette.DeleteGdiObjects(); }
+int PaletteObjectCount() { return g_palette.ObjectCount(); }
+uint32_t* PaletteColourSetting(PaletteColour c) { return ::PaletteColourSetting(g_settings, c); }
+void RecreateColourObjects(PaletteColour c) { g_palette.RecreateColourObjects(c); }
+HBRUSH PaletteSwatchBrush(PaletteColour c) { return g_palette.SwatchBrush(c); }
+void CreateChartFonts() { g_palette.CreateFonts(); }
+void DeleteChartFonts() { g_palette.DeleteFonts(); }
+void RecreateDataBoxFont() { g_palette.RecreateDataBoxFont(); }
+void WatchPaletteDC(HDC dc) { g_palette.WatchDC(dc); }
+void UnwatchPaletteDC(HDC dc) { g_palette.UnwatchDC(dc); }
+INT_PTR RunColorDialog(HINSTANCE instance, HWND owner) {
+    return ::RunColorDialog(instance, owner, g_settings, g_palette, g_hooks);
+}
+
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
 std::vector<uint8_t> Image(const TradeflowSettings& s) {
@@ -180,17 +209,12 @@ protected:
         DeleteGdiObjects();
         DeleteChartFonts();
         g_chartRepaints = g_stripRepaints = 0;
-        SettingsDialogHooks hooks;
-        hooks.repaintChart = [](void*) { ++g_chartRepaints; };
-        hooks.repaintStrip = [](void*) { ++g_stripRepaints; };
-        SetSettingsDialogHooks(hooks);
         failedBefore_ = GdiObjectCounts().failedDeletes;
     }
     void TearDown() override {
         DeleteGdiObjects();
         DeleteChartFonts();
         EXPECT_EQ(GdiObjectCounts().failedDeletes, failedBefore_) << "a deletion the platform refused";
-        SetSettingsDialogHooks(SettingsDialogHooks{});
         g_settings = TradeflowSettings{};
         GuiTest::TearDown();
     }

@@ -28,6 +28,21 @@ int g_chartRepaints = 0;
 int g_stripRepaints = 0;
 int g_systemApplied = 0;
 
+// The settings the dialogs under test edit, and hooks that count what they ask.
+TradeflowSettings g_settings;
+class CountingHooks : public SettingsDialogHooks {
+public:
+    void RepaintChart() override { ++g_chartRepaints; }
+    void RepaintStrip() override { ++g_stripRepaints; }
+    void SystemSettingsApplied() override { ++g_systemApplied; }
+};
+CountingHooks g_hooks;
+
+INT_PTR RunSystemSetDialog(HINSTANCE instance, HWND owner) {
+    return ::RunSystemSetDialog(instance, owner, g_settings, g_hooks);
+}
+bool RunDayDialog(HINSTANCE instance, HWND owner) { return ::RunDayDialog(instance, owner, g_settings, g_hooks); }
+
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
 std::vector<uint8_t> Image(const TradeflowSettings& s) {
@@ -80,14 +95,8 @@ protected:
         GuiTest::SetUp();
         g_settings = TradeflowSettings{};
         g_chartRepaints = g_stripRepaints = g_systemApplied = 0;
-        SettingsDialogHooks hooks;
-        hooks.repaintChart = [](void*) { ++g_chartRepaints; };
-        hooks.repaintStrip = [](void*) { ++g_stripRepaints; };
-        hooks.systemSettingsApplied = [](void*) { ++g_systemApplied; };
-        SetSettingsDialogHooks(hooks);
     }
     void TearDown() override {
-        SetSettingsDialogHooks(SettingsDialogHooks{});
         g_settings = TradeflowSettings{};
         GuiTest::TearDown();
     }

@@ -47,30 +47,37 @@ void SetLevel(FlatTrendlineTable* t, int k, float price, COLORREF colour, uint8_
     t->places[k].use = use;
 }
 
-// Loads a table into the program's flat trend lines as a symbol's file would.
-void LoadProgramTable(const FlatTrendlineTable& t) {
-    uint8_t bytes[404];
-    EncodeFlatTrendlineTable(t, nullptr, bytes);
-    ProgramFlatTrendlines().Load(bytes);
-}
-
 std::vector<std::string> PriceTexts(Dialog& d) {
     std::vector<std::string> v;
     for (int k = 1; k <= 3; ++k) v.push_back(d.ItemText(IDC_FLATTL_PRICE(k)));
     return v;
 }
 
+// "Save for Symbol" has no symbol here.
+class NoSymbol : public FlatDialogHost {
+public:
+    bool HasSymbol() override { return false; }
+    void SaveSymbolSettings() override {}
+};
+
 class TrendlineDrawTest : public winharness::GuiTest {
 protected:
-    void SetUp() override {
-        winharness::GuiTest::SetUp();
-        InstallFlatTrendlines();
-        ProgramFlatTrendlines().ReleaseAndZeroTable();
-    }
     void TearDown() override {
-        ProgramFlatTrendlines().ReleaseAndZeroTable();
+        flat_.ReleaseAndZeroTable();
         winharness::GuiTest::TearDown();
     }
+    // Loads a table into the flat trend lines as a symbol's file would.
+    void LoadProgramTable(const FlatTrendlineTable& t) {
+        uint8_t bytes[404];
+        EncodeFlatTrendlineTable(t, nullptr, bytes);
+        flat_.Load(bytes);
+    }
+    INT_PTR ShowFlatTrendlineSettings(HWND owner) { return ::ShowFlatTrendlineSettings(owner, flat_, host_); }
+    FlatTrendlines& ProgramFlatTrendlines() { return flat_; }
+
+    GdiFlatPenMaker maker_;
+    FlatTrendlines flat_{&maker_};
+    NoSymbol host_;
 };
 
 }  // namespace
@@ -144,7 +151,7 @@ TEST_F(TrendlineDrawTest, FlatLevelsInUseAreDottedAcrossToTheLastBar) {
     EXPECT_LT(dots, 199);  // dotted, not solid
     EXPECT_EQ(b.CountColor(RGB(255, 255, 0), RECT{200, 64, 300, 65}), 0);
     EXPECT_EQ(b.CountColor(RGB(0, 255, 255), row39), 0);  // not in use
-    DeleteFlatTrendlinePens();
+    flat_.DeletePens();
     EXPECT_EQ(Live(), live);
 }
 

@@ -20,23 +20,11 @@
 #include "alerts.h"
 #include "burst_files.h"
 #include "burst_pane.h"
-#include "child_windows.h"
-#include "command_hooks.h"
-#include "commands.h"
-#include "feed_service.h"
-#include "feed_session.h"
-#include "graph_window.h"
-#include "login_file_win.h"
-#include "main_window.h"
-#include "menu_ids.h"
+#include "client_fixture.h"
+#include "command_codes.h"
 #include "flow_scale.h"
+#include "menu_ids.h"
 #include "price_scale.h"
-#include "requests.h"
-#include "settings.h"
-#include "sound.h"
-#include "start_up.h"
-#include "stat_window.h"
-#include "trendline_hooks.h"
 #include "trendlines.h"
 #include "winharness.h"
 
@@ -53,8 +41,6 @@ constexpr COLORREF kBurstLowColour = RGB(10, 250, 130);
 constexpr COLORREF kBurstModerateColour = RGB(250, 130, 10);
 constexpr COLORREF kBurstHighColour = RGB(130, 10, 250);
 constexpr COLORREF kBurstCapperColour = RGB(250, 10, 130);
-
-std::mutex& RecordLock() { return ProgramTradeFlowFeed().recordLock; }
 
 // PlaySoundA stand-in: every call, on the test's thread.
 struct SoundCall {
@@ -77,103 +63,46 @@ std::string FixtureFolder(const char* name) {
     return p;
 }
 
-class WindowClientTest : public winharness::GuiTest {
+class WindowClientTest : public tradeflow_test::ClientFixture {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        GetCurrentDirectoryA(MAX_PATH, previousDir_);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        static int run = 0;
-        std::snprintf(dir_, sizeof dir_, "%spvlk_windows_%lu_%d", temp, GetCurrentProcessId(), ++run);
-        fs::remove_all(dir_);
-        CreateDirectoryA(dir_, nullptr);
-        ASSERT_TRUE(SetCurrentDirectoryA(dir_));
-        ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
-
-        FeedWaits() = FeedWaitLimits{};
-        FeedWaits().connectPolls = 200;
-        FeedWaits().historyPolls = 60;
-        g_settings = TradeflowSettings{};
-        g_settings.trendlineColor = kTrendlineColour;
-        g_settings.burstLowColor = kBurstLowColour;
-        g_settings.burstModerateColor = kBurstModerateColour;
-        g_settings.burstHighColor = kBurstHighColour;
-        g_settings.burstCapperColor = kBurstCapperColour;
-        ProgramTradeFlowFeed().burstsOn = 0;
-        // As WinMain does before it creates the main window.
-        ProgramCommandHooks() = CommandHooks{};
-        InstallAlertBurstTrendlineHooks();
+        ClientFixture::SetUp();
+        TradeflowSettings& s = Main().settings;
+        s.trendlineColor = kTrendlineColour;
+        s.burstLowColor = kBurstLowColour;
+        s.burstModerateColor = kBurstModerateColour;
+        s.burstHighColor = kBurstHighColour;
+        s.burstCapperColor = kBurstCapperColour;
         g_sounds.clear();
-        previousPlay_ = SetPlaySoundFunction(FakePlaySound);
-
-        ServiceConfig config;
-        config.users["trader"] = "pw 1";
-        config.streaming = false;
-        ParseSimDateTime(StartTime(), &config.start);
-        config.speed = 0;
-        config.echoLog = std::getenv("PVLK_ECHO_SERVICE") != nullptr;
-        service_ = std::make_unique<FeedService>(config);
-        std::string error;
-        ASSERT_TRUE(service_->Start(&error)) << error;
+        app_->alerts().waves().SetPlayFunction(FakePlaySound);
     }
 
-    void TearDown() override {
-        if (main_ != nullptr && IsWindow(main_) && ProgramMainWindow().closed == 0) SendMessageA(main_, WM_CLOSE, 0, 0);
-        LogOutSection();
-        ShutDownFeedClients();
-        FeedSessionState& s = ProgramTradeFlowFeed().session;
-        s.connected = s.loggedIn = s.interest = 0;
-        s.barDataAnswered = s.barDataReady = s.streamingAnswered = s.streamingReady = 0;
-        service_->Stop();
-        winharness::PumpFor(50);
-        winharness::SetMessageFilter(nullptr);
-        SetPlaySoundFunction(previousPlay_);
-        ProgramCommandHooks() = CommandHooks{};
-        ProgramTradeFlowFeed().burstsOn = 0;
-        GuiTest::TearDown();
-        SetCurrentDirectoryA(previousDir_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    std::mutex& RecordLock() { return Feed().recordLock; }
 
-    virtual const char* StartTime() const { return "2026-12-14 10:31:45"; }
-
-    void Start(const char* commandLine) {
-        main_ = StartTradeFlowClient(GetModuleHandleA(nullptr), commandLine);
-        ASSERT_NE(main_, nullptr);
-    }
-
+    // The load, then the repaints that follow it.
     bool WaitForLoad(const std::string& symbol, const std::string& code, int n = 1, int ms = 10000) {
-        const std::string request = "request symbol=" + symbol + " interval=" + code + " ";
-        const bool loaded = winharness::PumpUntil(
-            [&] {
-                return service_->CountLog(request) >= n && ProgramMainWindow().chartLoaded == 1 &&
-                       ProgramTradeFlowFeed().session.interest == 1 &&
-                       std::string(ProgramRequests().previous) == symbol;
-            },
-            ms);
-        winharness::PumpFor(100);  // the repaints that follow the load
+        const bool loaded = ClientFixture::WaitForLoad(symbol, code, n, ms);
+        winharness::PumpPending();
         return loaded;
     }
 
-    HWND Chart() const { return ProgramMainWindow().chart; }
+    HWND Chart() { return Main().chart.handle(); }
 
     // The chart's client area as the window shows it (pending paints done).
-    winharness::Bitmap Shot() const { return winharness::CaptureClient(Chart()); }
+    winharness::Bitmap Shot() { return winharness::CaptureClient(Chart()); }
 
     // Where the last repaint drew bar i, and a price's row.
-    int Column(int bar) const {
-        const ChartGeometry& g = ProgramChartGeometry();
+    int Column(int bar) {
+        const ChartGeometry& g = Main().chart.geometry();
         return ClampPixel(
-            BarColumn(bar, g.lastVisible, g_settings.barsShown, g.pixelsPerBar, ProgramMainWindow().view.rightMargin));
+            BarColumn(bar, g.lastVisible, Main().settings.barsShown, g.pixelsPerBar, Main().view.rightMargin));
     }
-    int Row(double price) const { return GeometryPriceRow(ProgramChartGeometry(), price, g_settings.priceScaler); }
+    int Row(double price) { return GeometryPriceRow(Main().chart.geometry(), price, Main().settings.priceScaler); }
 
-    int NewestBar() const { return ProgramMainWindow().record.barCount - 1; }
-    double NewestClose() const {
+    int NewestBar() { return Main().record.barCount - 1; }
+    double NewestClose() {
         std::lock_guard<std::mutex> lock(RecordLock());
-        const ChartRecord& r = ProgramMainWindow().record;
+        const ChartRecord& r = Main().record;
         return r.close[r.barCount - 1];
     }
 
@@ -189,15 +118,9 @@ protected:
 
     // Requests a symbol through the strip's symbol field, as Enter there does.
     void RequestThroughStrip(const char* symbol) {
-        SetWindowTextA(ProgramStrip().symbol, symbol);
-        SendMessageA(ProgramMainWindow().strip, WM_COMMAND, IDOK, 0);
+        SetWindowTextA(Strip().symbol, symbol);
+        SendMessageA(Main().strip.handle(), WM_COMMAND, IDOK, 0);
     }
-
-    char previousDir_[MAX_PATH];
-    char dir_[MAX_PATH];
-    std::unique_ptr<FeedService> service_;
-    HWND main_ = nullptr;
-    PlaySoundFunction previousPlay_ = nullptr;
 };
 
 bool SameColour(COLORREF a, COLORREF b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
@@ -205,7 +128,7 @@ bool SameColour(COLORREF a, COLORREF b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF
 TEST_F(WindowClientTest, StripShowsTheNewestBarAndPlacesTheChartBelowIt) {
     Start("SPY 1 2 0");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
-    const StripControls& s = ProgramStrip();
+    const tradeflow_test::StripHandles s = Strip();
     EXPECT_EQ(winharness::WindowText(s.symbol), "SPY");
     char price[48];
     std::snprintf(price, sizeof price, "%0.4f", NewestClose());
@@ -220,7 +143,7 @@ TEST_F(WindowClientTest, StripShowsTheNewestBarAndPlacesTheChartBelowIt) {
     EXPECT_FALSE(IsWindowVisible(s.interval[1]));
 
     RECT strip, chart, client;
-    GetWindowRect(ProgramMainWindow().strip, &strip);
+    GetWindowRect(Main().strip.handle(), &strip);
     GetWindowRect(Chart(), &chart);
     GetClientRect(main_, &client);
     MapWindowPoints(HWND_DESKTOP, main_, reinterpret_cast<POINT*>(&strip), 2);
@@ -233,13 +156,13 @@ TEST_F(WindowClientTest, StripShowsTheNewestBarAndPlacesTheChartBelowIt) {
     // The back buffer follows the chart's client size.
     RECT chartClient;
     GetClientRect(Chart(), &chartClient);
-    EXPECT_EQ(ProgramMainWindow().offscreen.width, chartClient.right);
-    EXPECT_EQ(ProgramMainWindow().offscreen.height, chartClient.bottom);
+    EXPECT_EQ(Main().chart.window().backBuffer().width, chartClient.right);
+    EXPECT_EQ(Main().chart.window().backBuffer().height, chartClient.bottom);
 
     // The price scaler steps and the chart follows it.
-    const float before = g_settings.priceScaler;
-    SendMessageA(ProgramMainWindow().strip, WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(s.priceScaler));
-    EXPECT_FLOAT_EQ(g_settings.priceScaler, before + 0.01f);
+    const float before = Main().settings.priceScaler;
+    SendMessageA(Main().strip.handle(), WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(s.priceScaler));
+    EXPECT_FLOAT_EQ(Main().settings.priceScaler, before + 0.01f);
     EXPECT_EQ(GetScrollPos(s.priceScaler, SB_CTL), 71);
 
     // The clock field: green while updates come, red after three quiet
@@ -250,7 +173,7 @@ TEST_F(WindowClientTest, StripShowsTheNewestBarAndPlacesTheChartBelowIt) {
         return b.empty() ? CLR_INVALID : b.Histogram(all)[0].first;
     };
     EXPECT_EQ(clockBack(), RGB(0, 200, 0));
-    for (int k = 0; k < 3; ++k) SendMessageA(ProgramMainWindow().strip, WM_TIMER, TIMER_STALE_CLOCK, 0);
+    for (int k = 0; k < 3; ++k) SendMessageA(Main().strip.handle(), WM_TIMER, TIMER_STALE_CLOCK, 0);
     EXPECT_EQ(clockBack(), RGB(200, 0, 0));
     const double close = NewestClose();
     ASSERT_TRUE(Trade("10:31:50 close=" + std::to_string(close + 0.5), close + 0.5));
@@ -261,17 +184,17 @@ TEST_F(WindowClientTest, StripShowsTheNewestBarAndPlacesTheChartBelowIt) {
 TEST_F(WindowClientTest, IntervalButtonRequestsTheNewIntervalOnce) {
     Start("SPY 1 2 0");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
-    const StripControls& s = ProgramStrip();
+    const tradeflow_test::StripHandles s = Strip();
     ASSERT_TRUE(winharness::ClickButton(s.interval[4]));  // "5 M"
     ASSERT_TRUE(WaitForLoad("SPY", "5"));
-    EXPECT_EQ(CurrentInterval(), 5);
-    EXPECT_EQ(StripIntervalIndex(), 4);
+    EXPECT_EQ(Main().CurrentInterval(), 5);
+    EXPECT_EQ(Main().strip.intervalIndex, 4);
     EXPECT_EQ(SendMessageA(s.interval[4], BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(SendMessageA(s.interval[0], BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(GetFocus(), main_);
     // The current interval's button does nothing.
-    ASSERT_TRUE(winharness::ClickButton(s.interval[4]));
-    winharness::PumpFor(500);
+    ASSERT_TRUE(winharness::ClickButton(s.interval[4]));  // a request would run inside the click
+    winharness::PumpPending();
     EXPECT_EQ(service_->CountLog("request symbol=SPY interval=5 "), 1);
     EXPECT_EQ(service_->CountLog("request symbol="), 2);
 }
@@ -280,8 +203,8 @@ TEST_F(WindowClientTest, EnterInTheSymbolFieldRequestsTheSymbol) {
     Start("SPY 1 2 0");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
     // The program's own message loop offers each message to the children first.
-    winharness::SetMessageFilter([](MSG& m) { return OfferToChildWindows(&m); });
-    HWND field = ProgramStrip().symbol;
+    winharness::SetMessageFilter([&](MSG& m) { return OfferToDialogWindows(Main(), &m); });
+    HWND field = Strip().symbol;
     SetFocus(field);
     SetWindowTextA(field, "");
     winharness::TypeChars(field, "qqq", winharness::Via::Post);
@@ -294,25 +217,25 @@ TEST_F(WindowClientTest, EnterInTheSymbolFieldRequestsTheSymbol) {
 
 TEST_F(WindowClientTest, BarsAreColouredByTradeFlow) {
     // Nothing drawn over the price bars but the bars themselves.
-    g_settings.flipColors = 1;
-    g_settings.sumbrookLineOn = 0;
-    g_settings.volumeOnPriceOn = 0;
-    g_settings.separatorsOn = 0;
+    Main().settings.flipColors = 1;
+    Main().settings.sumbrookLineOn = 0;
+    Main().settings.volumeOnPriceOn = 0;
+    Main().settings.separatorsOn = 0;
     Start("SPY 1 2 0");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
     const winharness::Bitmap shot = Shot();
     ASSERT_FALSE(shot.empty());
-    const ChartGeometry& g = ProgramChartGeometry();
+    const ChartGeometry& g = Main().chart.geometry();
     int checked = 0, matched = 0, up = 0, down = 0;
     std::lock_guard<std::mutex> lock(RecordLock());
-    const ChartRecord& r = ProgramMainWindow().record;
+    const ChartRecord& r = Main().record;
     for (int i = g.firstVisible; i <= g.lastVisible; ++i) {
         const int top = Row(r.high[i]) + 1;
         if (Row(r.low[i]) <= top + 1 || Row(r.close[i]) == top) continue;  // too short to probe
-        const BarPen pen = ChooseBarPenAt(r, g_settings.tradeFilter, true, i);
+        const BarPen pen = ChooseBarPenAt(r, Main().settings.tradeFilter, true, i);
         const COLORREF want = pen == BarPen::FlowUp     ? RGB(0, 255, 0)
                               : pen == BarPen::FlowDown ? RGB(255, 0, 0)
-                                                        : g_settings.priceBarColor;
+                                                        : Main().settings.priceBarColor;
         up += pen == BarPen::FlowUp ? 1 : 0;
         down += pen == BarPen::FlowDown ? 1 : 0;
         ++checked;
@@ -334,7 +257,7 @@ TEST_F(WindowClientTest, NewestBarRedrawChangesNothingWhileScrolledBack) {
     winharness::KeyDown(main_, VK_CONTROL);
     winharness::KeyDown(main_, VK_LEFT);
     winharness::KeyUp(main_, VK_CONTROL);
-    ASSERT_EQ(ProgramMainWindow().view.lastBarShown, newest - 10);
+    ASSERT_EQ(Main().view.lastBarShown, newest - 10);
     const winharness::Bitmap back = Shot();
     ASSERT_FALSE(back.empty());
     ASSERT_TRUE(
@@ -348,7 +271,7 @@ TEST_F(WindowClientTest, NewestBarRedrawChangesNothingWhileScrolledBack) {
     winharness::KeyDown(main_, VK_CONTROL);
     winharness::KeyDown(main_, VK_RIGHT);
     winharness::KeyUp(main_, VK_CONTROL);
-    ASSERT_EQ(ProgramMainWindow().view.lastBarShown, newest);
+    ASSERT_EQ(Main().view.lastBarShown, newest);
     const winharness::Bitmap front = Shot();
     ASSERT_TRUE(Trade("10:31:55 close=" + std::to_string(close + 1) + " high=" + std::to_string(close + 6), close + 1));
     const winharness::Bitmap moved = Shot();
@@ -369,17 +292,17 @@ TEST_F(WindowClientTest, TrendlineDrawnWithTheMouseIsSavedReloadedAndMovesWithAN
     winharness::RightDown(chart, x1, y1);
     winharness::MouseMove(chart, x1, y1);
     winharness::PumpPending();
-    EXPECT_TRUE(ProgramChartWindow().mouse.crosshairOn);
+    EXPECT_TRUE(Main().chart.state().mouse.crosshairOn);
     winharness::LeftDown(chart, x1, y1);
-    EXPECT_TRUE(ProgramChartWindow().mouse.drawingTrendline);
+    EXPECT_TRUE(Main().chart.state().mouse.drawingTrendline);
     winharness::MouseMove(chart, (x1 + x2) / 2, y2);
     winharness::MouseMove(chart, x2, y2);
     winharness::LeftUp(chart, x2, y2);
-    EXPECT_FALSE(ProgramChartWindow().mouse.drawingTrendline);
+    EXPECT_FALSE(Main().chart.state().mouse.drawingTrendline);
     winharness::RightUp(chart, x2, y2);
-    EXPECT_FALSE(ProgramChartWindow().mouse.crosshairOn);
+    EXPECT_FALSE(Main().chart.state().mouse.crosshairOn);
 
-    const TrendlineEntry* table = ProgramTrendlines().table;
+    const TrendlineEntry* table = app_->trendlines().lines().table;
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table[0].lastIndex, 0);
     const TrendlineEntry drawn = table[0];
@@ -390,13 +313,13 @@ TEST_F(WindowClientTest, TrendlineDrawnWithTheMouseIsSavedReloadedAndMovesWithAN
     RequestThroughStrip("QQQ");
     ASSERT_TRUE(WaitForLoad("QQQ", "1"));
     EXPECT_EQ(fs::file_size(fs::path(dir_) / "Trendlines" / "SPY-1"), kTrendlineFileBytes);
-    EXPECT_EQ(ProgramTrendlines().table[0].lastIndex, -1);
+    EXPECT_EQ(app_->trendlines().lines().table[0].lastIndex, -1);
     EXPECT_EQ(Shot().CountColor(kTrendlineColour), 0);
 
     // Back on SPY the line stands on the same bars again.
     RequestThroughStrip("SPY");
     ASSERT_TRUE(WaitForLoad("SPY", "1", 2));
-    table = ProgramTrendlines().table;
+    table = app_->trendlines().lines().table;
     ASSERT_EQ(table[0].lastIndex, 0);
     EXPECT_EQ(table[0].bar1, drawn.bar1);
     EXPECT_EQ(table[0].bar2, drawn.bar2);
@@ -407,19 +330,19 @@ TEST_F(WindowClientTest, TrendlineDrawnWithTheMouseIsSavedReloadedAndMovesWithAN
     // A new bar rolls in: the line keeps its bars, one place further left.
     const double close = NewestClose();
     ASSERT_TRUE(Trade("10:33:10 close=" + std::to_string(close + 0.25), close + 0.25));
-    winharness::PumpFor(100);
+    winharness::PumpUntil([&] { return table[0].bar1 == drawn.bar1 - 1; }, 3000);
     EXPECT_EQ(table[0].bar1, drawn.bar1 - 1);
     EXPECT_EQ(table[0].bar2, drawn.bar2 - 1);
     RECT after;
     ASSERT_TRUE(Shot().ColorBounds(kTrendlineColour, &after));
-    const float step = ProgramChartGeometry().pixelsPerBar;
+    const float step = Main().chart.geometry().pixelsPerBar;
     EXPECT_NEAR(after.left, before.left - step, 1.5);
 }
 
 TEST_F(WindowClientTest, AFullTableRefusesANewLine) {
     Start("SPY 1 2 0");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
-    TrendlineEntry* table = ProgramTrendlines().table;
+    TrendlineEntry* table = app_->trendlines().lines().table;
     ASSERT_NE(table, nullptr);
     HWND chart = Chart();
     // 25 short lines fill the table.
@@ -434,7 +357,7 @@ TEST_F(WindowClientTest, AFullTableRefusesANewLine) {
     ASSERT_EQ(table[0].lastIndex, kTrendlineCount - 1);
     winharness::RightDown(chart, 400, 200);
     winharness::LeftDown(chart, 400, 200);
-    EXPECT_FALSE(ProgramChartWindow().mouse.drawingTrendline);
+    EXPECT_FALSE(Main().chart.state().mouse.drawingTrendline);
     winharness::MouseMove(chart, 450, 250);
     winharness::LeftUp(chart, 450, 250);
     winharness::RightUp(chart, 450, 250);
@@ -448,7 +371,7 @@ TEST_F(WindowClientTest, AFullTableRefusesANewLine) {
     EXPECT_EQ(table[0].lastIndex, kTrendlineCount - 1);
     winharness::RightUp(chart, 450, 250);
     EXPECT_EQ(table[0].lastIndex, kTrendlineCount - 2);
-    EXPECT_FALSE(ProgramChartWindow().mouse.drawingTrendline);
+    EXPECT_FALSE(Main().chart.state().mouse.drawingTrendline);
 }
 
 TEST_F(WindowClientTest, F12DuringALimitSoundStopsItOpensTheDialogAndRearmsBothLimits) {
@@ -459,7 +382,7 @@ TEST_F(WindowClientTest, F12DuringALimitSoundStopsItOpensTheDialogAndRearmsBothL
         // An up limit below the price, sounding in a loop; the down limit is
         // fired (no limits file for SPY).
         std::lock_guard<std::mutex> lock(RecordLock());
-        TradeflowAlerts& a = ProgramAlerts();
+        TradeflowAlerts& a = app_->alerts().alarms().alerts();
         AlarmRecord& up = a.limits[kLimitUp];
         std::snprintf(up.path, sizeof up.path, "up.wav");
         up.use = 1;
@@ -470,7 +393,7 @@ TEST_F(WindowClientTest, F12DuringALimitSoundStopsItOpensTheDialogAndRearmsBothL
         EXPECT_EQ(a.limits[kLimitDown].word1, 1);
     }
     ASSERT_TRUE(Trade("10:31:50 close=" + std::to_string(close + 0.5), close + 0.5));
-    ASSERT_TRUE(winharness::PumpUntil([] { return !g_sounds.empty(); }, 2000));
+    ASSERT_TRUE(winharness::PumpUntil([&] { return !g_sounds.empty(); }, 2000));
     ASSERT_EQ(g_sounds.size(), 1u);
     EXPECT_EQ(g_sounds[0].sound, "up.wav");
     EXPECT_NE(g_sounds[0].flags & SND_LOOP, 0u);
@@ -486,12 +409,12 @@ TEST_F(WindowClientTest, F12DuringALimitSoundStopsItOpensTheDialogAndRearmsBothL
     EXPECT_TRUE(stoppedBeforeDialog);
     {
         std::lock_guard<std::mutex> lock(RecordLock());
-        EXPECT_EQ(ProgramAlerts().limits[kLimitUp].word1, 0);
-        EXPECT_EQ(ProgramAlerts().limits[kLimitDown].word1, 0);
+        EXPECT_EQ(app_->alerts().alarms().alerts().limits[kLimitUp].word1, 0);
+        EXPECT_EQ(app_->alerts().alarms().alerts().limits[kLimitDown].word1, 0);
     }
     // Re-armed: the next update above the limit sounds again.
     ASSERT_TRUE(Trade("10:31:55 close=" + std::to_string(close + 0.75), close + 0.75));
-    ASSERT_TRUE(winharness::PumpUntil([] { return g_sounds.size() == 3; }, 2000));
+    ASSERT_TRUE(winharness::PumpUntil([&] { return g_sounds.size() == 3; }, 2000));
     EXPECT_EQ(g_sounds[2].sound, "up.wav");
 }
 
@@ -511,12 +434,12 @@ TEST_F(BurstClientTest, BurstPaneShowsTheCountsOfTheFixtureFolder) {
     }
     Start("SPY 1 2 0");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
-    winharness::DialogDriver none;  // no "No Burst Data Files Found!"
-    ASSERT_TRUE(winharness::ClickButton(ProgramStrip().bursts));
-    winharness::PumpFor(100);
+    winharness::DialogDriver none;                         // no "No Burst Data Files Found!"
+    ASSERT_TRUE(winharness::ClickButton(Strip().bursts));  // the load runs inside the click
+    winharness::PumpPending();
     EXPECT_TRUE(none.Seen().empty());
-    EXPECT_EQ(ProgramTradeFlowFeed().burstsOn.load(), 1);
-    EXPECT_EQ(SendMessageA(ProgramStrip().bursts, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Feed().burstsOn.load(), 1);
+    EXPECT_EQ(SendMessageA(Strip().bursts, BM_GETCHECK, 0, 0), BST_CHECKED);
 
     // The bars of 5 January ending 9:32 (two lines: categories 0 and 1), 9:41
     // (category 2) and 9:46 (another category), as the burst pens show them.
@@ -529,7 +452,7 @@ TEST_F(BurstClientTest, BurstPaneShowsTheCountsOfTheFixtureFolder) {
     uint32_t total = 0;
     {
         std::lock_guard<std::mutex> lock(RecordLock());
-        const ChartRecord& r = ProgramMainWindow().record;
+        const ChartRecord& r = Main().record;
         for (int i = 0; i < r.barCount; ++i) {
             total += r.bursts.count[kBurstLines][i];
             for (Want& w : wants) {

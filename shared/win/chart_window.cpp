@@ -1,0 +1,231 @@
+#include "chart_window.h"
+
+#include <cstring>
+
+#include "command_codes.h"
+#include "gdi_objects.h"
+#include "paint_hook.h"
+
+namespace {
+
+int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+
+void Text(HDC dc, int x, int y, const char* text) { TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text))); }
+
+void Line(HDC dc, int x0, int y0, int x1, int y1) {
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+}
+
+int ClientWidth(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return r.right;
+}
+
+// The window's own DC for one incremental drawing pass.
+class WindowDC {
+public:
+    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDC() {
+        if (dc_ != nullptr) ReleaseDC(window_, dc_);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+}  // namespace
+
+int SnapCrosshair(ChartMouseState* m, const SlotView& v, const ChartGeometry& g) {
+    m->crosshairX = SnapToSlotGrid(v, g, m->crosshairX);
+    return BarFromGridX(v, m->crosshairX);
+}
+
+void DrawCrosshairAndDataBox(HDC dc, int width, int height, int crosshairX, int crosshairY, HPEN crosshairPen,
+                             const DataBoxText& d) {
+    {
+        SelectedObject pen(dc, crosshairPen);
+        Line(dc, crosshairX, 0, crosshairX, height);
+        Line(dc, 0, crosshairY, width, crosshairY);
+    }
+    const RECT& b = d.box;
+    {
+        GdiPen fillPen(CreateCountedPen(PS_SOLID, 1, d.outlineColour));
+        GdiBrush fillBrush(CreateCountedBrush(d.backColour));
+        GdiPen framePen(CreateCountedPen(PS_SOLID, 1, d.frameColour));
+        SelectedObject selectedBrush(dc, fillBrush.get());
+        {
+            SelectedObject selectedPen(dc, fillPen.get());
+            Rectangle(dc, b.left, b.top, b.right, b.bottom);
+        }
+        SelectedObject selectedPen(dc, framePen.get());
+        MoveToEx(dc, b.left, b.top, nullptr);
+        LineTo(dc, b.right, b.top);
+        LineTo(dc, b.right, b.bottom);
+        LineTo(dc, b.left, b.bottom);
+        LineTo(dc, b.left, b.top);
+    }
+    SelectedObject font(dc, d.font);
+    SetTextColor(dc, d.textColour);
+    SetBkColor(dc, d.backColour);
+    if (d.flat) {
+        Text(dc, 5, b.top + 3, d.flatText);
+        return;
+    }
+    for (int k = 0; k < d.count && k < kDataBoxTextLines; ++k) {
+        const DataBoxText::Line& l = d.lines[k];
+        if (l.label[0] == '\0') {
+            Text(dc, 5, l.row, l.value);  // the date line
+            continue;
+        }
+        Text(dc, 5, l.row, l.label);
+        Text(dc, d.valueX, l.row, l.value);
+    }
+}
+
+LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        OnSize();
+        return 0;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_CLOSE:
+        return 0;  // the chart window is not closed on its own
+    case WM_GETDLGCODE:
+        // The message loop offers every message to the dialog-message handling
+        // of this window: keep the arrow keys for the bar cursor.
+        return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+        if (wParam == VK_RIGHT) OnArrowKey(true);
+        if (wParam == VK_LEFT) OnArrowKey(false);
+        return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam));
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_NCMOUSEMOVE:
+        OnMouse(message, lParam);
+        return 0;
+    case WM_DESTROY:
+        ReleaseOffscreen(&back_);
+        return 0;
+    default:
+        return Default(message, wParam, lParam);
+    }
+}
+
+void ChartWindow::ShowCaption() {
+    char symbol[64] = {};
+    content_.Caption(symbol, sizeof symbol);
+    char caption[64] = {};
+    GetWindowTextA(window(), caption, sizeof caption);
+    if (std::strcmp(caption, symbol) != 0) SetWindowTextA(window(), symbol);
+}
+
+void ChartWindow::OnSize() {
+    ReleaseOffscreen(&back_);
+    if (!CreateOffscreen(window(), &back_) && style_.reportSurfaceFailure)
+        MessageBoxA(nullptr, "NO SURFACE", "", MB_OK);
+    RECT parent{};
+    GetClientRect(GetParent(window()), &parent);
+    // A main window smaller than the strip leaves the chart no room rather
+    // than a negative size.
+    const int width = parent.right - parent.left - 2;
+    const int height = parent.bottom - parent.top - style_.stripHeight;
+    // A nested WM_SIZE re-creates the back buffer when this changes the size.
+    SetWindowPos(window(), nullptr, 0, style_.stripHeight, width > 0 ? width : 0, height > 0 ? height : 0,
+                 SWP_NOZORDER | SWP_SHOWWINDOW);
+    // Ends a crosshair and a trend line being drawn, and repaints.
+    SendMessageA(window(), WM_RBUTTONUP, 0, 0);
+}
+
+void ChartWindow::DrawCrosshair(HDC dc) {
+    const int width = state_.chart.right;
+    ChartMouseState& m = state_.mouse;
+    const int bar = SnapCrosshair(&m, content_.Slots(state_, width), geometry_);
+    DataBoxText box;
+    if (!content_.DataBox(bar, m.crosshairY, state_, geometry_, &box)) return;
+    DrawCrosshairAndDataBox(dc, width, state_.chart.bottom, m.crosshairX, m.crosshairY, content_.CrosshairPen(), box);
+}
+
+void ChartWindow::OnPaint() {
+    PAINTSTRUCT ps;
+    BeginPaint(window(), &ps);
+    ShowCaption();
+    if (!IsPaintSuppressed()) {
+        RECT client{};
+        GetClientRect(window(), &client);
+        if (BeginOffscreenDraw(&back_) != nullptr) {
+            {
+                std::lock_guard<std::mutex> lock(content_.RecordLock());
+                const bool drawn =
+                    content_.PaintPanes(back_.memoryDc, client.right, client.bottom, &state_, &geometry_);
+                if (drawn && state_.mouse.crosshairOn) DrawCrosshair(back_.memoryDc);
+            }
+            EndOffscreenDraw(&back_);
+            BlitOffscreen(&back_);
+        }
+    }
+    EndPaint(window(), &ps);
+}
+
+void ChartWindow::OnCommand(int code) {
+    if (code != CMD_REFRESH_NEWEST && code != CMD_ERASE_OVERLAY && code != CMD_CHART_GRID) return;
+    WindowDC dc(window());
+    std::lock_guard<std::mutex> lock(content_.RecordLock());
+    if (code == CMD_REFRESH_NEWEST) content_.RefreshNewest(dc.get(), state_, &geometry_);
+    if (code == CMD_ERASE_OVERLAY) content_.EraseOverlay(dc.get(), geometry_);
+    if (code == CMD_CHART_GRID) content_.ToggleGrid(dc.get(), state_, geometry_);
+}
+
+void ChartWindow::OnArrowKey(bool right) {
+    if (!content_.Loaded()) return;
+    WindowDC dc(window());
+    std::lock_guard<std::mutex> lock(content_.RecordLock());
+    content_.MoveBarCursor(dc.get(), &geometry_, right);
+}
+
+void ChartWindow::OnMouse(UINT message, LPARAM lParam) {
+    ChartMouseState& m = state_.mouse;
+    SlotView view;
+    {
+        std::lock_guard<std::mutex> lock(content_.RecordLock());
+        view = content_.Slots(state_, ClientWidth(window()));
+    }
+    // The gestures take the record lock themselves.
+    const bool mode = content_.TrendlineMode();
+    TrendlineGestures& gestures = content_.Gestures();
+    const int x = MouseX(lParam);
+    const int y = MouseY(lParam);
+    bool repaint = false;
+    switch (message) {
+    case WM_RBUTTONDOWN:
+        repaint = MouseRightDown(&m);
+        break;
+    case WM_MOUSEMOVE:
+        repaint = MouseMove(&m, view, geometry_, x, y, mode, &gestures);
+        break;
+    case WM_LBUTTONDOWN:
+        repaint = MouseLeftDown(&m, view, x, y, mode, &gestures);
+        break;
+    case WM_LBUTTONUP:
+        repaint = MouseLeftUp(&m, view, x, y, mode, &gestures);
+        break;
+    default:
+        repaint = MouseCrosshairEnd(&m, mode, &gestures);
+        break;
+    }
+    if (repaint) InvalidateRect(window(), nullptr, TRUE);
+}

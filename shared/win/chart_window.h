@@ -1,0 +1,127 @@
+// The chart window of both programs (class GRAPHCLASS): it sits below the
+// statistics strip, keeps a back buffer of its client size, repaints every
+// pane into it in one pass and copies it to the window, shows a crosshair
+// with a data box while the right button is held, draws trend lines with the
+// left button, moves a bar cursor with the arrow keys and redraws the newest
+// bar straight onto the window on a live update.
+//
+// What the window shows belongs to the program: it plugs a ChartContent in,
+// which draws the panes, fills the data box and answers the slot arithmetic.
+// Every call into the content that reads the program's records holds the
+// content's record lock; nothing here sends a message while holding it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <mutex>
+
+#include "base_window.h"
+#include "chart_cursor.h"
+#include "chart_geometry.h"
+#include "offscreen_bitmap.h"
+
+constexpr int kChartAxisWidth = 100;  // price-axis strip at the right edge
+constexpr int kChartTopMargin = 14;
+
+// The state of the last repaint and of the mouse.
+struct ChartWindowState {
+    RECT chart = {};    // client rectangle of the last repaint
+    int axisWidth = 0;  // set by every repaint of a loaded chart
+    int topMargin = 0;
+    int paneHeight = 0;  // client height - 2 x top margin
+    ChartMouseState mouse;
+};
+
+// The text of the data box beside the crosshair, as the program builds it for
+// the bar under the crosshair.
+constexpr int kDataBoxTextLines = 16;
+struct DataBoxText {
+    RECT box = {};  // frame, in client pixels
+    bool flat = false;
+    char flatText[256] = {};  // the one-line form, drawn at (5, top + 3)
+    int count = 0;
+    struct Line {
+        char label[24] = {};  // empty: the value stands alone at the label column
+        char value[48] = {};
+        int row = 0;
+    } lines[kDataBoxTextLines];
+    int valueX = 0;  // column of the values
+    HFONT font = nullptr;
+    COLORREF textColour = 0;
+    COLORREF backColour = 0;     // the box's fill
+    COLORREF frameColour = 0;    // the box's border
+    COLORREF outlineColour = 0;  // the pen of the fill (the chart background)
+};
+
+// The program's side of the chart window.
+class ChartContent {
+public:
+    virtual ~ChartContent() = default;
+    virtual std::mutex& RecordLock() = 0;
+    // The caption of the chart window (the symbol shown).
+    virtual void Caption(char* out, size_t size) = 0;
+    // The full repaint into dc (width x height): background, then, when a
+    // chart is loaded, every pane. Records the frame and fills the geometry.
+    // True when a loaded chart was drawn (then the crosshair may follow).
+    virtual bool PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) = 0;
+    // The slot arithmetic of the mouse for a client width read now.
+    virtual SlotView Slots(const ChartWindowState& w, int clientWidth) = 0;
+    // The data box of bar `bar` with the crosshair at row y; false: none.
+    virtual bool DataBox(int bar, int y, const ChartWindowState& w, const ChartGeometry& g, DataBoxText* out) = 0;
+    virtual HPEN CrosshairPen() = 0;
+    // CMD_REFRESH_NEWEST, CMD_ERASE_OVERLAY and the grid toggle, on the
+    // window's own DC.
+    virtual void RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) = 0;
+    virtual void EraseOverlay(HDC dc, const ChartGeometry& g) = 0;
+    virtual void ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) = 0;
+    // The keyboard bar cursor; nothing before a chart is loaded.
+    virtual bool Loaded() = 0;
+    virtual void MoveBarCursor(HDC dc, ChartGeometry* g, bool right) = 0;
+    // Trend lines drawn with the mouse, and whether the mode is on.
+    virtual TrendlineGestures& Gestures() = 0;
+    virtual bool TrendlineMode() = 0;
+};
+
+// What differs in the chart windows' handling.
+struct ChartWindowStyle {
+    int stripHeight = 0;  // the chart window sits this far below the top
+    // A back buffer that cannot be made is reported with a box.
+    bool reportSurfaceFailure = true;
+};
+
+// Puts the crosshair x on the slot grid; returns the bar under it.
+int SnapCrosshair(ChartMouseState* m, const SlotView& v, const ChartGeometry& g);
+// Crosshair lines across the window and the data box with its text.
+void DrawCrosshairAndDataBox(HDC dc, int width, int height, int crosshairX, int crosshairY, HPEN crosshairPen,
+                             const DataBoxText& box);
+
+class ChartWindow : public BaseWindow<ChartWindow> {
+public:
+    ChartWindow(ChartContent& content, const ChartWindowStyle& style) : content_(content), style_(style) {}
+    ~ChartWindow() { ReleaseOffscreen(&back_); }
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The state of the last repaint and the mouse, and its scales.
+    ChartWindowState& state() { return state_; }
+    ChartGeometry& geometry() { return geometry_; }
+    OffscreenBitmap& backBuffer() { return back_; }
+    // Draws the crosshair and data box for the state's mouse into dc, the
+    // crosshair x put on the slot grid (the record lock held).
+    void DrawCrosshair(HDC dc);
+
+private:
+    void OnSize();
+    void OnPaint();
+    void OnCommand(int code);
+    void OnArrowKey(bool right);
+    void OnMouse(UINT message, LPARAM lParam);
+    void ShowCaption();
+
+    ChartContent& content_;
+    ChartWindowStyle style_;
+    ChartWindowState state_;
+    ChartGeometry geometry_;
+    OffscreenBitmap back_;
+};

@@ -1,0 +1,267 @@
+#include "feed_link.h"
+
+#include <cstdio>
+
+#include "command_codes.h"
+#include "login_file_win.h"
+#include "message_wait.h"
+
+namespace {
+
+// The libraries hold one callback each for the whole process and call it
+// without any context, so the link that logged on last is kept here for the
+// two trampolines. It is set before the libraries can call back and cleared
+// when that link goes.
+std::atomic<FeedLink*> g_callbackLink{nullptr};
+// Callbacks running now. A callback counts itself before it reads the link, so
+// once the link is cleared and the count is 0, no callback uses the old link.
+std::atomic<int> g_callbacksRunning{0};
+
+class RunningCallback {
+public:
+    RunningCallback() { ++g_callbacksRunning; }
+    ~RunningCallback() { --g_callbacksRunning; }
+    RunningCallback(const RunningCallback&) = delete;
+    RunningCallback& operator=(const RunningCallback&) = delete;
+};
+
+}  // namespace
+
+// One library's pair of flags and the other's ready flag.
+struct FeedLink::LibraryFlags {
+    std::atomic<uint8_t>& answered;
+    std::atomic<uint8_t>& ready;
+    std::atomic<uint8_t>& otherReady;
+    const char* prefix;  // trace prefix: "BD" or "RT"
+    bool streaming;
+};
+
+FeedLink::~FeedLink() { Detach(); }
+
+void FeedLink::Detach() {
+    FeedLink* self = this;
+    if (!g_callbackLink.compare_exchange_strong(self, nullptr)) return;
+    // A callback may still be on its way out (perhaps in a send to one of our
+    // windows): wait for it, letting sends through, before the state goes.
+    for (int polls = 0; g_callbacksRunning.load() != 0 && polls < 500; ++polls) WaitLettingSendsThrough(10);
+}
+
+FeedLink::LibraryFlags FeedLink::BarDataFlags() {
+    return {state_.barDataAnswered, state_.barDataReady, state_.streamingReady, "BD", false};
+}
+
+FeedLink::LibraryFlags FeedLink::StreamingFlags() {
+    return {state_.streamingAnswered, state_.streamingReady, state_.barDataReady, "RT", true};
+}
+
+void FeedLink::SendToNotify(int command) {
+    HWND to = reinterpret_cast<HWND>(state_.notifyWindow.load());
+    if (to != nullptr) SendMessageA(to, WM_COMMAND, WPARAM(command), 0);
+}
+
+void FeedLink::ArmMainTimer(int timer, int periodMs) {
+    if (mainWindow_ != nullptr) PostMessageA(mainWindow_, WM_ARM_FEED_TIMER, WPARAM(timer), LPARAM(periodMs));
+}
+
+void FeedLink::Wait(DWORD ms) { WaitLettingSendsThrough(ms); }
+
+// The connection ended for this library. While the program was connected the
+// main window learns it, so the status does not go on saying "Online".
+void FeedLink::LoseConnection(const LibraryFlags& f) {
+    f.ready = 0;
+    f.answered = 1;
+    if (state_.connected.exchange(0) == 1) SendToNotify(CMD_DROPPED);
+}
+
+void FeedLink::Administrative(const LibraryFlags& f, int code) {
+    char line[96];
+    auto trace = [&](const char* what) {
+        std::snprintf(line, sizeof line, "%s %s", f.prefix, what);
+        client_.Trace(line);
+    };
+    switch (code) {
+    case QORR_QZX_READY:
+        trace("QORR_QZX_READY");
+        f.ready = 1;  // ready before answered: the waiting thread reads ready after answered
+        f.answered = 1;
+        break;
+    case QORR_QZX_DISCONNECT:
+    case QORR_QZX_CONNECTIONERROR:
+        trace("QORR_QZX_DISCONNECT");
+        LoseConnection(f);
+        break;
+    case QORR_QZX_BADUSER:
+    case QORR_QZX_BADPASSWORD:
+    case QORR_QZX_BADAPP:
+        trace("QORR_* - BAD USER");
+        DeleteLoginFile();
+        LoseConnection(f);
+        break;
+    case QORR_QZX_DUPLICATEUSER:
+    case QORR_QZX_DUPLICATEAPP:
+        trace("QORR_* - DUP USER");
+        LoseConnection(f);
+        break;
+    case QORR_QZX_SLAVERETRYCONNECTION:
+        trace("QORR_QZX_SLAVERETRYCONNECTION");
+        f.ready = 0;
+        if (f.streaming) f.answered = 1;
+        reconnectArmed_ = false;
+        break;
+    case QORR_QZX_SLAVERECONNECT:
+        trace("QORR_QZX_SLAVERECONNECT");
+        f.ready = 1;
+        f.answered = 1;
+        if (f.otherReady == 1 && !reconnectArmed_.exchange(true)) ArmMainTimer(TIMER_RECONNECT, kFeedTimerPeriodMs);
+        break;
+    case QORR_QZX_MIDNIGHTROLL:
+        if (f.streaming) {
+            trace("QORR_QZX_MIDNIGHTROLL");
+            if (state_.connected == 1) client_.MidnightRoll();
+        }
+        break;
+    case QORR_QZX_CONNECTIONESTABLISH:
+        trace("QORR_QZX_CONNECTIONESTABLISH");
+        break;
+    default:
+        break;
+    }
+    trace("EXIT ADMIN MSG");
+}
+
+bool FeedLink::WaitForAnswer(std::atomic<uint8_t>& answered) {
+    for (int polls = 0; answered == 0 && polls < waits_.connectPolls; ++polls) Wait(DWORD(waits_.connectPollMs));
+    return answered != 0;
+}
+
+void FeedLink::ClearPassword() { SecureZeroMemory(state_.password, sizeof state_.password); }
+
+void FeedLink::InitClients() {
+    const char* application = client_.ApplicationId();
+    QORR_BDClient_SetParms("127.0.0.1", kBarDataPort, state_.userName, state_.password, application);
+    QORR_SClient_SetParms("127.0.0.1", kStreamingPort, state_.userName, state_.password, application);
+    // The libraries keep their own copies: ours leaves memory now.
+    ClearPassword();
+    QORR_BDClient_Init();
+    QORR_SClient_Init(5000, 1000);
+}
+
+void FeedLink::Connect() {
+    client_.Trace("IN FEED CONNECT THREAD");
+    state_.connected = 0;
+    state_.barDataAnswered = 0;
+    state_.barDataReady = 0;
+    QORR_BDClient_Start();
+    WaitForAnswer(state_.barDataAnswered);
+    if (state_.barDataReady == 1) {
+        state_.streamingAnswered = 0;
+        state_.streamingReady = 0;
+        QORR_SClient_Start();
+        WaitForAnswer(state_.streamingAnswered);
+    }
+    const bool barData = state_.barDataReady == 1;
+    const bool streaming = state_.streamingReady == 1;
+    if (barData && streaming) {
+        state_.connected = 1;
+        client_.Connected();
+    } else if (streaming) {
+        QORR_SClient_Stop();
+    } else if (barData) {
+        QORR_BDClient_Stop();
+    }
+    client_.Trace("OUT FEED CONNECT THREAD");
+}
+
+void FeedLink::ShutDown() {
+    QORR_BDClient_ShutDown();
+    QORR_SClient_ShutDown();
+}
+
+void FeedLink::Heartbeat() {
+    if (state_.connected != 1) return;
+    QORR_BDClient_SendHeartbeat();
+    QORR_SClient_SendHeartbeat();
+}
+
+bool FeedLink::LogIn(HWND notifyWindow) {
+    client_.Trace("IN LOG IN SECTION");
+    state_.notifyWindow = reinterpret_cast<uintptr_t>(notifyWindow);
+    ReadLoginFile(state_.userName, sizeof state_.userName, state_.password, sizeof state_.password);
+    if (state_.userName[0] == '\0' || state_.password[0] == '\0') {
+        ClearPassword();
+        MessageBoxA(nullptr, "Username or Password is invalid!", "", MB_OK);
+        SendToNotify(CMD_NO_LOGIN);
+        client_.Trace("OUT LOG IN SECTION - 0");
+        return true;
+    }
+    InitClients();
+    g_callbackLink = this;
+    QORR_BDClient_SetCallback(BarDataCallback);
+    QORR_SClient_SetDPakControl(1);
+    QORR_SClient_SetCallback(StreamingCallback);
+    QORR_SClient_SetGlobalListenFlag(1);
+    Connect();
+    if (state_.connected != 1) {
+        SendToNotify(CMD_UNAVAILABLE);
+        state_.loggedIn = 0;
+        client_.Trace("OUT LOG IN SECTION - 0");
+        return false;
+    }
+    state_.loggedIn = 1;
+    SendToNotify(client_.ConnectedCommand());
+    SendToNotify(CMD_ONLINE);
+    client_.Trace("OUT LOG IN SECTION - 1");
+    return true;
+}
+
+bool FeedLink::LogOut() {
+    client_.Trace("IN LOG OUT SECTION");
+    client_.LogOutStarting();
+    if (state_.connected != 1) {
+        client_.Trace("OUT LOG OUT SECTION - 0");
+        return false;
+    }
+    state_.connected = 0;
+    client_.DropInterestOnLogOut();
+    QORR_BDClient_Stop();
+    QORR_SClient_Stop();
+    SendToNotify(CMD_LOGGED_OFF);
+    state_.loggedIn = 0;
+    state_.barDataAnswered = 0;
+    state_.barDataReady = 0;
+    state_.streamingAnswered = 0;
+    state_.streamingReady = 0;
+    ShutDown();
+    client_.Trace("OUT LOG OUT SECTION - 1");
+    return true;
+}
+
+int QORR_CALL FeedLink::BarDataCallback(int kind, int code, intptr_t, const char*, intptr_t, void* data) {
+    const RunningCallback running;
+    FeedLink* link = g_callbackLink;
+    if (link == nullptr) {
+        // Nobody waits for it any more: a delivered block goes back at once.
+        if (kind == QORR_KIND_BAR_DATA && code == QORR_BD_BARDATAINFO && data != nullptr)
+            QORR_BDClient_DeleteBarData(static_cast<BarDataBlock*>(data));
+        return 1;
+    }
+    if (kind == QORR_KIND_ADMIN) {
+        link->Administrative(link->BarDataFlags(), code);
+    } else if (kind == QORR_KIND_BAR_DATA) {
+        if (link->client_.BarData(code, data)) QORR_BDClient_DeleteBarData(static_cast<BarDataBlock*>(data));
+    }
+    return 1;
+}
+
+int QORR_CALL FeedLink::StreamingCallback(int kind, int code, intptr_t, const char* symbol, intptr_t, void* data) {
+    const RunningCallback running;
+    FeedLink* link = g_callbackLink;
+    if (link == nullptr) return 1;
+    if (kind == QORR_KIND_ADMIN) {
+        link->Administrative(link->StreamingFlags(), code);
+        return 1;
+    }
+    if (kind != QORR_KIND_STREAM_DATA) return 1;
+    if (link->state_.connected != 1) return 0;
+    return link->client_.Stream(code, symbol, data);
+}

@@ -1,0 +1,115 @@
+// The connection of either program to the two feed libraries: log-on with the
+// login file, the connect sequence, the libraries' administrative events,
+// log-off, heartbeat and shut-down. What differs between the programs (the
+// application identifier, the log-on notice, what a bar-data or streaming
+// event does, what happens around a log-off) comes from the program's
+// FeedLinkClient.
+//
+// Threads: LogIn, LogOut, Connect, Heartbeat and ShutDown run on the
+// user-interface thread; the callbacks run on the libraries' threads and
+// reach the windows only by sending to the notify window or by posting
+// WM_ARM_FEED_TIMER to the main window (a feed thread never arms a timer).
+// Every wait on the user-interface thread lets sent messages through, so a
+// callback that sends while the user-interface thread waits never deadlocks.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "feed_session_state.h"
+#include "qorr_api.h"
+
+constexpr int kBarDataPort = 26011;
+constexpr int kStreamingPort = 26007;
+constexpr int TIMER_RECONNECT = 25;
+constexpr int kFeedTimerPeriodMs = 25;
+
+// How long the user-interface thread waits for the libraries. Only tests
+// shorten these.
+struct FeedWaitLimits {
+    int connectPolls = 1250;  // x connectPollMs for each library at log-on
+    int connectPollMs = 10;
+    int historyPolls = 500;  // x historyPollMs for a history answer
+    int historyPollMs = 50;
+};
+
+class FeedLinkClient {
+public:
+    virtual ~FeedLinkClient() = default;
+    virtual const char* ApplicationId() = 0;
+    virtual int ConnectedCommand() = 0;
+    virtual void Trace(const char* text) = 0;
+    // Both libraries came up (breadth: the heartbeat timer is armed).
+    virtual void Connected() {}
+    // The streaming library's midnight roll while connected.
+    virtual void MidnightRoll() {}
+    // Log-off: before anything else, and after connected was cleared (drop
+    // the streaming interest there).
+    virtual void LogOutStarting() {}
+    virtual void DropInterestOnLogOut() {}
+    // Bar-data events (kind 6); true when the block is to be released now.
+    virtual bool BarData(int code, void* data) = 0;
+    // Streaming events (kind 1) while connected.
+    virtual int Stream(int code, const char* symbol, void* data) = 0;
+};
+
+class FeedLink {
+public:
+    FeedLink(FeedSessionState& state, FeedLinkClient& client) : state_(state), client_(client) {}
+    ~FeedLink();
+    FeedLink(const FeedLink&) = delete;
+    FeedLink& operator=(const FeedLink&) = delete;
+
+    FeedSessionState& state() { return state_; }
+    FeedWaitLimits& waits() { return waits_; }
+    // The main window, which arms the timers the feed threads ask for.
+    void SetMainWindow(HWND main) { mainWindow_ = main; }
+    HWND mainWindow() const { return mainWindow_; }
+
+    // The log-on: the login file, both libraries with this program's
+    // identifier, the connect sequence; CMD_NO_LOGIN, CMD_UNAVAILABLE or the
+    // log-on notice and CMD_ONLINE to notifyWindow. False when not connected.
+    bool LogIn(HWND notifyWindow);
+    // Stops both libraries and reports CMD_LOGGED_OFF; false (and nothing
+    // stopped) while not connected.
+    bool LogOut();
+    // Starts the libraries one after the other and waits for each.
+    void Connect();
+    void ShutDown();
+    void Heartbeat();
+    // No callback reaches this link any more once this returns (a running one
+    // is waited for).
+    void Detach();
+
+    // Sends a command to the notify window and waits until it was handled.
+    void SendToNotify(int command);
+    // Asks the main window to arm a timer (from any thread).
+    void ArmMainTimer(int timer, int periodMs);
+    // Waits on the user-interface thread, letting sent messages through.
+    void Wait(DWORD ms);
+
+    // The libraries' callbacks, routed to the link that logged on last.
+    static int QORR_CALL BarDataCallback(int kind, int code, intptr_t a3, const char* symbol, intptr_t a5, void* data);
+    static int QORR_CALL StreamingCallback(int kind, int code, intptr_t a3, const char* symbol, intptr_t a5,
+                                           void* data);
+
+private:
+    struct LibraryFlags;
+    LibraryFlags BarDataFlags();
+    LibraryFlags StreamingFlags();
+    void Administrative(const LibraryFlags& f, int code);
+    void LoseConnection(const LibraryFlags& f);
+    bool WaitForAnswer(std::atomic<uint8_t>& answered);
+    void InitClients();
+    void ClearPassword();
+
+    FeedSessionState& state_;
+    FeedLinkClient& client_;
+    FeedWaitLimits waits_;
+    HWND mainWindow_ = nullptr;
+    // One TIMER_RECONNECT per reconnection of the pair, whichever library
+    // comes back last.
+    std::atomic<bool> reconnectArmed_{false};
+};
