@@ -6,17 +6,17 @@
 
 /* Both list dialogs */
 #define IDC_EMAIL_SAVE 1023
-#define IDC_EMAIL_TEST 1095       /* "Test Email" / "Send Test Email To All" */
+#define IDC_EMAIL_TEST 1095 /* "Test Email" / "Send Test Email To All" */
 #define IDC_EMAIL_CLEAR 1096
-#define IDC_EMAIL_RESPONSES 1097  /* the response list */
+#define IDC_EMAIL_RESPONSES 1097 /* the response list */
 
 /* EMAILTESTDIALOG "Email Server Configuration" */
 #define IDC_EMAIL_HOST 1089
 #define IDC_EMAIL_RETURN 1090
 #define IDC_EMAIL_ALIAS 1091
 #define IDC_EMAIL_TEST_TO 1092
-#define IDC_EMAIL_USERNAME 1093   /* in the template, never used */
-#define IDC_EMAIL_PASSWORD 1094   /* in the template, never used */
+#define IDC_EMAIL_USERNAME 1093 /* in the template, never used */
+#define IDC_EMAIL_PASSWORD 1094 /* in the template, never used */
 
 /* EMAILUSERDIALOG "Email User-List Configuration" */
 #define IDC_EMAIL_USERS 1098

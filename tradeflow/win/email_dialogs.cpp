@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base_window.h"
+#include "edit_fields_dialog.h"
 #include "tradeflow/email_dialogs_ids.h"
 
 namespace {
@@ -249,39 +250,6 @@ private:
     int changes_ = 0;
 };
 
-class EmailUserEntryDialog : public BaseDialog<EmailUserEntryDialog> {
-public:
-    explicit EmailUserEntryDialog(EmailUser* user) : user_(user) {}
-
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) {
-        switch (message) {
-        case WM_INITDIALOG:
-            SetDlgItemTextA(dialog(), IDC_EMAIL_FIRST_NAME, user_->firstName);
-            SetDlgItemTextA(dialog(), IDC_EMAIL_LAST_NAME, user_->lastName);
-            SetDlgItemTextA(dialog(), IDC_EMAIL_ADDRESS, user_->address);
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                ReadEdit(dialog(), IDC_EMAIL_FIRST_NAME, user_->firstName);
-                ReadEdit(dialog(), IDC_EMAIL_LAST_NAME, user_->lastName);
-                ReadEdit(dialog(), IDC_EMAIL_ADDRESS, user_->address);
-                EndDialog(dialog(), 1);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog(), 0);
-                return TRUE;
-            }
-            return FALSE;
-        default:
-            return FALSE;
-        }
-    }
-
-private:
-    EmailUser* user_;
-};
-
 }  // namespace
 
 void ResponseListLog::Line(const char* text) {
@@ -356,6 +324,10 @@ INT_PTR EmailFacility::ShowUserDialog(HINSTANCE instance, HWND owner) {
 }
 
 bool EditEmailUser(HINSTANCE instance, HWND owner, EmailUser* user) {
-    EmailUserEntryDialog dialog(user);
-    return dialog.Run(instance, "EMAILUSERSETDIALOG", owner) == 1;
+    EditFieldSpec fields[] = {
+        {IDC_EMAIL_FIRST_NAME, user->firstName, sizeof user->firstName, kEmailEditChars},
+        {IDC_EMAIL_LAST_NAME, user->lastName, sizeof user->lastName, kEmailEditChars},
+        {IDC_EMAIL_ADDRESS, user->address, sizeof user->address, kEmailEditChars},
+    };
+    return RunEditFieldsDialog(instance, "EMAILUSERSETDIALOG", owner, fields, 3) == 1;
 }

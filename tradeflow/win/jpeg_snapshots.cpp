@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base_window.h"
+#include "edit_fields_dialog.h"
 #include "file_names.h"
 #include "jpeg_caption_draw.h"
 #include "tradeflow/jpeg_dialogs_ids.h"
@@ -25,38 +25,6 @@ SnapshotChart ChartOf(const SnapshotView& v) {
     c.interval = v.interval;
     return c;
 }
-
-class AutoJpgDriveDialog : public BaseDialog<AutoJpgDriveDialog> {
-public:
-    AutoJpgDriveDialog(char* folder, size_t size) : folder_(folder), size_(size) {}
-
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) {
-        switch (message) {
-        case WM_INITDIALOG:
-            SetDlgItemTextA(dialog(), IDC_AUTO_JPG_DRIVE, folder_);
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                char text[kJpgFolderEditChars + 1];
-                GetDlgItemTextA(dialog(), IDC_AUTO_JPG_DRIVE, text, sizeof text);
-                std::snprintf(folder_, size_, "%s", text);
-                EndDialog(dialog(), 1);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog(), 0);  // the folder was never touched
-                return TRUE;
-            }
-            return FALSE;
-        default:
-            return FALSE;
-        }
-    }
-
-private:
-    char* folder_;
-    size_t size_;
-};
 
 }  // namespace
 
@@ -110,6 +78,6 @@ void AutoJpgSequence::Step() {
 }
 
 bool EditAutoJpgFolder(HINSTANCE instance, HWND owner, char* folder, size_t size) {
-    AutoJpgDriveDialog dialog(folder, size);
-    return dialog.Run(instance, "AUTOJPGDRIVEDIALOG", owner) == 1;
+    EditFieldSpec field = {IDC_AUTO_JPG_DRIVE, folder, size, kJpgFolderEditChars};
+    return RunEditFieldsDialog(instance, "AUTOJPGDRIVEDIALOG", owner, &field, 1) == 1;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base_window.h"
+#include "edit_fields_dialog.h"
 #include "file_names.h"
 #include "tradeflow/list_dialogs_ids.h"
 
@@ -67,39 +68,6 @@ bool Pick(Picker kind, HWND owner, const char* baseFolder, char* path, size_t si
     std::snprintf(path, size, "%s", file);
     return true;
 }
-
-class ListSymbolDialog : public BaseDialog<ListSymbolDialog> {
-public:
-    explicit ListSymbolDialog(std::string* symbol) : symbol_(symbol) {}
-
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) {
-        switch (message) {
-        case WM_INITDIALOG:
-            SendDlgItemMessageA(dialog(), IDC_LIST_SYMBOL, EM_LIMITTEXT, kListSymbolChars, 0);
-            SetDlgItemTextA(dialog(), IDC_LIST_SYMBOL, symbol_->c_str());
-            SetFocus(GetDlgItem(dialog(), IDC_LIST_SYMBOL));
-            return FALSE;  // the focus is set
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                char text[kListSymbolChars + 1];
-                GetDlgItemTextA(dialog(), IDC_LIST_SYMBOL, text, sizeof text);
-                *symbol_ = text;
-                EndDialog(dialog(), 1);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog(), 0);
-                return TRUE;
-            }
-            return FALSE;
-        default:
-            return FALSE;
-        }
-    }
-
-private:
-    std::string* symbol_;
-};
 
 class ListCreatorDialog : public BaseDialog<ListCreatorDialog> {
 public:
@@ -310,8 +278,12 @@ INT_PTR ShowListCreator(HINSTANCE instance, HWND owner, const char* baseFolder) 
 }
 
 bool EditListSymbol(HINSTANCE instance, HWND owner, std::string* symbol) {
-    ListSymbolDialog dialog(symbol);
-    return dialog.Run(instance, "GETLISTSYMBOLDIALOG", owner) == 1;
+    char text[kListSymbolChars + 1];
+    std::snprintf(text, sizeof text, "%s", symbol->c_str());
+    EditFieldSpec field = {IDC_LIST_SYMBOL, text, sizeof text, kListSymbolChars, true};
+    if (RunEditFieldsDialog(instance, "GETLISTSYMBOLDIALOG", owner, &field, 1) != 1) return false;
+    *symbol = text;
+    return true;
 }
 
 // --- The list reader ---------------------------------------------------------------
