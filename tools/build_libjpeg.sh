@@ -58,8 +58,9 @@ apt_opts=(
   -o "Dir::Cache::Archives=$APT/archives"
   -o "Dir::Cache::pkgcache="
   -o "Dir::Cache::srcpkgcache="
-  -o "APT::Sandbox::User=root"
 )
+# As root apt would hand the download to its sandbox user, who cannot write here.
+if [ "$(id -u)" = 0 ]; then apt_opts+=(-o "APT::Sandbox::User=root"); fi
 SRC="$OUT/src"
 if [ ! -f "$SRC/CMakeLists.txt" ]; then
   echo "libjpeg: fetching Debian's libjpeg-turbo source package"

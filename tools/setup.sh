@@ -30,4 +30,4 @@ fi
 
 # The JPEG encoder of the Windows builds, cached beside them.
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-$SUDO bash "$ROOT/tools/build_libjpeg.sh" "${BUILD_ROOT:-$ROOT/build}/libjpeg-turbo"
+bash "$ROOT/tools/build_libjpeg.sh" "${BUILD_ROOT:-$ROOT/build}/libjpeg-turbo"
