@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs every Debian package the builds, tests and the run command need.
-# Idempotent and quick when everything is present.
+# Installs every Debian package the builds, tests and the run command need,
+# then builds libjpeg-turbo for both Windows targets into the build folder
+# (tools/build_libjpeg.sh; once, about 40 s). Idempotent and quick when
+# everything is present.
 set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 xvfb xauth imagemagick x11-utils
-  libstb-dev python3 python3-aiosmtpd
+  libstb-dev python3 python3-aiosmtpd dpkg-dev nasm
 )
 
 missing=()
@@ -17,13 +19,15 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "setup: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The JPEG encoder of the Windows builds, cached beside them.
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+bash "$ROOT/tools/build_libjpeg.sh" "${BUILD_ROOT:-$ROOT/build}/libjpeg-turbo"

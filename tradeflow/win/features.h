@@ -124,21 +124,3 @@ struct TradeflowFeatures {
     ListFeature* lists = nullptr;
     SnapshotFeature* snapshots = nullptr;
 };
-
-// Features that exist in the menus but do nothing yet.
-class NoMail : public MailFeature {
-public:
-    void LoadSettings() override {}
-    void ServerDialog(HWND) override {}
-    void UserDialog(HWND) override {}
-};
-class NoLists : public ListFeature {
-public:
-    void ReadReaderSettings(const char*) override {}
-    void CreatorDialog(HWND) override {}
-    void LaunchReader(HWND) override {}
-};
-class NoSnapshots : public SnapshotFeature {
-public:
-    void AutoJpgStep(HWND) override {}
-};

@@ -16,6 +16,7 @@
 #include "burst_draw.h"
 #include "feed_session.h"
 #include "features.h"
+#include "mail_list_jpeg_features.h"
 #include "main_window.h"
 #include "trendline_feature.h"
 
@@ -43,6 +44,9 @@ public:
     MainWindow& main() { return main_; }
     TradeflowAlertsFeature& alerts() { return alerts_; }
     TradeflowTrendlinesFeature& trendlines() { return trendlines_; }
+    TradeflowMail& mail() { return mail_; }
+    TradeflowLists& lists() { return lists_; }
+    TradeflowSnapshots& snapshots() { return snapshots_; }
 
 private:
     // FeatureHost.
@@ -57,7 +61,7 @@ private:
     TradeflowAlertsFeature alerts_{feed_, *this};
     TradeflowTrendlinesFeature trendlines_{main_};
     TradeflowBurstsFeature bursts_{feed_};
-    NoMail mail_;
-    NoLists lists_;
-    NoSnapshots snapshots_;
+    TradeflowMail mail_{main_};
+    TradeflowLists lists_{main_};
+    TradeflowSnapshots snapshots_{main_};
 };

@@ -14,6 +14,8 @@
 
 #include "client_fixture.h"
 #include "command_codes.h"
+#include "email_files.h"
+#include "tradeflow/email_dialogs_ids.h"
 #include "login_file_win.h"
 #include "menu_ids.h"
 #include "symbol_dialog.h"
@@ -98,6 +100,59 @@ TEST_F(ClientTest, CommandLineStartLogsOnRequestsLoadsAndGoesOnline) {
     EXPECT_TRUE(winharness::MenuItemChecked(main_, IDM_FLIP_TRADES_REMOVE));
     EXPECT_FALSE(winharness::MenuItemChecked(main_, IDM_FLIP_TRADES_COUNT));
     EXPECT_EQ(winharness::MenuItemText(main_, IDM_SYMBOL), "&Symbol");
+}
+
+// The e-mail, list and JPEG features through the program's own wiring: their
+// commands open their dialogs and windows, and TIMER_AUTO_JPG takes the seven
+// pictures of the loaded chart.
+TEST_F(ClientTest, MailListAndJpegFeaturesAnswerTheirCommandsAndTimer) {
+    {
+        EmailSettings settings;
+        std::snprintf(settings.host, sizeof settings.host, "mail.wiring.test");
+        ASSERT_TRUE(WriteEmailConfigFile(kEmailConfigFileName, settings));
+    }
+    CreateDirectoryA("5MIN", nullptr);
+    Start("SPY 5");
+    ASSERT_TRUE(WaitForLoad("SPY", "5")) << ::testing::PrintToString(service_->Log());
+
+    winharness::DialogDriver dialogs;
+    dialogs.Expect("Email Server Configuration", [](winharness::Dialog& d) {
+        EXPECT_EQ(d.ItemText(IDC_EMAIL_HOST), "mail.wiring.test");  // loaded at creation
+        d.Click(IDCANCEL);
+    });
+    winharness::MenuCommand(main_, IDM_EMAIL_SERVER);
+    dialogs.Expect("Email User-List Configuration", winharness::DialogDriver::Press(IDOK));
+    winharness::MenuCommand(main_, IDM_EMAIL_USERS);
+    dialogs.Expect("User List Manager", winharness::DialogDriver::Press(IDOK));
+    winharness::MenuCommand(main_, IDM_LIST_CREATOR);
+    EXPECT_EQ(dialogs.Seen().size(), 3u);
+
+    winharness::MenuCommand(main_, IDM_LIST_READER);
+    HWND reader = winharness::FindThreadWindow("List Reader", "LISTREADERCLASS");
+    ASSERT_NE(reader, nullptr);
+    dialogs.Ignore(reader);
+    SendMessageA(reader, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(reader));
+
+    // The sequence: started here by arming its timer, as nothing in the program does.
+    SetTimer(main_, TIMER_AUTO_JPG, kAutoJpgPeriodMs, nullptr);
+    const char* names[] = {"sumbr_SPY_1", "sumbr_SPY_2", "sumbr_SPY_3", "sumbr_SPY_4",
+                           "sumbr_SPY_5", "sumbr_SPY_6", "sumbr_SPY"};
+    auto all = [&] {
+        for (const char* n : names) {
+            const std::string path = std::string(dir_) + "\\5MIN\\" + n + ".jpg";
+            if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(winharness::PumpUntil(all, 10000));
+    // The last picture leaves mode 1 and filter 0 behind, and no timer.
+    EXPECT_TRUE(winharness::PumpUntil(
+        [&] { return Main().settings.displayMode == 1 && Main().settings.tradeFilter == 0; }, 2000));
+    EXPECT_TRUE(dialogs.Unexpected().empty());
+    for (const char* n : names) DeleteFileA((std::string("5MIN\\") + n + ".jpg").c_str());
+    RemoveDirectoryA("5MIN");
+    DeleteFileA(kEmailConfigFileName);
 }
 
 TEST_F(ClientTest, UnknownSymbolFromTheCommandLineLeavesNothingLoaded) {

@@ -1,0 +1,33 @@
+/* Identifiers of LISTCREATORDIALOG, GETLISTSYMBOLDIALOG and LISTREADERDIALOG
+   with their menus, shared by the resource script and the procedures. */
+#ifndef PVLK_LIST_DIALOGS_IDS_H
+#define PVLK_LIST_DIALOGS_IDS_H
+
+#define IDR_LIST_CREATOR_MENU 121
+#define IDR_LIST_READER_MENU 122
+
+/* Menu 121 and the list creator's buttons of the same commands */
+#define IDM_LIST_SAVE 40120
+#define IDM_LIST_SAVE_AS 40121
+#define IDM_LIST_SAVE_DEFAULT 40122
+#define IDM_LIST_LOAD 40123
+#define IDM_LIST_NEW 40124
+
+/* LISTCREATORDIALOG "User List Manager" */
+#define IDC_LIST_NEW_SYMBOL 1096
+#define IDC_LIST_EDIT_SYMBOL 1097
+#define IDC_LIST_DELETE_SYMBOL 1098
+#define IDC_LIST_TITLE 1099
+#define IDC_LIST_ENTRIES 1100
+
+/* GETLISTSYMBOLDIALOG "New List Symbol" */
+#define IDC_LIST_SYMBOL 1000
+
+/* LISTREADERDIALOG "List Reader" (class LISTREADERCLASS, menu 122) */
+#define IDM_LIST_SAVE_POSITION 40125
+#define IDC_READER_LIST 1101
+#define IDC_READER_TITLE 1099
+#define IDC_READER_LOAD_USER 40123
+#define IDC_READER_LOAD_FILTER 40124
+
+#endif

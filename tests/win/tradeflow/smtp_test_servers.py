@@ -1,0 +1,150 @@
+#!/usr/bin/python3
+"""Local SMTP servers for the e-mail tests, around one test command.
+
+    smtp_test_servers.py RECORD_DIR -- COMMAND...
+
+Starts three servers on free loopback ports and runs COMMAND with their ports
+in its environment, then stops them and exits with COMMAND's exit code:
+
+- PVLK_SMTP_ACCEPT_PORT: a real SMTP server (aiosmtpd) that takes every mail;
+  each message is appended to RECORD_DIR/accepted.jsonl and every command the
+  client sends (the verb and its argument) to RECORD_DIR/commands.log.
+- PVLK_SMTP_REFUSE_PORT: the same server refusing every recipient (550); its
+  commands go to RECORD_DIR/refused_commands.log.
+- PVLK_SMTP_SILENT_PORT: accepts connections and never answers.
+
+RECORD_DIR is passed on as PVLK_SMTP_RECORD_DIR (the test reads the files).
+"""
+import json
+import os
+import socket
+import subprocess
+import sys
+import threading
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import SMTP
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class RecordingSMTP(SMTP):
+    """Logs every command line before handling it."""
+
+    command_log = None
+
+    def _log(self, verb, arg):
+        with open(self.command_log, "a", encoding="utf-8") as f:
+            f.write(f"{verb} {arg or ''}".rstrip() + "\n")
+
+    async def smtp_HELO(self, arg):
+        self._log("HELO", arg)
+        return await super().smtp_HELO(arg)
+
+    async def smtp_MAIL(self, arg):
+        self._log("MAIL", arg)
+        return await super().smtp_MAIL(arg)
+
+    async def smtp_RCPT(self, arg):
+        self._log("RCPT", arg)
+        return await super().smtp_RCPT(arg)
+
+    async def smtp_DATA(self, arg):
+        self._log("DATA", arg)
+        return await super().smtp_DATA(arg)
+
+    async def smtp_QUIT(self, arg):
+        self._log("QUIT", arg)
+        return await super().smtp_QUIT(arg)
+
+
+class Handler:
+    def __init__(self, record_dir, refuse):
+        self.record = os.path.join(record_dir, "accepted.jsonl")
+        self.refuse = refuse
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if self.refuse:
+            return "550 5.1.1 No such user here"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        entry = {
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": envelope.rcpt_tos,
+            "data": envelope.content.decode("utf-8", "replace"),
+        }
+        with open(self.record, "a", encoding="utf-8") as f:
+            f.write(json.dumps(entry) + "\n")
+        return "250 Message accepted for delivery"
+
+
+class RecordingController(Controller):
+    def __init__(self, handler, command_log, **kw):
+        self.command_log = command_log
+        super().__init__(handler, **kw)
+
+    def factory(self):
+        server = RecordingSMTP(self.handler, **self.SMTP_kwargs)
+        server.command_log = self.command_log
+        return server
+
+
+def silent_server(port, stop):
+    listener = socket.socket()
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", port))
+    listener.listen(8)
+    listener.settimeout(0.2)
+    held = []
+    while not stop.is_set():
+        try:
+            conn, _ = listener.accept()
+            held.append(conn)  # never answered
+        except socket.timeout:
+            pass
+    for c in held:
+        c.close()
+    listener.close()
+
+
+def main():
+    if len(sys.argv) < 4 or sys.argv[2] != "--":
+        print(__doc__)
+        return 2
+    record_dir = os.path.abspath(sys.argv[1])
+    os.makedirs(record_dir, exist_ok=True)
+    for name in ("accepted.jsonl", "commands.log", "refused_commands.log"):
+        open(os.path.join(record_dir, name), "w").close()
+
+    ports = {"ACCEPT": free_port(), "REFUSE": free_port(), "SILENT": free_port()}
+    accept = RecordingController(Handler(record_dir, False), os.path.join(record_dir, "commands.log"),
+                                 hostname="127.0.0.1", port=ports["ACCEPT"])
+    refuse = RecordingController(Handler(record_dir, True), os.path.join(record_dir, "refused_commands.log"),
+                                 hostname="127.0.0.1", port=ports["REFUSE"])
+    accept.start()
+    refuse.start()
+    stop = threading.Event()
+    silent = threading.Thread(target=silent_server, args=(ports["SILENT"], stop), daemon=True)
+    silent.start()
+
+    env = dict(os.environ)
+    for key, port in ports.items():
+        env[f"PVLK_SMTP_{key}_PORT"] = str(port)
+    env["PVLK_SMTP_RECORD_DIR"] = record_dir
+    try:
+        return subprocess.call(sys.argv[3:], env=env)
+    finally:
+        stop.set()
+        accept.stop()
+        refuse.stop()
+        silent.join(timeout=5)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
