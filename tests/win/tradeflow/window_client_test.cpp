@@ -199,6 +199,29 @@ TEST_F(WindowClientTest, IntervalButtonRequestsTheNewIntervalOnce) {
     EXPECT_EQ(service_->CountLog("request symbol="), 2);
 }
 
+// The spike checks run on the feed threads; they read the display choice only
+// from the feed's copy, which the main window writes under the record lock
+// whenever the mode, the filter or the flip-trades setting changes.
+TEST_F(WindowClientTest, TheFeedSeesEveryDisplayChoiceThroughItsCopy) {
+    Start("SPY 1 2 0");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    auto choice = [&] {
+        std::lock_guard<std::mutex> lock(RecordLock());
+        return Feed().spikeChoice;
+    };
+    EXPECT_EQ(choice().displayMode, 2);
+    EXPECT_EQ(choice().tradeFilter, 0);
+    EXPECT_TRUE(choice().flipTradesRemoved);
+    winharness::ClickButton(Strip().mode[0]);  // "Buy/Sell"
+    EXPECT_EQ(choice().displayMode, 1);
+    winharness::ClickButton(Strip().filter[2]);  // "Dark Pool Only"
+    EXPECT_EQ(choice().tradeFilter, 2);
+    winharness::MenuCommand(main_, IDM_FLIP_TRADES_COUNT);
+    EXPECT_FALSE(choice().flipTradesRemoved);
+    winharness::MenuCommand(main_, IDM_DISPLAY_MODE_3);
+    EXPECT_EQ(choice().displayMode, 3);
+}
+
 TEST_F(WindowClientTest, EnterInTheSymbolFieldRequestsTheSymbol) {
     Start("SPY 1 2 0");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
