@@ -13,6 +13,8 @@
 // - Nobody sends a message, shows a box or arms a timer while holding the lock.
 //   Work under the lock goes through a RecordSection (feed_effects.h), whose
 //   Send() releases the lock for the send and takes it again.
+// - The session flags and the history handshake are those of both programs
+//   (feed_session_state.h, history_handshake.h).
 #pragma once
 
 #include <atomic>
@@ -20,63 +22,22 @@
 #include <mutex>
 
 #include "chart_record.h"
+#include "feed_clock.h"
 #include "feed_records.h"
+#include "feed_session_state.h"
+#include "history_handshake.h"
 #include "local_clock.h"
 
 class FeedNotifier;
 class AlertChecks;
 struct DebugLogState;
 
-// --- Feed session -------------------------------------------------------------
-
-constexpr int kLoginFieldSize = 255;
-
-// The connection to the two feed libraries. The callbacks write the flags on
-// the libraries' threads; the user-interface thread polls them. A callback
-// stores "ready" before "answered", and the waiting thread reads "ready" only
-// after it saw "answered".
-struct FeedSessionState {
-    // The window that receives the CMD_ codes of the session, the history
-    // request and the live updates (an HWND on the platform side).
-    std::atomic<uintptr_t> notifyWindow{0};
-    // Filled from the login file before each log-on; user-interface thread only.
-    char userName[kLoginFieldSize] = {};
-    char password[kLoginFieldSize] = {};
-    std::atomic<uint8_t> barDataAnswered{0};
-    std::atomic<uint8_t> barDataReady{0};
-    std::atomic<uint8_t> streamingAnswered{0};
-    std::atomic<uint8_t> streamingReady{0};
-    // Both libraries came up at the last log-on and no disconnect was reported since.
-    std::atomic<uint8_t> connected{0};
-    // The last log-on succeeded; the main window reads and clears it.
-    std::atomic<uint8_t> loggedIn{0};
-    // A streaming interest in the charted symbol is set (see SetSymbolInterest).
-    std::atomic<uint8_t> interest{0};
-};
-
 // --- History request ------------------------------------------------------------
 
 constexpr int kDescriptionSize = 1024;
 
-// One history request at a time. The user-interface thread polls `waiting`,
-// `success` and `error` without a lock; every decision about which answer takes
-// the request is made under the record lock (history_loading.h):
-// - waiting is 1 from the arming of a request until it was answered or withdrawn;
-// - an answer (a matching block or an error code) takes the request only while
-//   waiting is 1 and nothing took it yet (claimed 0 -> 1); a block then sets
-//   success, is prepared, and waiting is cleared last;
-// - the user-interface thread reads `block` only after it saw waiting == 0 with
-//   success == 1.
-struct HistoryRequestState {
-    HistoryRequest request = {};
-    std::atomic<uint8_t> waiting{0};
-    std::atomic<uint8_t> success{0};
-    std::atomic<uint8_t> error{0};
-    // An answer or a withdrawal took the current request. Record lock.
-    uint8_t claimed = 0;
-    // The delivered block of the current request, owned by the library until it
-    // is released (TakeDeliveredBlock). Record lock.
-    BarDataBlock* block = nullptr;
+// One history request at a time, with the handshake of history_handshake.h.
+struct HistoryRequestState : HistoryHandshake {
     // The record of the last request; live updates work on it. Record lock.
     ChartRecord* targetRecord = nullptr;
     // The charted symbol's description, "_" shown as blanks. Record lock.
@@ -123,6 +84,9 @@ struct LiveUpdateState {
 
 // Back to the state of program start.
 void ResetLiveUpdateState(LiveUpdateState* live);
+
+// The clock the strip shows (the staleness count is left alone).
+void StoreClock(LiveUpdateState& live, const ClockReading& clock);
 
 // --- The whole road -----------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "debug_log.h"
+#include "session_log.h"
 
 namespace fs = std::filesystem;
 

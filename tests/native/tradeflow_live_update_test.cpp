@@ -350,7 +350,11 @@ TEST(LiveUpdate, NewBarByLaterBucketOrLaterDate) {
         live.chart.month[live.n] = c.newestMonth;
         live.chart.day[live.n] = c.newestDay;
         std::lock_guard<std::mutex> hold(live.feed.recordLock);
-        EXPECT_EQ(IsNewBar(live.feed, c.minute, c.hour, 0, c.year, c.month, c.day), c.expected);
+        BarTime stamp;
+        stamp.year = c.year, stamp.month = c.month, stamp.day = c.day, stamp.hour = c.hour, stamp.minute = c.minute;
+        EXPECT_EQ(IsNewBar(live.feed, stamp) != NewBarKind::kNone, c.expected);
+        EXPECT_EQ(live.feed.live.newDay, 0) << "the test only answers";
+        EXPECT_EQ(CheckNewBar(live.feed, stamp), c.expected);
         EXPECT_EQ(live.feed.live.newDay, c.newDay ? 1 : 0);
         EXPECT_EQ(live.feed.live.barClosed, c.newDay ? 1 : 0);
     }
@@ -397,6 +401,68 @@ TEST(LiveUpdate, OnlyTheSymbolOfTheInterestIsApplied) {
 
     EXPECT_FALSE(SetSymbolInterest(&live.feed, std::string(32, 'Z').c_str()));
     EXPECT_EQ(live.feed.session.interest.load(), 0);
+}
+
+// The user-interface thread switches the chart to another symbol while the
+// update waits in a send (an alert): the old symbol's update must not be written
+// into the freshly cleared record, nor into the new request's live state.
+class SwitchingNotifier : public FeedNotifier {
+public:
+    SwitchingNotifier(TradeFlowFeed& feed, ChartRecord& chart) : feed_(feed), chart_(chart) {}
+    void Send(CommandTarget, int command) override {
+        if (command != CMD_SPIKE_ALERT || switched) return;
+        switched = true;
+        DropSymbolInterest(&feed_);
+        {
+            std::lock_guard<std::mutex> hold(feed_.recordLock);
+            ClearChartRecord(&chart_);
+        }
+        EXPECT_TRUE(BeginHistoryRequest(&feed_, "XYZ", "5", &chart_));
+        EXPECT_TRUE(SetSymbolInterest(&feed_, "XYZ"));
+    }
+    void SetStatusText(const char*) override {}
+    bool switched = false;
+
+private:
+    TradeFlowFeed& feed_;
+    ChartRecord& chart_;
+};
+
+TEST(LiveUpdate, ASymbolSwitchDuringASendStopsTheOldUpdate) {
+    struct Case {
+        int interval;
+        Trade trade;  // raises a spike check
+    };
+    for (const Case& c : {Case{5, {10, 34, 50, 100.8, 100.9, 100.2, 100.0, 800, 80, 20}},
+                          Case{1, {10, 31, 20, 100.25, 100.5, 100.0, 100.1, 1234, 5, 2}}}) {
+        SCOPED_TRACE(c.interval);
+        Live live(c.interval, 10, c.interval == 5 ? 35 : 32);
+        SwitchingNotifier switching(live.feed, live.chart);
+        live.feed.notifier = &switching;
+        live.feed.live.lastPrice = 100.0;  // the limit gate would pass
+        live.Apply(c.trade);
+        ASSERT_TRUE(switching.switched);
+        const int n = live.n;
+        for (int t = 0; t < kTradeFilters; ++t) {
+            for (int k : {0, 3, 4, 30}) EXPECT_EQ(live.chart.series[t].f64[k][n], 0.0) << t << "/" << k;
+        }
+        EXPECT_EQ(live.chart.volume[n], 0.0);
+        EXPECT_EQ(live.chart.close[n], 0.0);
+        EXPECT_EQ(live.feed.live.previous.volume, 0) << "the new request starts from a clean bar";
+        EXPECT_EQ(live.feed.live.second50, 0);
+        EXPECT_EQ(live.feed.live.lastPrice, 0.0);
+        EXPECT_TRUE(live.alerts.limits.empty());
+
+        // The new symbol's updates apply as usual.
+        live.chart.hour[n] = 10;
+        live.chart.minute[n] = 35;
+        live.chart.year[n] = 2026;
+        live.chart.month[n] = 3;
+        live.chart.day[n] = 3;
+        live.Apply({10, 31, 20, 50.5, 50.5, 50.5, 50.5, 700, 7, 0}, "XYZ");
+        EXPECT_EQ(live.chart.close[n], 50.5);
+        live.feed.notifier = &live.notifier;
+    }
 }
 
 TEST(LiveUpdate, NothingIsAppliedWhileNotConnectedOrWithoutARecord) {

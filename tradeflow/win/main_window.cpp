@@ -112,7 +112,8 @@ void OnCreate(HWND window, const CREATESTRUCTA* cs) {
     MainWindowState& m = ProgramMainWindow();
     const CommandHooks& hooks = ProgramCommandHooks();
     ReleaseLeftovers(m);
-    m = MainWindowState{};
+    m.~MainWindowState();  // the record owns heap arrays and is not copyable: start afresh in place
+    new (&m) MainWindowState();
     m.instance = cs->hInstance;
     RequestState& requests = ProgramRequests();
     requests.historyRequest = 0;
