@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "recording_notifier.h"
 #include "burst_files.h"
 #include "burst_pane.h"
 #include "feed_effects.h"
@@ -45,32 +46,6 @@ public:
 
 private:
     fs::path path_;
-};
-
-class RecordingNotifier : public FeedNotifier {
-public:
-    explicit RecordingNotifier(TradeFlowFeed& feed) : feed_(feed) {}
-    void Send(CommandTarget target, int command) override {
-        bool free = false;
-        std::thread probe([&] {
-            if (feed_.recordLock.try_lock()) {
-                free = true;
-                feed_.recordLock.unlock();
-            }
-        });
-        probe.join();
-        sent.push_back({target, command, free});
-    }
-    void SetStatusText(const char*) override {}
-    struct Sent {
-        CommandTarget target;
-        int command;
-        bool lockFree;
-    };
-    std::vector<Sent> sent;
-
-private:
-    TradeFlowFeed& feed_;
 };
 
 class CountingEffects : public BurstLoadEffects {
