@@ -35,6 +35,7 @@
 #include "breadth_records.h"
 #include "debug_log.h"
 #include "engine_settings.h"
+#include "feed_clock.h"
 #include "feed_records.h"
 #include "feed_session_state.h"
 #include "history_handshake.h"
@@ -79,21 +80,13 @@ struct HeldValue {
     BarTime stamp;  // bar end and session date of the update
 };
 
-// Everything here is guarded by the record lock.
-struct LiveTradeState {
+// Everything here is guarded by the record lock. The session date (history
+// blocks, date notices) and the clock (main-symbol updates) are kept as in the
+// trade-flow client (FeedClockState).
+struct LiveTradeState : FeedClockState {
+    LiveTradeState() { clockMinuteOfDay = 959; }
     UpdateRecord current = {};   // the update being applied
     UpdateRecord previous = {};  // last main-symbol update of the current minute
-    // The trading day that updates are stamped with (history blocks, date notices).
-    uint16_t sessionDay = 0;
-    uint16_t sessionMonth = 0;
-    uint16_t sessionYear = 0;
-    // Time of the last main-symbol update.
-    int32_t clockHour = 0;
-    int32_t clockMinute = 0;
-    int32_t clockSecond = 0;
-    int32_t clockMinuteOfDay = 959;
-    int32_t stalenessCount = 0;  // 0 at every main-symbol update; the strip's timer counts it up
-    int32_t secondZero = 0;      // 1 after an update stamped second 0
     // Set by the first update stamped 9:31 after a history request; the spread
     // statistics are kept only while it is set.
     uint8_t spreadFlag = 0;

@@ -34,17 +34,9 @@ int IntervalOfBlock(const BarDataBlock& block) {
 void PrepareDeliveredBlock(BreadthFeed& feed, BarDataBlock* block) {
     LiveTradeState& live = feed.live;
     const int interval = feed.workingInterval.load();
-    live.sessionDay = block->day;
-    live.sessionMonth = block->month;
-    live.sessionYear = block->year;
+    SetSessionDate(&live, block->day, block->month, block->year);
     const bool hasBars = block->bars != nullptr && block->barCount > 0;
-    if (hasBars && block->bars[block->barCount - 1].hour != 0) {
-        const ClockReading c = ClockFromBlock(*block, interval);
-        live.clockHour = c.hour;
-        live.clockMinute = c.minute;
-        live.clockSecond = c.second;
-        live.clockMinuteOfDay = c.minuteOfDay;
-    }
+    if (hasBars && block->bars[block->barCount - 1].hour != 0) StoreClock(&live, ClockFromBlock(*block, interval));
     // Every block, the daily ones too: their times become 16:00 in the copy.
     if (hasBars && interval < kBreadthDaily) StampBlockBarEnds(block, interval);
 }
@@ -62,9 +54,7 @@ BarDataDisposition HandleBlock(BreadthFeed* feed, BarDataBlock* block) {
 void HandleDateNotice(BreadthFeed* feed, const DateNotice* notice, BarDataResult* result) {
     if (notice != nullptr) {
         BreadthSection section(*feed);
-        feed->live.sessionDay = notice->day;
-        feed->live.sessionMonth = notice->month;
-        feed->live.sessionYear = notice->year;
+        SetSessionDate(&feed->live, notice->day, notice->month, notice->year);
     }
     result->reloadBursts = feed->burstsOn.load() != 0;
 }
@@ -133,21 +123,6 @@ bool BeginHistoryRequest(BreadthFeed* feed, const char* symbol, int interval, in
     }
     DebugLogFormat(feed->debugLog, "REQUEST=%s,%s,%d", symbol, code, barCount);
     return true;
-}
-
-void ArmHistoryRequest(BreadthFeed* feed) {
-    BreadthSection section(*feed);
-    ArmRequest(&feed->history);
-}
-
-bool WithdrawHistoryRequest(BreadthFeed* feed) {
-    BreadthSection section(*feed);
-    return WithdrawRequest(&feed->history);
-}
-
-BarDataBlock* TakeDeliveredBlock(BreadthFeed* feed) {
-    BreadthSection section(*feed);
-    return TakeBlock(&feed->history);
 }
 
 bool LoadDeliveredBlock(BreadthFeed* feed, int index) {

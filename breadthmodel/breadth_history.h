@@ -72,12 +72,7 @@ void FillModelsAfterLoad(BreadthFeed* feed);
 // False, nothing changed, for a symbol longer than 27 characters, an index
 // outside 0-5, or no records.
 bool BeginHistoryRequest(BreadthFeed* feed, const char* symbol, int interval, int index);
-// A second sending of the same request.
-void ArmHistoryRequest(BreadthFeed* feed);
-// Stops the current request from taking an answer (history_handshake.h).
-bool WithdrawHistoryRequest(BreadthFeed* feed);
-// Hands the delivered block over for release; null when none.
-BarDataBlock* TakeDeliveredBlock(BreadthFeed* feed);
+// ArmHistoryRequest, WithdrawHistoryRequest and TakeDeliveredBlock: history_handshake.h.
 
 // Copies the delivered block into BarRecord `index` with the interval its
 // IntervalCode text names ("D": 390). False when no block was delivered.

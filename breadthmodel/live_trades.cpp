@@ -48,18 +48,6 @@ int32_t WholeNumber(double v) {
     return static_cast<int32_t>(v);
 }
 
-// The update's bar end on the session date.
-BarTime UpdateStamp(const LiveTradeState& live, const UpdateRecord& u, int second) {
-    BarTime t;
-    t.year = live.sessionYear;
-    t.month = live.sessionMonth;
-    t.day = live.sessionDay;
-    t.hour = u.hour;
-    t.minute = u.minute;
-    t.second = second;
-    return t;
-}
-
 double NewestClose(const BarRecord& r) { return IsUsable(r) ? r.close[Newest(r)] : 0.0; }
 
 // ROLL and UPDT lines: own time, bar end, symbol, newest closes of 0, 2 and 3.
@@ -210,17 +198,6 @@ void UpdatePair(SpreadPair& p, int d) {
     if (d < p.minimum || p.minimum == 0) p.minimum = d;
 }
 
-// The time arrays of a model and of a bar record, shifted or copied together.
-template <typename F>
-void ForEachTimeArray(ModelRecord* m, F f) {
-    f(m->hour);
-    f(m->second);
-    f(m->minute);
-    f(m->day);
-    f(m->month);
-    f(m->year);
-}
-
 }  // namespace
 
 int ApplyTradeUpdate(BreadthFeed* feed, const char* symbol, const UpdateRecord* extracted) {
@@ -233,11 +210,7 @@ int ApplyTradeUpdate(BreadthFeed* feed, const char* symbol, const UpdateRecord* 
         live.spread = SpreadStatistics{};
     }
     if (Matches(*feed, symbol, kMainRecord)) {
-        const ClockReading c = ClockFromUpdate(h, m, s, true, &live.secondZero);
-        live.clockHour = c.hour;
-        live.clockMinute = c.minute;
-        live.clockSecond = c.second;
-        live.clockMinuteOfDay = c.minuteOfDay;
+        StoreClock(&live, ClockFromUpdate(h, m, s, true, &live.secondZero));
         if (h * 60 + m == kStripTimeMinute) section.Send(CommandTarget::kStrip, CMD_STRIP_TIME);
         live.stalenessCount = 0;
     }
@@ -257,7 +230,7 @@ int ProcessTrade(BreadthSection& section, UpdateRecord* u, const char* symbol, i
     }
     if (feed.records == nullptr) return 0;
     LiveTradeState& live = feed.live;
-    const BarTime stamp = UpdateStamp(live, *u, s);
+    const BarTime stamp = SessionStamp(live, u->hour, u->minute, s);
     int result = 0;
     if (Matches(feed, symbol, kMainRecord)) result = ApplyMainTrade(feed, *u, symbol, stamp, h, m, s) ? 1 : 0;
     const double value = u->close * PresetScaleFactor(feed.preset.load());
@@ -326,7 +299,7 @@ void RollBarRecord(BarRecord* r, double price) {
     if (!IsUsable(*r)) return;
     const int n = r->barCount;
     for (double* a : {r->high, r->low, r->close, r->open, r->volume, r->change}) ShiftLeft(a, n);
-    for (int32_t* a : {r->hour, r->second, r->minute, r->day, r->month, r->year}) ShiftLeft(a, n);
+    ForEachTimeArray(*r, [n](int32_t* a) { ShiftLeft(a, n); });
     ShiftLeft(r->markerA, n);
     ShiftLeft(r->markerB, n);
     const int newest = n - 1;
@@ -339,7 +312,7 @@ void RollModelA(const BarRecord* bar, ModelRecord* m) {
     if (!IsUsable(*bar) || !IsUsable(*m)) return;
     const int n = bar->barCount < m->barCount ? bar->barCount : m->barCount;
     ShiftLeft(m->inputA, n);
-    ForEachTimeArray(m, [n](int32_t* a) { ShiftLeft(a, n); });
+    ForEachTimeArray(*m, [n](int32_t* a) { ShiftLeft(a, n); });
     for (uint8_t* a : {m->position, m->agreement, m->trendState, m->valueTurn, m->slopeTurn, m->compress})
         ShiftLeft(a, n);
     const int newest = n - 1;

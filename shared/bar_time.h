@@ -38,6 +38,17 @@ struct BarTime {
     int second = 0;
 };
 
+inline BarTime MakeBarTime(int year, int month, int day, int hour, int minute, int second) {
+    BarTime t;
+    t.year = year;
+    t.month = month;
+    t.day = day;
+    t.hour = hour;
+    t.minute = minute;
+    t.second = second;
+    return t;
+}
+
 inline int MinuteOfDay(const BarTime& t) { return t.hour * 60 + t.minute; }
 
 // The date of `t` is later than that of `than` (year, month, day compared in turn).
@@ -57,14 +68,18 @@ inline bool IsLaterMinute(const BarTime& t, const BarTime& than) {
 // Bar i of a record of parallel time arrays (ChartRecord, BarRecord, ModelRecord).
 template <typename Record>
 BarTime BarTimeAt(const Record& r, int i) {
-    BarTime t;
-    t.year = r.year[i];
-    t.month = r.month[i];
-    t.day = r.day[i];
-    t.hour = r.hour[i];
-    t.minute = r.minute[i];
-    t.second = r.second[i];
-    return t;
+    return MakeBarTime(r.year[i], r.month[i], r.day[i], r.hour[i], r.minute[i], r.second[i]);
+}
+
+// Visits the six time arrays of such a record (allocation, clearing, rolls).
+template <typename Record, typename F>
+void ForEachTimeArray(Record& r, F f) {
+    f(r.hour);
+    f(r.second);
+    f(r.minute);
+    f(r.day);
+    f(r.month);
+    f(r.year);
 }
 
 template <typename Record>

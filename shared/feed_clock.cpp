@@ -2,6 +2,23 @@
 
 #include "bar_time.h"
 
+void StoreClock(FeedClockState* state, const ClockReading& clock) {
+    state->clockHour = clock.hour;
+    state->clockMinute = clock.minute;
+    state->clockSecond = clock.second;
+    state->clockMinuteOfDay = clock.minuteOfDay;
+}
+
+BarTime SessionStamp(const FeedClockState& state, int hour, int minute, int second) {
+    return MakeBarTime(state.sessionYear, state.sessionMonth, state.sessionDay, hour, minute, second);
+}
+
+void SetSessionDate(FeedClockState* state, int day, int month, int year) {
+    state->sessionDay = static_cast<uint16_t>(day);
+    state->sessionMonth = static_cast<uint16_t>(month);
+    state->sessionYear = static_cast<uint16_t>(year);
+}
+
 ClockReading ClockFromSeconds(int64_t t) {
     ClockReading c;
     c.hour = static_cast<int32_t>(t / 3600);

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "feed_records.h"
 
@@ -83,3 +84,29 @@ BarDataBlock* TakeBlock(HistoryHandshake* h);
 
 // True when the block's symbol and interval text equal the request's.
 bool BlockMatchesRequest(const BarDataBlock* block, const HistoryRequest* request);
+
+// The user-interface thread's steps, each under a feed road's record lock (any
+// state with a `recordLock` and a HistoryHandshake `history`).
+
+// Arms the built request again for a second sending.
+template <typename Feed>
+void ArmHistoryRequest(Feed* feed) {
+    std::lock_guard<std::mutex> hold(feed->recordLock);
+    ArmRequest(&feed->history);
+}
+
+// Stops the current request from taking an answer; any later answer is released
+// at once. True when it did (waiting is 0, nothing was taken); false when an
+// answer had already taken it (waiting is 0 and success or error is set).
+template <typename Feed>
+bool WithdrawHistoryRequest(Feed* feed) {
+    std::lock_guard<std::mutex> hold(feed->recordLock);
+    return WithdrawRequest(&feed->history);
+}
+
+// Hands the delivered block over for release and forgets it; null when none.
+template <typename Feed>
+BarDataBlock* TakeDeliveredBlock(Feed* feed) {
+    std::lock_guard<std::mutex> hold(feed->recordLock);
+    return TakeBlock(&feed->history);
+}

@@ -50,22 +50,12 @@ struct HistoryRequestState : HistoryHandshake {
 // FlowBlocks are used.
 using BarTotals = UpdateRecord;
 
-// Everything here is guarded by the record lock.
-struct LiveUpdateState {
+// Everything here is guarded by the record lock. The session date and the clock
+// (FeedClockState) are those of both programs.
+struct LiveUpdateState : FeedClockState {
     UpdateRecord current = {};   // the update being applied
     UpdateRecord previous = {};  // last applied update of the current minute
     BarTotals barTotals = {};
-    // The trading day that updates are stamped with.
-    uint16_t sessionDay = 0;
-    uint16_t sessionMonth = 0;
-    uint16_t sessionYear = 0;
-    // Time of the last update, shown by the statistics strip.
-    int32_t clockHour = 0;
-    int32_t clockMinute = 0;
-    int32_t clockSecond = 0;
-    int32_t clockMinuteOfDay = 0;
-    int32_t stalenessCount = 0;  // 0 at every update; the strip's timer counts it up
-    int32_t secondZero = 0;      // 1 after an update stamped second 0
     int32_t barEndHour = 0;      // bar end of the last applied update
     int32_t barEndMinute = 0;
     int32_t barClosed = 0;
@@ -84,9 +74,6 @@ struct LiveUpdateState {
 
 // Back to the state of program start.
 void ResetLiveUpdateState(LiveUpdateState* live);
-
-// The clock the strip shows (the staleness count is left alone).
-void StoreClock(LiveUpdateState& live, const ClockReading& clock);
 
 // --- The whole road -----------------------------------------------------------------
 

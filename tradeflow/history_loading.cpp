@@ -71,21 +71,6 @@ bool BeginHistoryRequest(TradeFlowFeed* feed, const char* symbol, const char* in
     return true;
 }
 
-void ArmHistoryRequest(TradeFlowFeed* feed) {
-    RecordSection section(*feed);
-    ArmRequest(&feed->history);
-}
-
-bool WithdrawHistoryRequest(TradeFlowFeed* feed) {
-    RecordSection section(*feed);
-    return WithdrawRequest(&feed->history);
-}
-
-BarDataBlock* TakeDeliveredBlock(TradeFlowFeed* feed) {
-    RecordSection section(*feed);
-    return TakeBlock(&feed->history);
-}
-
 int ReComputeStockRecord(TradeFlowFeed* feed, ChartRecord* record) {
     Trace(feed, "RT ReComputeStockRecord IN");
     {
@@ -123,16 +108,14 @@ int ReComputeStockRecord(TradeFlowFeed* feed, ChartRecord* record) {
 void PrepareDeliveredBlock(TradeFlowFeed& feed, BarDataBlock* block) {
     LiveUpdateState& live = feed.live;
     const int interval = SafeInterval(feed.interval.load());
-    live.sessionDay = block->day;
-    live.sessionMonth = block->month;
-    live.sessionYear = block->year;
+    SetSessionDate(&live, block->day, block->month, block->year);
 
     const int count = block->bars != nullptr && block->barCount > 0 ? block->barCount : 0;
     if (count == 0) {
         live.barClosed = 0;
         return;
     }
-    StoreClock(live, ClockFromBlock(*block, interval));
+    StoreClock(&live, ClockFromBlock(*block, interval));
 
     // Intraday bars arrive stamped with their start: move them to their end.
     HistoryBar* bars = block->bars;

@@ -33,17 +33,7 @@
 // than 31 characters or a code longer than 7 is refused: false, nothing changed.
 bool BeginHistoryRequest(TradeFlowFeed* feed, const char* symbol, const char* intervalCode, ChartRecord* record);
 
-// Arms the built request again for a second sending: success and error 0,
-// waiting 1, free to be taken.
-void ArmHistoryRequest(TradeFlowFeed* feed);
-
-// Stops the current request from taking an answer; any later answer is released
-// at once. True when it did (waiting is 0, nothing was taken); false when an
-// answer had already taken it (waiting is 0 and success or error is set).
-bool WithdrawHistoryRequest(TradeFlowFeed* feed);
-
-// Hands the delivered block over for release and forgets it; null when none.
-BarDataBlock* TakeDeliveredBlock(TradeFlowFeed* feed);
+// ArmHistoryRequest, WithdrawHistoryRequest and TakeDeliveredBlock: history_handshake.h.
 
 // Copies the delivered block into `record` (which the caller cleared): the
 // description, the bars newest first into slots N-1 downwards (bar 0 of the

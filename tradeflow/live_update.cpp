@@ -114,24 +114,9 @@ bool PassSessionGate(RecordSection& section, int h, int m) {
 }
 
 void FillSessionDateIfUnset(TradeFlowFeed& feed) {
-    LiveUpdateState& live = feed.live;
-    if (live.sessionYear != 0) return;
+    if (feed.live.sessionYear != 0) return;
     const LocalDateTime today = feed.localClock();
-    live.sessionDay = static_cast<uint16_t>(today.day);
-    live.sessionMonth = static_cast<uint16_t>(today.month);
-    live.sessionYear = static_cast<uint16_t>(today.year);
-}
-
-// The update's bar end on the session date.
-BarTime UpdateStamp(const LiveUpdateState& live, const UpdateRecord& u, int second) {
-    BarTime t;
-    t.year = live.sessionYear;
-    t.month = live.sessionMonth;
-    t.day = live.sessionDay;
-    t.hour = u.hour;
-    t.minute = u.minute;
-    t.second = second;
-    return t;
+    SetSessionDate(&feed.live, today.day, today.month, today.year);
 }
 
 // Intervals 1 and 390: each update is the whole bar so far. False when the
@@ -257,7 +242,7 @@ void DropSymbolInterest(TradeFlowFeed* feed) {
 
 void SetClockFromUpdate(LiveUpdateState* live, int interval, int hour, int minute, int second) {
     const bool secondZeroRule = SafeInterval(interval) != 1;
-    StoreClock(*live, ClockFromUpdate(hour, minute, second, secondZeroRule, &live->secondZero));
+    StoreClock(live, ClockFromUpdate(hour, minute, second, secondZeroRule, &live->secondZero));
     live->stalenessCount = 0;
 }
 
@@ -308,7 +293,7 @@ uint8_t ApplyRecordSet(RecordSection& section, UpdateRecord* u, const char* symb
     FillSessionDateIfUnset(feed);
     const ApplyTarget target = CaptureTarget(feed, symbol);
 
-    const bool rolled = CheckNewBar(feed, UpdateStamp(feed.live, *u, s));
+    const bool rolled = CheckNewBar(feed, SessionStamp(feed.live, u->hour, u->minute, s));
     if (rolled) {
         feed.live.barTotals = BarTotals{};
         feed.live.previous = UpdateRecord{};

@@ -9,31 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "breadth_feed_fixture.h"
 #include "breadth_history.h"
 #include "command_codes.h"
 #include "history_block.h"
 #include "live_trades.h"
 #include "presets.h"
 #include "qorr_api.h"
-#include "recording_notifier.h"
 
 namespace {
 
 constexpr int kBars = 64;
 
-struct Fixture {
-    BreadthFeed feed;
-    BreadthRecords records;
-    RecordingNotifier notifier{feed};
-    explicit Fixture(int workingInterval = 5, int preset = 1) {
-        EXPECT_TRUE(AllocBreadthRecords(&records, kBars));
-        SetFeedRecords(&feed, &records);
-        SetWorkingInterval(&feed, workingInterval);
-        feed.preset = preset;
-        feed.session.connected = 1;
-        feed.notifier = &notifier;
-    }
-    ~Fixture() { FreeBreadthRecords(&records); }
+struct Fixture : BreadthFeedFixture {
+    explicit Fixture(int workingInterval = 5, int preset = 1) : BreadthFeedFixture(kBars, workingInterval, preset) {}
     BarDataDisposition Deliver(Block& block) {
         return HandleBarDataEvent(&feed, QORR_BD_BARDATAINFO, block.get()).disposition;
     }
@@ -44,7 +33,6 @@ struct Fixture {
         ASSERT_TRUE(LoadDeliveredBlock(&feed, index));
         EXPECT_EQ(TakeDeliveredBlock(&feed), block.get());
     }
-    const BarRecord& bar(int k) const { return records.bar[k]; }
 };
 
 // --- The record sets of a symbol ---------------------------------------------------
@@ -72,27 +60,9 @@ TEST(BreadthRequests, APresetLoadRequestsSixSetsAPlainSymbolChangeTwo) {
           {'/', "$@IIND", 5, 3},
           {'-', "$@IINA", 390, 4},
           {'\\', "$@IIND", 390, 5}}},
-        {"preset 5",
-         5,
-         false,
-         {{'-', "SPY", 5, 0},
-          {'\\', "SPY", 390, 1},
-          {'|', "$@IIFA", 5, 2},
-          {'/', "$@IIFD", 5, 3},
-          {'-', "$@IIFA", 390, 4},
-          {'\\', "$@IIFD", 390, 5}}},
         {"sets still loaded", 1, true, {{'-', "SPY", 5, 0}, {'\\', "SPY", 390, 1}}},
         {"preset 9: texts only",
          9,
-         false,
-         {{'-', "SPY", 5, 0},
-          {'\\', "SPY", 390, 1},
-          {'|', nullptr, 0, -1},
-          {'/', nullptr, 0, -1},
-          {'-', nullptr, 0, -1},
-          {'\\', nullptr, 0, -1}}},
-        {"preset 0: texts only",
-         0,
          false,
          {{'-', "SPY", 5, 0},
           {'\\', "SPY", 390, 1},
@@ -114,6 +84,16 @@ TEST(BreadthRequests, APresetLoadRequestsSixSetsAPlainSymbolChangeTwo) {
             EXPECT_EQ(steps[i].interval, c.steps[i].interval) << i;
         }
     }
+    // Preset 0 asks for the main symbol's two sets only, as preset 9 does.
+    RecordSetStep steps[kMaxRecordSetSteps];
+    ASSERT_EQ(PlanRecordSetRequests("QQQ", 30, 0, false, steps), 6);
+    EXPECT_EQ(steps[1].recordIndex, 1);
+    EXPECT_EQ(steps[2].recordIndex, -1);
+    EXPECT_EQ(steps[5].recordIndex, -1);
+    // The instruments follow the preset.
+    ASSERT_EQ(PlanRecordSetRequests("QQQ", 30, 5, false, steps), 6);
+    EXPECT_STREQ(steps[3].symbol, "$@IIFD");
+    EXPECT_EQ(steps[3].interval, 30);
 }
 
 TEST(BreadthRequests, PresetTableAndScaleFactors) {

@@ -5,20 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "breadth_feed_fixture.h"
 #include "breadth_history.h"
 #include "breadth_model.h"
 #include "command_codes.h"
 #include "live_trades.h"
 #include "presets.h"
-#include "recording_notifier.h"
+#include "log_folder.h"
 
 namespace {
 
@@ -27,19 +24,11 @@ constexpr int n = kBars - 1;
 
 // Records loaded for `preset`: the intraday records' newest bar ends at
 // hour:minute on 3 March 2026, the daily records' newest bar is that day's 16:00.
-struct Live {
-    BreadthFeed feed;
-    BreadthRecords records;
-    RecordingNotifier notifier{feed};
+struct Live : BreadthFeedFixture {
     const BreadthPreset* preset;
 
-    explicit Live(int interval = 5, int presetNumber = 1, int hour = 10, int minute = 35) {
-        EXPECT_TRUE(AllocBreadthRecords(&records, kBars));
-        SetFeedRecords(&feed, &records);
-        SetWorkingInterval(&feed, interval);
-        feed.preset = presetNumber;
-        feed.session.connected = 1;
-        feed.notifier = &notifier;
+    explicit Live(int interval = 5, int presetNumber = 1, int hour = 10, int minute = 35)
+        : BreadthFeedFixture(kBars, interval, presetNumber) {
         feed.live.sessionDay = 3;
         feed.live.sessionMonth = 3;
         feed.live.sessionYear = 2026;
@@ -77,7 +66,6 @@ struct Live {
         FillModelsAfterLoad(&feed);
         MarkInterestSet(&feed);
     }
-    ~Live() { FreeBreadthRecords(&records); }
 
     int Trade(const char* symbol, int h, int m, int s, double close, int volume = 0) {
         UpdateRecord u{};
@@ -93,9 +81,6 @@ struct Live {
     }
     int Advance(int h, int m, int s, double value) { return Trade(preset->advance, h, m, s, value); }
     int Decline(int h, int m, int s, double value) { return Trade(preset->decline, h, m, s, value); }
-
-    const BarRecord& bar(int k) const { return records.bar[k]; }
-    const ModelRecord& model(int k) const { return records.model[k]; }
 };
 
 void ExpectTime(const BarRecord& r, int i, int hour, int minute, int day) {
@@ -438,39 +423,28 @@ TEST(BreadthLive, ALoadThatBeginsDuringTheStripSendStopsTheOldUpdate) {
 // --- Trace lines -------------------------------------------------------------------
 
 TEST(BreadthLive, TracingWritesTheLiveLinesIntoTheIntervalsFile) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("pvlk_veltr_trace_" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "Debugging");
+    TempLogFolder folder("pvlk_veltr_trace");
+    std::filesystem::create_directories(folder.dir / "Debugging");
     DebugLogState log;
-    std::snprintf(log.folder, sizeof log.folder, "%s%c", dir.string().c_str(), kPathSeparator);
-    log.clock = [] {
-        LocalDateTime t;
-        t.year = 2026, t.month = 3, t.day = 3, t.hour = 10, t.minute = 35, t.second = 1;
-        return t;
-    };
+    folder.Attach(&log, [] { return LocalDateTime{2026, 3, 3, 10, 35, 1}; });
     ConfigureBreadthDebugLog(&log, 5);
 
     Live live(5);
     live.feed.debugLog = &log;
     live.Main(10, 34, 55, 401);  // tracing off: nothing
-    EXPECT_TRUE(fs::is_empty(dir / "Debugging"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.dir / "Debugging"));
     log.tracing = 1;
     SetDebugLogSubject(&log, "anything", 5);  // the symbol does not name the file
     live.Main(10, 35, 5, 402);
     live.Main(16, 1, 0, 403);
 
-    std::ifstream in(dir / "Debugging" / "VELTR_5.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "RAWU|10:35:05|10:40|SPY|402.00|");
-    EXPECT_EQ(lines[1], "ROLL|10:35:05|10:40|SPY|402.00|1500|1000|");
-    EXPECT_EQ(lines[2], "UPDT|10:35:05|10:40|SPY|402.00|1500|1000|");
-    EXPECT_EQ(lines[3], "RAWU|16:01:00|16:05|SPY|403.00|");
-    EXPECT_EQ(lines[4], "03/03/2026|10:35:01|INVT|16:05|");
-    in.close();
-    fs::remove_all(dir);
+    EXPECT_EQ(folder.Lines("VELTR_5.txt"), (std::vector<std::string>{
+                                               "RAWU|10:35:05|10:40|SPY|402.00|",
+                                               "ROLL|10:35:05|10:40|SPY|402.00|1500|1000|",
+                                               "UPDT|10:35:05|10:40|SPY|402.00|1500|1000|",
+                                               "RAWU|16:01:00|16:05|SPY|403.00|",
+                                               "03/03/2026|10:35:01|INVT|16:05|",
+                                           }));
 }
 
 }  // namespace

@@ -2,39 +2,24 @@
 // raw lines) and its small time and text utilities.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "breadth_feed.h"
 #include "debug_log.h"
+#include "log_folder.h"
 #include "time_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> ReadLines(const fs::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(BreadthDebugLog, OneFilePerWorkingIntervalWithStampedAndRawLines) {
-    const fs::path dir = fs::temp_directory_path() / ("pvlk_veltr_log_" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempLogFolder folder("pvlk_veltr_log");
+    const fs::path& dir = folder.dir;
     DebugLogState log;
-    std::snprintf(log.folder, sizeof log.folder, "%s%c", dir.string().c_str(), kPathSeparator);
-    log.clock = [] {
-        LocalDateTime t;
-        t.year = 2026, t.month = 12, t.day = 13, t.hour = 9, t.minute = 31, t.second = 5;
-        return t;
-    };
+    folder.Attach(&log, [] { return LocalDateTime{2026, 12, 13, 9, 31, 5}; });
     ConfigureBreadthDebugLog(&log, 30);
 
     // Off: no folder, no file, whatever is written.
@@ -62,7 +47,6 @@ TEST(BreadthDebugLog, OneFilePerWorkingIntervalWithStampedAndRawLines) {
     DebugLog(&log, "CHART HIST EXIT FAIL");
     EXPECT_EQ(ReadLines(dir / "Debugging" / "VELTR_5.txt").size(), 1u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "Debugging"), fs::directory_iterator()), 2);
-    fs::remove_all(dir);
 }
 
 TEST(BreadthUtilities, DecodePackedDigitsExpandsNibblesAfterTheFirstSemicolon) {

@@ -64,10 +64,6 @@ private:
     TradeFlowFeed& feed_;
 };
 
-struct BarTime {
-    int year, month, day, hour, minute;
-};
-
 // A chart whose bars carry the given times (bar-end times).
 struct Chart {
     ChartRecord c;
@@ -75,11 +71,7 @@ struct Chart {
         EXPECT_TRUE(AllocChartRecord(int(bars.size()), &c));
         ClearBurstCounters(&c.bursts, c.barCount);
         for (int i = 0; i < c.barCount; ++i) {
-            c.year[i] = bars[i].year;
-            c.month[i] = bars[i].month;
-            c.day[i] = bars[i].day;
-            c.hour[i] = bars[i].hour;
-            c.minute[i] = bars[i].minute;
+            SetBarTime(c, i, bars[i]);
             c.close[i] = 100;
         }
     }
@@ -91,7 +83,7 @@ struct Chart {
 void AddDay(std::vector<BarTime>* bars, int y, int m, int d, int firstEnd, int count, int interval) {
     for (int k = 0; k < count; ++k) {
         const int t = firstEnd + k * interval;
-        bars->push_back({y, m, d, t / 60, t % 60});
+        bars->push_back(MakeBarTime(y, m, d, t / 60, t % 60, 0));
     }
 }
 

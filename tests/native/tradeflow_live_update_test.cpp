@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "log_folder.h"
 #include "recording_notifier.h"
 #include "debug_log.h"
 #include "command_codes.h"
@@ -467,17 +468,10 @@ TEST(LiveUpdate, QuotesKeepTheirTimeMovedToTheBarEnd) {
 // --- Trace lines -----------------------------------------------------------------------------
 
 TEST(LiveUpdate, TracingWritesOneLinePerStepWithItsFields) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("pvlk_live_trace_" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "Debugging");
+    TempLogFolder folder("pvlk_live_trace");
+    std::filesystem::create_directories(folder.dir / "Debugging");
     DebugLogState log;
-    std::snprintf(log.folder, sizeof log.folder, "%s%c", dir.string().c_str(), kPathSeparator);
-    log.clock = [] {
-        LocalDateTime t;
-        t.year = 2026, t.month = 3, t.day = 3, t.hour = 10, t.minute = 35, t.second = 1;
-        return t;
-    };
+    folder.Attach(&log, [] { return LocalDateTime{2026, 3, 3, 10, 35, 1}; });
     log.tracing = 1;
     SetDebugLogSubject(&log, "ABC", 5);
 
@@ -486,16 +480,12 @@ TEST(LiveUpdate, TracingWritesOneLinePerStepWithItsFields) {
     live.Apply({10, 34, 50, 100.8, 100.9, 100.2, 100.0, 800, 80, 20});
     live.Apply({10, 35, 0, 101.0, 101.5, 100.9, 100.95, 300, 30, 10});
 
-    std::ifstream in(dir / "Debugging" / "ABC_5.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> lines = folder.Lines("ABC_5.txt");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "03/03/2026|10:35:01|SET51 10:34:50 | 10:35:50 | 100.80  8 | 0 | 1080 , 60 | 80 | 20 |");
     EXPECT_EQ(lines[1].substr(20, 6), "SET52 ");
     EXPECT_EQ(lines[2].substr(20, 6), "ROLL1 ");
     EXPECT_EQ(lines[3].substr(20, 6), "SET00 ");
-    in.close();
-    fs::remove_all(dir);
 }
 
 }  // namespace
