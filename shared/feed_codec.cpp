@@ -41,6 +41,17 @@ void ClearUnused(UpdateRecord& u) {
     for (FlowBlock& f : u.flow) ClearUnused(f);
 }
 
+// A record taken as a block where the host is little-endian, else field by field.
+template <typename Record>
+void DecodeRecord(const uint8_t* in, Record& r, void (*byFields)(const uint8_t*, Record&)) {
+    if (!kTakeAsBlock) {
+        byFields(in, r);
+        return;
+    }
+    std::memcpy(&r, in, sizeof r);
+    ClearUnused(r);
+}
+
 void CopyText(char* dst, size_t size, const uint8_t* src) {
     std::memcpy(dst, src, size);
     dst[size - 1] = '\0';
@@ -87,14 +98,7 @@ void EncodeHistoryBar(const HistoryBar& b, uint8_t* out) {
     for (int i = 0; i < kTradeFilters; ++i) EncodeFlowBlock(b.flow[i], out + kFlowOffset[i]);
 }
 
-void DecodeHistoryBar(const uint8_t* in, HistoryBar& b) {
-    if (!kTakeAsBlock) {
-        DecodeHistoryBarByFields(in, b);
-        return;
-    }
-    std::memcpy(&b, in, kHistoryBarBytes);
-    ClearUnused(b);
-}
+void DecodeHistoryBar(const uint8_t* in, HistoryBar& b) { DecodeRecord(in, b, DecodeHistoryBarByFields); }
 
 void DecodeHistoryBarByFields(const uint8_t* in, HistoryBar& b) {
     std::memset(&b, 0, sizeof b);
@@ -124,14 +128,7 @@ void EncodeUpdateRecord(const UpdateRecord& u, uint8_t* out) {
     for (int i = 0; i < kTradeFilters; ++i) EncodeFlowBlock(u.flow[i], out + kFlowOffset[i]);
 }
 
-void DecodeUpdateRecord(const uint8_t* in, UpdateRecord& u) {
-    if (!kTakeAsBlock) {
-        DecodeUpdateRecordByFields(in, u);
-        return;
-    }
-    std::memcpy(&u, in, kUpdateRecordBytes);
-    ClearUnused(u);
-}
+void DecodeUpdateRecord(const uint8_t* in, UpdateRecord& u) { DecodeRecord(in, u, DecodeUpdateRecordByFields); }
 
 void DecodeUpdateRecordByFields(const uint8_t* in, UpdateRecord& u) {
     std::memset(&u, 0, sizeof u);
