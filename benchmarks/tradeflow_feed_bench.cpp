@@ -1,13 +1,18 @@
 // Speed of the trade-flow feed road: loading a 2500-bar block against a plain
-// copy of its bytes, a live update inside a bar, and an update that rolls a bar.
+// copy of its bytes (the copy into the chart record alone, and the whole path
+// from the service's bytes to the loaded chart), a live update inside a bar, and
+// an update that rolls a bar.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "history_loading.h"
 #include "live_update.h"
 #include "qorr_api.h"
+#include "wire.h"
 
 namespace {
 
@@ -84,6 +89,67 @@ void BM_ReComputeStockRecord(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kBars * int64_t(sizeof(HistoryBar)));
 }
 BENCHMARK(BM_ReComputeStockRecord);
+
+// The service's answer as it arrives on the socket: one bar-data frame of the
+// 2500 bars of `loaded`, stamped with their start times.
+std::vector<uint8_t> AnswerBytes(const Loaded& loaded) {
+    wire::BarDataMsg m;
+    m.code = QORR_BD_BARDATAINFO;
+    m.header = loaded.block;
+    m.header.bars = nullptr;
+    m.bars = loaded.bars;
+    for (HistoryBar& b : m.bars) b.minute = uint8_t(b.minute / 5 * 5);  // starts, not ends
+    return wire::Encode(m);
+}
+
+// The whole load path: the frame taken from the stream (received in 64 KiB
+// pieces) and decoded, the block
+// handed over in one allocation as the bar-data library does, prepared by the
+// bar-data callback, copied into the chart record and released.
+void BM_WholeLoadPath(benchmark::State& state) {
+    Loaded loaded(5);
+    const std::vector<uint8_t> bytes = AnswerBytes(loaded);
+    wire::FrameReader reader;  // one per connection
+    constexpr size_t kReceive = 64 * 1024;
+    for (auto _ : state) {
+        wire::Frame frame;
+        for (size_t at = 0; at < bytes.size(); at += kReceive)
+            reader.Feed(bytes.data() + at, std::min(kReceive, bytes.size() - at));
+        reader.Next(frame);
+        wire::BarDataMsg m;
+        wire::Decode(frame, m);
+        const size_t barBytes = m.bars.size() * sizeof(HistoryBar);
+        auto* raw = static_cast<unsigned char*>(std::calloc(1, 256 + barBytes));
+        auto* block = reinterpret_cast<BarDataBlock*>(raw);
+        *block = m.header;
+        block->bars = reinterpret_cast<HistoryBar*>(raw + 256);
+        std::memcpy(block->bars, m.bars.data(), barBytes);
+        BeginHistoryRequest(&loaded.feed, "ABC", "5", &loaded.chart);
+        HandleBarDataEvent(&loaded.feed, QORR_BD_BARDATAINFO, block);
+        ReComputeStockRecord(&loaded.feed, &loaded.chart);
+        std::free(TakeDeliveredBlock(&loaded.feed));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kBars * int64_t(sizeof(HistoryBar)));
+}
+BENCHMARK(BM_WholeLoadPath);
+
+// Its decoding step alone: the bar-data frame into header and bars.
+void BM_DecodeBarDataFrame(benchmark::State& state) {
+    Loaded loaded(5);
+    const std::vector<uint8_t> bytes = AnswerBytes(loaded);
+    wire::FrameReader reader;
+    reader.Feed(bytes.data(), bytes.size());
+    wire::Frame frame;
+    reader.Next(frame);
+    for (auto _ : state) {
+        wire::BarDataMsg m;
+        benchmark::DoNotOptimize(wire::Decode(frame, m));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kBars * int64_t(sizeof(HistoryBar)));
+}
+BENCHMARK(BM_DecodeBarDataFrame);
 
 // An update inside the current bar (interval 5): subtract, add, cumulative store.
 void BM_ApplyUpdateInsideBar(benchmark::State& state) {

@@ -106,6 +106,29 @@ void ClearSignalState(SignalRecord* s) {
     s->code7Block = 0;
 }
 
+// The position and alarm state of a signal record, without its arrays.
+struct SignalStateBytes {
+    uint8_t position, compressActive, slopeChangePending, spreadAlarm, compressAlarm, entryAlarm, exitAlarm, earlyAlarm,
+        code7Block;
+};
+
+SignalStateBytes SaveSignalState(const SignalRecord& s) {
+    return {s.position,   s.compressActive, s.slopeChangePending, s.spreadAlarm, s.compressAlarm,
+            s.entryAlarm, s.exitAlarm,      s.earlyAlarm,         s.code7Block};
+}
+
+void RestoreSignalState(const SignalStateBytes& k, SignalRecord* s) {
+    s->position = k.position;
+    s->compressActive = k.compressActive;
+    s->slopeChangePending = k.slopeChangePending;
+    s->spreadAlarm = k.spreadAlarm;
+    s->compressAlarm = k.compressAlarm;
+    s->entryAlarm = k.entryAlarm;
+    s->exitAlarm = k.exitAlarm;
+    s->earlyAlarm = k.earlyAlarm;
+    s->code7Block = k.code7Block;
+}
+
 bool SameDate(const ModelRecord* a, int i, const ModelRecord* b, int j) {
     return a->year[i] == b->year[j] && a->month[i] == b->month[j] && a->day[i] == b->day[j];
 }
@@ -269,17 +292,10 @@ bool ReallocBreadthRecords(BreadthRecords* r, int n, bool clearSignal) {
     if (r->signal.barCount != n) {
         // Per-bar signal arrays cannot be carried to another capacity; the
         // position and alarm state can, as they would be without the resize.
-        SignalRecord kept = r->signal;
-        ok = AllocSignalRecord(n, kept.secondSize != 0 ? kept.secondSize : kSignalSecondSize, &r->signal) && ok;
-        r->signal.position = kept.position;
-        r->signal.compressActive = kept.compressActive;
-        r->signal.slopeChangePending = kept.slopeChangePending;
-        r->signal.spreadAlarm = kept.spreadAlarm;
-        r->signal.compressAlarm = kept.compressAlarm;
-        r->signal.entryAlarm = kept.entryAlarm;
-        r->signal.exitAlarm = kept.exitAlarm;
-        r->signal.earlyAlarm = kept.earlyAlarm;
-        r->signal.code7Block = kept.code7Block;
+        const SignalStateBytes kept = SaveSignalState(r->signal);
+        const int secondSize = r->signal.secondSize != 0 ? r->signal.secondSize : kSignalSecondSize;
+        ok = AllocSignalRecord(n, secondSize, &r->signal) && ok;
+        RestoreSignalState(kept, &r->signal);
     }
     if (!ok) {
         FreeBreadthRecords(r);

@@ -36,6 +36,9 @@ constexpr int kDescriptionSize = 256;
 constexpr int kBarSymbolSize = 28;
 
 struct BarRecord {
+    BarRecord() = default;
+    BarRecord(const BarRecord&) = delete;  // owns heap arrays
+    BarRecord& operator=(const BarRecord&) = delete;
     int32_t* hour = nullptr;
     int32_t* second = nullptr;
     int32_t* minute = nullptr;
@@ -60,6 +63,9 @@ struct BarRecord {
 };
 
 struct ModelRecord {
+    ModelRecord() = default;
+    ModelRecord(const ModelRecord&) = delete;  // owns heap arrays
+    ModelRecord& operator=(const ModelRecord&) = delete;
     double* inputA = nullptr;  // close of the advance instrument
     double* inputB = nullptr;  // close of the decline instrument
     int32_t* hour = nullptr;
@@ -88,6 +94,9 @@ struct ModelRecord {
 };
 
 struct SignalRecord {
+    SignalRecord() = default;
+    SignalRecord(const SignalRecord&) = delete;  // owns heap arrays
+    SignalRecord& operator=(const SignalRecord&) = delete;
     uint8_t* signal = nullptr;    // 1 long entry, 2 short entry
     uint8_t* exitMark = nullptr;  // 3 where a position was closed
     double* closeCopy = nullptr;

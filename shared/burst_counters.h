@@ -7,6 +7,9 @@
 constexpr int kBurstArrays = 10;
 
 struct BurstCounters {
+    BurstCounters() = default;
+    BurstCounters(const BurstCounters&) = delete;  // owns heap arrays
+    BurstCounters& operator=(const BurstCounters&) = delete;
     uint32_t* count[kBurstArrays] = {};
 };
 

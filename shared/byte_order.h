@@ -5,6 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
+// The host stores numbers little-endian, as the wire and file formats do: a
+// record whose in-memory layout equals its format (static_asserted) can then
+// be taken as a block of bytes.
+#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kHostIsLittleEndian = true;
+#else
+constexpr bool kHostIsLittleEndian = false;
+#endif
+
 namespace le {
 
 inline void PutU8(uint8_t* p, uint8_t v) { p[0] = v; }

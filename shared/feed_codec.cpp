@@ -1,6 +1,7 @@
 #include "feed_codec.h"
 
 #include <cstring>
+#include <limits>
 
 #include "byte_order.h"
 
@@ -9,6 +10,47 @@ namespace {
 constexpr size_t kGroupOffset[kFlowGroups] = {0, 24, 48, 72, 96};
 constexpr size_t kTrailingOffset = 116;
 constexpr size_t kFlowOffset[kTradeFilters] = {64, 200, 336};
+
+// The in-memory layout of these records is the wire's on a little-endian host.
+static_assert(sizeof(HistoryBar) == kHistoryBarBytes && sizeof(UpdateRecord) == kUpdateRecordBytes &&
+                  sizeof(FlowBlock) == kFlowBlockBytes,
+              "records are their wire size");
+static_assert(std::numeric_limits<double>::is_iec559, "doubles travel as IEEE 754");
+constexpr bool kTakeAsBlock = kHostIsLittleEndian;
+
+// The bytes of a record that carry nothing: zero after decoding, as after the
+// field-by-field path.
+void ClearUnused(FlowBlock& f) {
+    for (FlowBlock::PaddedGroup& g : f.group) std::memset(g.pad, 0, sizeof g.pad);
+    std::memset(f.pad, 0, sizeof f.pad);
+}
+
+void ClearUnused(HistoryBar& b) {
+    std::memset(b.unused4, 0, sizeof b.unused4);
+    std::memset(b.unused10, 0, sizeof b.unused10);
+    std::memset(b.unused48, 0, sizeof b.unused48);
+    std::memset(b.unused472, 0, sizeof b.unused472);
+    for (FlowBlock& f : b.flow) ClearUnused(f);
+}
+
+void ClearUnused(UpdateRecord& u) {
+    std::memset(u.unused0, 0, sizeof u.unused0);
+    std::memset(u.unused5, 0, sizeof u.unused5);
+    std::memset(u.unused60, 0, sizeof u.unused60);
+    std::memset(u.unused472, 0, sizeof u.unused472);
+    for (FlowBlock& f : u.flow) ClearUnused(f);
+}
+
+// A record taken as a block where the host is little-endian, else field by field.
+template <typename Record>
+void DecodeRecord(const uint8_t* in, Record& r, void (*byFields)(const uint8_t*, Record&)) {
+    if (!kTakeAsBlock) {
+        byFields(in, r);
+        return;
+    }
+    std::memcpy(&r, in, sizeof r);
+    ClearUnused(r);
+}
 
 void CopyText(char* dst, size_t size, const uint8_t* src) {
     std::memcpy(dst, src, size);
@@ -56,7 +98,9 @@ void EncodeHistoryBar(const HistoryBar& b, uint8_t* out) {
     for (int i = 0; i < kTradeFilters; ++i) EncodeFlowBlock(b.flow[i], out + kFlowOffset[i]);
 }
 
-void DecodeHistoryBar(const uint8_t* in, HistoryBar& b) {
+void DecodeHistoryBar(const uint8_t* in, HistoryBar& b) { DecodeRecord(in, b, DecodeHistoryBarByFields); }
+
+void DecodeHistoryBarByFields(const uint8_t* in, HistoryBar& b) {
     std::memset(&b, 0, sizeof b);
     b.day = le::GetU8(in + 0);
     b.month = le::GetU8(in + 1);
@@ -84,7 +128,9 @@ void EncodeUpdateRecord(const UpdateRecord& u, uint8_t* out) {
     for (int i = 0; i < kTradeFilters; ++i) EncodeFlowBlock(u.flow[i], out + kFlowOffset[i]);
 }
 
-void DecodeUpdateRecord(const uint8_t* in, UpdateRecord& u) {
+void DecodeUpdateRecord(const uint8_t* in, UpdateRecord& u) { DecodeRecord(in, u, DecodeUpdateRecordByFields); }
+
+void DecodeUpdateRecordByFields(const uint8_t* in, UpdateRecord& u) {
     std::memset(&u, 0, sizeof u);
     u.hour = le::GetU8(in + 2);
     u.minute = le::GetU8(in + 3);

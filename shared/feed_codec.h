@@ -1,5 +1,12 @@
-// Field-by-field little-endian encoding of the feed records, for the wire between
-// our feed libraries and the feed service. Unused bytes are written as zero.
+// Little-endian encoding of the feed records, for the wire between our feed
+// libraries and the feed service. Unused bytes are written as zero, and decoding
+// leaves them zero.
+//
+// The history bars and updates are decoded in bulk: where the host is
+// little-endian, their in-memory layout is the wire's (every offset is
+// static_asserted in feed_records.h), so a record is taken as a block and only
+// its unused bytes are cleared. Elsewhere each field is read on its own
+// (the ...ByFields forms, which tests compare against the block form).
 #pragma once
 
 #include <cstddef>
@@ -18,9 +25,11 @@ void DecodeFlowBlock(const uint8_t* in, FlowBlock& f);
 
 void EncodeHistoryBar(const HistoryBar& b, uint8_t* out);
 void DecodeHistoryBar(const uint8_t* in, HistoryBar& b);
+void DecodeHistoryBarByFields(const uint8_t* in, HistoryBar& b);
 
 void EncodeUpdateRecord(const UpdateRecord& u, uint8_t* out);
 void DecodeUpdateRecord(const uint8_t* in, UpdateRecord& u);
+void DecodeUpdateRecordByFields(const uint8_t* in, UpdateRecord& u);
 
 void EncodeHistoryRequest(const HistoryRequest& r, uint8_t* out);
 void DecodeHistoryRequest(const uint8_t* in, HistoryRequest& r);

@@ -132,7 +132,21 @@ static_assert(offsetof(FlowBlock, a4) == 104, "FlowBlock group 4 a");
 static_assert(offsetof(FlowBlock, c4) == 112, "FlowBlock group 4 c");
 static_assert(offsetof(FlowBlock, trailing) == 116, "FlowBlock trailing counters");
 
+static_assert(sizeof(FlowBlock::PaddedGroup) == 24, "FlowBlock group size");
+static_assert(offsetof(FlowBlock::PaddedGroup, a) == 8, "FlowBlock group a");
+static_assert(offsetof(FlowBlock::PaddedGroup, b) == 12, "FlowBlock group b");
+static_assert(offsetof(FlowBlock::PaddedGroup, c) == 16, "FlowBlock group c");
+static_assert(offsetof(FlowBlock::PaddedGroup, pad) == 20, "FlowBlock group padding");
+static_assert(offsetof(FlowBlock, b4) == 108, "FlowBlock group 4 b");
+static_assert(offsetof(FlowBlock, pad) == 132, "FlowBlock padding");
+
 static_assert(sizeof(HistoryBar) == 480, "HistoryBar size");
+static_assert(offsetof(HistoryBar, month) == 1, "HistoryBar month");
+static_assert(offsetof(HistoryBar, unused4) == 4, "HistoryBar unused 4");
+static_assert(offsetof(HistoryBar, unused10) == 10, "HistoryBar unused 10");
+static_assert(offsetof(HistoryBar, high) == 24, "HistoryBar high");
+static_assert(offsetof(HistoryBar, low) == 32, "HistoryBar low");
+static_assert(offsetof(HistoryBar, unused48) == 48, "HistoryBar unused 48");
 static_assert(offsetof(HistoryBar, year) == 2, "HistoryBar year");
 static_assert(offsetof(HistoryBar, hour) == 8, "HistoryBar hour");
 static_assert(offsetof(HistoryBar, minute) == 9, "HistoryBar minute");
@@ -146,6 +160,10 @@ static_assert(offsetof(HistoryBar, unused472) == 472, "HistoryBar tail");
 
 static_assert(sizeof(UpdateRecord) == 480, "UpdateRecord size");
 static_assert(offsetof(UpdateRecord, hour) == 2, "UpdateRecord hour");
+static_assert(offsetof(UpdateRecord, minute) == 3, "UpdateRecord minute");
+static_assert(offsetof(UpdateRecord, unused5) == 5, "UpdateRecord unused 5");
+static_assert(offsetof(UpdateRecord, unused60) == 60, "UpdateRecord unused 60");
+static_assert(offsetof(UpdateRecord, unused472) == 472, "UpdateRecord tail");
 static_assert(offsetof(UpdateRecord, second) == 4, "UpdateRecord second");
 static_assert(offsetof(UpdateRecord, high) == 24, "UpdateRecord high");
 static_assert(offsetof(UpdateRecord, low) == 32, "UpdateRecord low");

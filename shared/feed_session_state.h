@@ -1,4 +1,7 @@
-// The connection to the two feed libraries, as both programs keep it.
+// The connection to the two feed libraries, as both programs keep it. The
+// callbacks write the flags on the libraries' threads; the user-interface thread
+// polls them. A callback stores "ready" before "answered", and the waiting
+// thread reads "ready" only after it saw "answered".
 #pragma once
 
 #include <atomic>
@@ -6,10 +9,6 @@
 
 constexpr int kLoginFieldSize = 255;
 
-// The connection to the two feed libraries. The callbacks write the flags on
-// the libraries' threads; the user-interface thread polls them. A callback
-// stores "ready" before "answered", and the waiting thread reads "ready" only
-// after it saw "answered".
 struct FeedSessionState {
     // The window that receives the CMD_ codes of the session, the history
     // request and the live updates (an HWND on the platform side).
@@ -25,7 +24,6 @@ struct FeedSessionState {
     std::atomic<uint8_t> connected{0};
     // The last log-on succeeded; the main window reads and clears it.
     std::atomic<uint8_t> loggedIn{0};
-    // The program's streaming interest is set (the charted symbol, or a
-    // preset's three symbols).
+    // A streaming interest in the charted symbol(s) is set.
     std::atomic<uint8_t> interest{0};
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bar_time.h"
 #include "heap_arrays.h"
 
 namespace {
@@ -134,15 +135,6 @@ void ForEachBaseF64(ChartRecord* r, F f) {
     f(r->spare);
 }
 
-template <typename F>
-void ForEachBaseI32(ChartRecord* r, F f) {
-    f(r->hour);
-    f(r->second);
-    f(r->minute);
-    f(r->day);
-    f(r->month);
-    f(r->year);
-}
 
 }  // namespace
 
@@ -151,7 +143,7 @@ bool AllocChartRecord(int n, ChartRecord* r) {
     if (n < 1) return false;
     bool ok = true;
     ForEachBaseF64(r, [&](double*& p) { ok = ok && AllocArray(&p, n); });
-    ForEachBaseI32(r, [&](int32_t*& p) { ok = ok && AllocArray(&p, n); });
+    ForEachTimeArray(*r, [&](int32_t*& p) { ok = ok && AllocArray(&p, n); });
     ok = ok && AllocArray(&r->crossFlags, n);
     for (SeriesBlock& b : r->series) ok = ok && AllocSeriesBlock(&b, n);
     ok = ok && AllocBurstCounters(&r->bursts, n);
@@ -161,7 +153,7 @@ bool AllocChartRecord(int n, ChartRecord* r) {
     }
     r->barCount = n;
     ForEachBaseF64(r, [&](double* p) { ZeroArray(p, n); });
-    ForEachBaseI32(r, [&](int32_t* p) { ZeroArray(p, n); });
+    ForEachTimeArray(*r, [&](int32_t* p) { ZeroArray(p, n); });
     ZeroArray(r->crossFlags, n);
     for (SeriesBlock& b : r->series) ClearSeriesBlock(&b, n);
     ClearBurstCounters(&r->bursts, n);
@@ -173,7 +165,7 @@ bool AllocChartRecord(int n, ChartRecord* r) {
 
 void FreeChartRecord(ChartRecord* r) {
     ForEachBaseF64(r, [](double*& p) { FreeArray(&p); });
-    ForEachBaseI32(r, [](int32_t*& p) { FreeArray(&p); });
+    ForEachTimeArray(*r, [](int32_t*& p) { FreeArray(&p); });
     for (SeriesBlock& b : r->series) FreeSeriesBlock(&b);
     FreeBurstCounters(&r->bursts);
     FreeArray(&r->crossFlags);
@@ -183,7 +175,7 @@ void FreeChartRecord(ChartRecord* r) {
 void ClearChartRecord(ChartRecord* r) {
     const int n = r->barCount;
     ForEachBaseF64(r, [&](double* p) { ZeroArray(p, n); });
-    ForEachBaseI32(r, [&](int32_t* p) { ZeroArray(p, n); });
+    ForEachTimeArray(*r, [&](int32_t* p) { ZeroArray(p, n); });
     for (SeriesBlock& b : r->series) ClearSeriesBlock(&b, n);
     ClearBurstCounters(&r->bursts, n);
     ZeroArray(r->crossFlags, n);
@@ -207,12 +199,7 @@ void RollChartRecord(ChartRecord* r) {
     ShiftLeft(r->open, n);
     ShiftLeft(r->volume, n);
     ShiftLeft(r->netChange, n);
-    ShiftLeft(r->day, n);
-    ShiftLeft(r->month, n);
-    ShiftLeft(r->year, n);
-    ShiftLeft(r->hour, n);
-    ShiftLeft(r->minute, n);
-    ShiftLeft(r->second, n);
+    ForEachTimeArray(*r, [n](int32_t* a) { ShiftLeft(a, n); });
     ShiftLeft(r->crossFlags, n);
     // The new bar opens at the last close; its time stamp is written by the caller.
     r->low[newest] = r->close[newest];

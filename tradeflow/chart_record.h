@@ -35,6 +35,9 @@ constexpr int kSeriesC = 4;
 // 49 per-bar series of one trade filter: 45 of f64 (0-44), two of u32 (45, 46)
 // and two of bytes (47, 48).
 struct SeriesBlock {
+    SeriesBlock() = default;
+    SeriesBlock(const SeriesBlock&) = delete;  // owns heap arrays
+    SeriesBlock& operator=(const SeriesBlock&) = delete;
     double* f64[kSeriesF64Count] = {};
     uint32_t* u32[2] = {};  // series 45, 46
     uint8_t* u8[2] = {};    // series 47, 48
@@ -98,6 +101,9 @@ public:
 constexpr int kChartSpareValues = 6;
 
 struct ChartRecord {
+    ChartRecord() = default;
+    ChartRecord(const ChartRecord&) = delete;  // owns heap arrays
+    ChartRecord& operator=(const ChartRecord&) = delete;
     double* high = nullptr;
     double* low = nullptr;
     double* close = nullptr;

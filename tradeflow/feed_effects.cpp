@@ -4,21 +4,7 @@ void AlertChecks::CheckLimitAlarms(RecordSection&, double) {}
 void AlertChecks::CheckSpikesOnChart(RecordSection&, ChartRecord*) {}
 void AlertChecks::CheckSpikesOnBarTotals(RecordSection&, const BarTotals*) {}
 
-RecordSection::RecordSection(TradeFlowFeed& feed) : feed_(feed), lock_(feed.recordLock) {}
-
-RecordSection::~RecordSection() = default;
-
-void RecordSection::Send(CommandTarget target, int command) {
-    ++sends_;
-    lock_.unlock();
-    NotifierOf(feed_).Send(target, command);
-    lock_.lock();
-}
-
-FeedNotifier& NotifierOf(TradeFlowFeed& feed) {
-    static NullFeedNotifier silent;
-    return feed.notifier != nullptr ? *feed.notifier : silent;
-}
+FeedNotifier& NotifierOf(TradeFlowFeed& feed) { return NotifierOr(feed.notifier); }
 
 AlertChecks& AlertsOf(TradeFlowFeed& feed) {
     static AlertChecks none;

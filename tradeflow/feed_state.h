@@ -13,6 +13,8 @@
 // - Nobody sends a message, shows a box or arms a timer while holding the lock.
 //   Work under the lock goes through a RecordSection (feed_effects.h), whose
 //   Send() releases the lock for the send and takes it again.
+// - The session flags and the history handshake are those of both programs
+//   (feed_session_state.h, history_handshake.h).
 #pragma once
 
 #include <atomic>
@@ -20,8 +22,10 @@
 #include <mutex>
 
 #include "chart_record.h"
-#include "feed_session_state.h"
+#include "feed_clock.h"
 #include "feed_records.h"
+#include "feed_session_state.h"
+#include "history_handshake.h"
 #include "local_clock.h"
 
 class FeedNotifier;
@@ -32,25 +36,8 @@ struct DebugLogState;
 
 constexpr int kDescriptionSize = 1024;
 
-// One history request at a time. The user-interface thread polls `waiting`,
-// `success` and `error` without a lock; every decision about which answer takes
-// the request is made under the record lock (history_loading.h):
-// - waiting is 1 from the arming of a request until it was answered or withdrawn;
-// - an answer (a matching block or an error code) takes the request only while
-//   waiting is 1 and nothing took it yet (claimed 0 -> 1); a block then sets
-//   success, is prepared, and waiting is cleared last;
-// - the user-interface thread reads `block` only after it saw waiting == 0 with
-//   success == 1.
-struct HistoryRequestState {
-    HistoryRequest request = {};
-    std::atomic<uint8_t> waiting{0};
-    std::atomic<uint8_t> success{0};
-    std::atomic<uint8_t> error{0};
-    // An answer or a withdrawal took the current request. Record lock.
-    uint8_t claimed = 0;
-    // The delivered block of the current request, owned by the library until it
-    // is released (TakeDeliveredBlock). Record lock.
-    BarDataBlock* block = nullptr;
+// One history request at a time, with the handshake of history_handshake.h.
+struct HistoryRequestState : HistoryHandshake {
     // The record of the last request; live updates work on it. Record lock.
     ChartRecord* targetRecord = nullptr;
     // The charted symbol's description, "_" shown as blanks. Record lock.
@@ -63,22 +50,12 @@ struct HistoryRequestState {
 // FlowBlocks are used.
 using BarTotals = UpdateRecord;
 
-// Everything here is guarded by the record lock.
-struct LiveUpdateState {
+// Everything here is guarded by the record lock. The session date and the clock
+// (FeedClockState) are those of both programs.
+struct LiveUpdateState : FeedClockState {
     UpdateRecord current = {};   // the update being applied
     UpdateRecord previous = {};  // last applied update of the current minute
     BarTotals barTotals = {};
-    // The trading day that updates are stamped with.
-    uint16_t sessionDay = 0;
-    uint16_t sessionMonth = 0;
-    uint16_t sessionYear = 0;
-    // Time of the last update, shown by the statistics strip.
-    int32_t clockHour = 0;
-    int32_t clockMinute = 0;
-    int32_t clockSecond = 0;
-    int32_t clockMinuteOfDay = 0;
-    int32_t stalenessCount = 0;  // 0 at every update; the strip's timer counts it up
-    int32_t secondZero = 0;      // 1 after an update stamped second 0
     int32_t barEndHour = 0;      // bar end of the last applied update
     int32_t barEndMinute = 0;
     int32_t barClosed = 0;

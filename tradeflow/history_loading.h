@@ -1,6 +1,8 @@
 // History request and loading of the trade-flow client, portable half: the
-// request's state and handshake, the bar-data callback's handling of kind 6, and
-// the copy of a delivered block into the chart record.
+// request's state, the bar-data callback's handling of kind 6, and the copy of a
+// delivered block into the chart record. The handshake that decides which
+// answer takes a request is shared with the breadth-model client
+// (history_handshake.h).
 //
 // How the platform side drives a request (ChartHistRequest):
 //   if (!BeginHistoryRequest(feed, symbol, code, record)) -> refused, no request
@@ -22,14 +24,6 @@
 #include "feed_effects.h"
 #include "feed_state.h"
 
-// Bar-data codes of callback kind 6 that report a bad data request (the others,
-// QORR_BD_BARDATAINFO, QORR_BD_DATENOTICE and QORR_BD_SYMBOLERROR, are in qorr_api.h).
-bool IsBadDataRequestCode(int code);  // -11, -5, -4, 115
-
-// Longest texts a request carries (the rest of each field is its NUL).
-constexpr int kRequestSymbolMax = kRequestSymbolSize - 1;      // 31
-constexpr int kRequestIntervalMax = kRequestIntervalSize - 1;  // 7
-
 // --- User-interface thread ------------------------------------------------------
 
 // Starts a request for `symbol` at `intervalCode` into `record`: target record,
@@ -39,17 +33,7 @@ constexpr int kRequestIntervalMax = kRequestIntervalSize - 1;  // 7
 // than 31 characters or a code longer than 7 is refused: false, nothing changed.
 bool BeginHistoryRequest(TradeFlowFeed* feed, const char* symbol, const char* intervalCode, ChartRecord* record);
 
-// Arms the built request again for a second sending: success and error 0,
-// waiting 1, free to be taken.
-void ArmHistoryRequest(TradeFlowFeed* feed);
-
-// Stops the current request from taking an answer; any later answer is released
-// at once. True when it did (waiting is 0, nothing was taken); false when an
-// answer had already taken it (waiting is 0 and success or error is set).
-bool WithdrawHistoryRequest(TradeFlowFeed* feed);
-
-// Hands the delivered block over for release and forgets it; null when none.
-BarDataBlock* TakeDeliveredBlock(TradeFlowFeed* feed);
+// ArmHistoryRequest, WithdrawHistoryRequest and TakeDeliveredBlock: history_handshake.h.
 
 // Copies the delivered block into `record` (which the caller cleared): the
 // description, the bars newest first into slots N-1 downwards (bar 0 of the
@@ -60,12 +44,6 @@ int ReComputeStockRecord(TradeFlowFeed* feed, ChartRecord* record);
 
 // --- Bar-data callback thread -----------------------------------------------------
 
-enum class BarDataDisposition {
-    kNoBlock,  // the event carried no block
-    kKept,     // the block answers the current request; it is released after the copy
-    kRelease,  // not kept: release the block at once
-};
-
 // Callback kind 6. Errors (-1, -11, -5, -4, 115) answer a waiting request with
 // error = 1. A date notice sends CMD_BURSTS_TOGGLED to the main window while the
 // bursts are on and the interval is 2 or more. A block is kept only while
@@ -75,9 +53,6 @@ enum class BarDataDisposition {
 // reported for release (a late answer, a duplicate, one for another request,
 // one that arrives while not connected).
 BarDataDisposition HandleBarDataEvent(TradeFlowFeed* feed, int code, void* data);
-
-// True when the block's symbol and interval text equal the request's.
-bool BlockMatchesRequest(const BarDataBlock* block, const HistoryRequest* request);
 
 // The preparation of a kept block, with the record lock held: session date,
 // clock, bar ends of intraday bars, bar-end stamp, bar-closed flag cleared and,

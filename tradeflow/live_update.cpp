@@ -3,21 +3,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "bar_time.h"
-#include "debug_log.h"
 #include "command_codes.h"
+#include "debug_log.h"
 
 namespace {
 
-constexpr int kSessionFirstMinute = 9 * 60 + 31;  // 9:31
-constexpr int kSessionLastMinute = 15 * 60 + 58;  // 15:58
-constexpr int kLastSnapshotMinute = 16 * 60;      // 16:00
-
-bool IsLaterDate(int year, int month, int day, int thanYear, int thanMonth, int thanDay) {
-    if (year != thanYear) return year > thanYear;
-    if (month != thanMonth) return month > thanMonth;
-    return day > thanDay;
-}
+constexpr SessionWindow kSession{9 * 60 + 31, 15 * 60 + 58};  // 9:31 to 15:58
+constexpr int kLastSnapshotMinute = 16 * 60;                  // 16:00
 
 bool IsTracing(const TradeFlowFeed& feed) { return feed.debugLog != nullptr && feed.debugLog->tracing.load() != 0; }
 
@@ -88,6 +80,147 @@ void AddToBar(LiveUpdateState& live, ChartRecord* c, int n, const UpdateRecord& 
     c->volume[n] += u.volume / 100.0;
 }
 
+// What an update is being applied to. A send (an alert) lets the user-interface
+// thread in, which may switch the chart to another symbol or request meanwhile;
+// the update must then not be written into the record of the new one.
+struct ApplyTarget {
+    const char* symbol;
+    uint32_t generation;  // of the history request
+    ChartRecord* record;
+};
+
+ApplyTarget CaptureTarget(TradeFlowFeed& feed, const char* symbol) {
+    return {symbol, feed.history.generation, feed.history.targetRecord};
+}
+
+bool StillApplies(TradeFlowFeed& feed, const ApplyTarget& t) {
+    return feed.session.interest.load() != 0 && IsInterestSymbol(feed.live, t.symbol) &&
+           feed.history.generation == t.generation && feed.history.targetRecord == t.record && IsChartUsable(t.record);
+}
+
+// The session gate: an update inside the session clears the day's last-snapshot
+// flag; the first 16:00 update of the day sends CMD_LAST_JPG.
+bool PassSessionGate(RecordSection& section, int h, int m) {
+    LiveUpdateState& live = section.feed().live;
+    if (IsInTradingSession(h, m)) {
+        live.lastSnapshot = 0;
+        return true;
+    }
+    if (IsLastSnapshotTime(h, m) && live.lastSnapshot == 0) {
+        live.lastSnapshot = 1;
+        section.Send(CommandTarget::kMainWindow, CMD_LAST_JPG);
+    }
+    return false;
+}
+
+void FillSessionDateIfUnset(TradeFlowFeed& feed) {
+    if (feed.live.sessionYear != 0) return;
+    const LocalDateTime today = feed.localClock();
+    SetSessionDate(&feed.live, today.day, today.month, today.year);
+}
+
+// Intervals 1 and 390: each update is the whole bar so far. False when the
+// chart went to another request during the spike check.
+bool ApplyOneMinuteUpdate(RecordSection& section, const ApplyTarget& target, const UpdateRecord& u, int h, int m,
+                          int s) {
+    TradeFlowFeed& feed = section.feed();
+    ChartRecord* c = target.record;
+    const int n = c->barCount - 1;
+    if (u.close != 0.0) {
+        c->close[n] = u.close;
+        c->high[n] = u.high;
+        c->low[n] = u.low;
+        c->open[n] = u.open;
+        c->volume[n] = u.volume / 100.0;
+        StoreAllFlow(c, n, u, false);
+        AlertsOf(feed).CheckSpikesOnChart(section, c);
+        if (!StillApplies(feed, target)) return false;
+    }
+    TraceRecordSet(feed, TraceTag::kSet1, &u, h, m, s);
+    return true;
+}
+
+// Other intervals: the newest close, the bar's extremes, and its open once.
+void ApplyCumulativePrices(ChartRecord* c, const UpdateRecord& u, bool rolled) {
+    if (u.close == 0.0) return;
+    const int n = c->barCount - 1;
+    if (rolled) {
+        c->close[n] = u.close;
+        c->high[n] = u.high;
+        c->low[n] = u.low;
+        c->open[n] = u.open;
+        return;
+    }
+    c->close[n] = u.close;
+    if (u.high > c->high[n] || c->high[n] == 0.0) c->high[n] = u.high;
+    if (u.low < c->low[n] || c->low[n] == 0.0) c->low[n] = u.low;
+    if (c->open[n] == 0.0) c->open[n] = u.open;
+}
+
+// BarTotals: the final snapshots of the bar's completed minutes plus the latest
+// snapshot of its current minute; the newest volume likewise. A second-50
+// update replaces the minute's snapshot and runs the spike check. False when the
+// chart went to another request during that check.
+bool ApplyCumulativeFlow(RecordSection& section, const ApplyTarget& target, const UpdateRecord& u, int h, int m,
+                         int s) {
+    TradeFlowFeed& feed = section.feed();
+    LiveUpdateState& live = feed.live;
+    ChartRecord* c = target.record;
+    const int n = c->barCount - 1;
+    if (s == 50) {
+        SubtractFromBar(live, c, n, live.previous);
+        AddToBar(live, c, n, u);
+        AlertsOf(feed).CheckSpikesOnBarTotals(section, &live.barTotals);
+        if (!StillApplies(feed, target)) return false;
+        live.second50 = 1;
+        TraceRecordSet(feed, TraceTag::kSet51, &u, h, m, s);
+    } else {
+        if (live.second50 == 0) SubtractFromBar(live, c, n, live.previous);
+        AddToBar(live, c, n, u);
+        live.second50 = 0;
+    }
+    StoreAllFlow(c, n, live.barTotals, true);
+    if (s == 0) TraceRecordSet(feed, TraceTag::kSet00, &u, h, m, s);
+    return true;
+}
+
+// Second 50 of the bar's last minute closes the bar: its totals are stored once
+// more, and the next update starts from zero. True when this update closed it.
+bool StoreClosingSnapshot(TradeFlowFeed& feed, ChartRecord* c, const UpdateRecord& u, int interval, int h, int m,
+                          int s) {
+    if ((m + 1) % interval != 0 || s != 50) return false;
+    LiveUpdateState& live = feed.live;
+    const int n = c->barCount - 1;
+    TraceRecordSet(feed, TraceTag::kSet52, &u, h, m, s);
+    const bool closedBefore = live.newDay == 0 && live.barClosed != 0;
+    StoreAllFlow(c, n, live.barTotals, !closedBefore);
+    if (!closedBefore) live.newDay = 0;
+    live.barClosed = 1;
+    return true;
+}
+
+// The update's bookkeeping for the next one: its bar end, and itself as the
+// previous update of the minute (none after a closing snapshot).
+void KeepForNextUpdate(LiveUpdateState& live, const UpdateRecord& u, bool closedBar) {
+    live.barEndHour = u.hour;
+    live.barEndMinute = u.minute;
+    if (closedBar)
+        live.previous = UpdateRecord{};
+    else
+        live.previous = u;
+}
+
+// Limit gate: only a move of less than 0.485 % runs the limit check; the first
+// update after a load (last price 0) never does.
+void RunLimitGate(RecordSection& section, const ApplyTarget& target) {
+    TradeFlowFeed& feed = section.feed();
+    ChartRecord* c = target.record;
+    const double close = c->close[c->barCount - 1];
+    const double last = feed.live.lastPrice;
+    feed.live.lastPrice = close;
+    if (std::fabs(close - last) < last * 0.00485) AlertsOf(feed).CheckLimitAlarms(section, close);
+}
+
 }  // namespace
 
 bool SetSymbolInterest(TradeFlowFeed* feed, const char* symbol) {
@@ -108,14 +241,8 @@ void DropSymbolInterest(TradeFlowFeed* feed) {
 }
 
 void SetClockFromUpdate(LiveUpdateState* live, int interval, int hour, int minute, int second) {
-    const int i = SafeInterval(interval);
-    int64_t t = int64_t(hour) * 3600 + int64_t(minute) * 60 + second;
-    if (!(i != 1 && second == 0 && live->secondZero == 0)) t += 10;
-    if (i != 1) live->secondZero = second == 0 ? 1 : 0;
-    live->clockHour = static_cast<int32_t>(t / 3600);
-    live->clockMinute = static_cast<int32_t>((t % 3600) / 60);
-    live->clockSecond = static_cast<int32_t>(t % 60);
-    live->clockMinuteOfDay = live->clockHour * 60 + live->clockMinute;
+    const bool secondZeroRule = SafeInterval(interval) != 1;
+    StoreClock(live, ClockFromUpdate(hour, minute, second, secondZeroRule, &live->secondZero));
     live->stalenessCount = 0;
 }
 
@@ -131,156 +258,61 @@ int ApplyTradeUpdate(TradeFlowFeed* feed, const char* symbol, const UpdateRecord
     return ApplyRecordSet(section, &live.current, symbol, h, m, s);
 }
 
-bool IsInTradingSession(RecordSection& section, int hour, int minute) {
-    LiveUpdateState& live = section.feed().live;
-    const int x = hour * 60 + minute;
-    if (x >= kSessionFirstMinute && x <= kSessionLastMinute) {
-        live.lastSnapshot = 0;
-        return true;
-    }
-    if (x == kLastSnapshotMinute && live.lastSnapshot == 0) {
-        live.lastSnapshot = 1;
-        section.Send(CommandTarget::kMainWindow, CMD_LAST_JPG);
-    }
-    return false;
+bool IsInTradingSession(int hour, int minute) { return IsInSessionWindow(hour, minute, kSession); }
+
+bool IsLastSnapshotTime(int hour, int minute) { return hour * 60 + minute == kLastSnapshotMinute; }
+
+NewBarKind IsNewBar(TradeFlowFeed& feed, const BarTime& stamp) {
+    ChartRecord* c = feed.history.targetRecord;
+    if (!IsChartUsable(c)) return NewBarKind::kNone;
+    const int raw = feed.interval.load();
+    NewBarRule rule;
+    rule.interval = raw;
+    rule.dateOnly = raw == 240 || raw == 390;
+    return ClassifyNewBar(stamp, BarTimeAt(*c, c->barCount - 1), rule);
 }
 
-bool IsNewBar(TradeFlowFeed& feed, int minute, int hour, int second, int year, int month, int day) {
-    (void)second;
-    ChartRecord* c = feed.history.targetRecord;
-    if (!IsChartUsable(c)) return false;
-    const int n = c->barCount - 1;
-    const int raw = feed.interval.load();
-    const int interval = SafeInterval(raw);
-    if (raw != 240 && raw != 390) {
-        if ((minute + hour * 60) / interval > (c->minute[n] + c->hour[n] * 60) / interval) return true;
-    }
-    if (IsLaterDate(year, month, day, c->year[n], c->month[n], c->day[n])) {
+bool CheckNewBar(TradeFlowFeed& feed, const BarTime& stamp) {
+    const NewBarKind kind = IsNewBar(feed, stamp);
+    if (kind == NewBarKind::kNone) return false;
+    if (kind == NewBarKind::kLaterDate) {
         feed.live.barClosed = 1;
         feed.live.newDay = 1;
-        return true;
     }
-    return false;
-}
-
-bool CheckNewBar(TradeFlowFeed& feed, int day, int month, int year, int minute, int hour, int second) {
-    if (!IsNewBar(feed, minute, hour, second, year, month, day)) return false;
     ChartRecord* c = feed.history.targetRecord;
     RollChartRecord(c);
-    const int n = c->barCount - 1;
-    c->day[n] = day;
-    c->month[n] = month;
-    c->year[n] = year;
-    c->hour[n] = hour;
-    c->minute[n] = minute;
-    c->second[n] = second;
+    SetBarTime(*c, c->barCount - 1, stamp);
     return true;
 }
 
 uint8_t ApplyRecordSet(RecordSection& section, UpdateRecord* u, const char* symbol, int h, int m, int s) {
-    (void)symbol;
     TradeFlowFeed& feed = section.feed();
-    LiveUpdateState& live = feed.live;
     if (feed.session.connected.load() == 0) return 0;
-    if (!IsInTradingSession(section, h, m)) return 0;
-    ChartRecord* c = feed.history.targetRecord;
-    if (!IsChartUsable(c)) return 0;
+    if (!PassSessionGate(section, h, m)) return 0;
+    if (!IsChartUsable(feed.history.targetRecord)) return 0;
+    FillSessionDateIfUnset(feed);
+    const ApplyTarget target = CaptureTarget(feed, symbol);
 
-    if (live.sessionYear == 0) {
-        const LocalDateTime today = feed.localClock();
-        live.sessionDay = static_cast<uint16_t>(today.day);
-        live.sessionMonth = static_cast<uint16_t>(today.month);
-        live.sessionYear = static_cast<uint16_t>(today.year);
+    const bool rolled = CheckNewBar(feed, SessionStamp(feed.live, u->hour, u->minute, s));
+    if (rolled) {
+        feed.live.barTotals = BarTotals{};
+        feed.live.previous = UpdateRecord{};
     }
+    const uint8_t result = rolled ? 1 : 0;
     const int raw = feed.interval.load();
     const int interval = SafeInterval(raw);
-
-    const bool rolled = CheckNewBar(feed, live.sessionDay, live.sessionMonth, live.sessionYear, u->minute, u->hour, s);
-    if (rolled) {
-        live.barTotals = BarTotals{};
-        live.previous = UpdateRecord{};
-    }
-    int n = c->barCount - 1;
     bool closedBar = false;
-
     if (interval == 1 || raw == 390) {
-        // One-minute way: each update is the whole bar so far.
-        if (u->close != 0.0) {
-            c->close[n] = u->close;
-            c->high[n] = u->high;
-            c->low[n] = u->low;
-            c->open[n] = u->open;
-            c->volume[n] = u->volume / 100.0;
-            StoreAllFlow(c, n, *u, false);
-            AlertsOf(feed).CheckSpikesOnChart(section, c);
-        }
-        TraceRecordSet(feed, TraceTag::kSet1, u, h, m, s);
+        if (!ApplyOneMinuteUpdate(section, target, *u, h, m, s)) return result;
     } else {
-        if (u->close != 0.0) {
-            if (rolled) {
-                c->close[n] = u->close;
-                c->high[n] = u->high;
-                c->low[n] = u->low;
-                c->open[n] = u->open;
-            } else {
-                c->close[n] = u->close;
-                if (u->high > c->high[n] || c->high[n] == 0.0) c->high[n] = u->high;
-                if (u->low < c->low[n] || c->low[n] == 0.0) c->low[n] = u->low;
-                if (c->open[n] == 0.0) c->open[n] = u->open;
-            }
-        }
+        ApplyCumulativePrices(target.record, *u, rolled);
         if (rolled) TraceRecordSet(feed, TraceTag::kRoll1, u, h, m, s);
-
-        // BarTotals: the final snapshots of the bar's completed minutes plus the
-        // latest snapshot of its current minute; the newest volume likewise.
-        if (s == 50) {
-            SubtractFromBar(live, c, n, live.previous);
-            AddToBar(live, c, n, *u);
-            AlertsOf(feed).CheckSpikesOnBarTotals(section, &live.barTotals);
-            c = feed.history.targetRecord;  // the check may have let the lock go
-            if (!IsChartUsable(c)) return rolled ? 1 : 0;
-            n = c->barCount - 1;
-            live.second50 = 1;
-            TraceRecordSet(feed, TraceTag::kSet51, u, h, m, s);
-        } else {
-            if (live.second50 == 0) SubtractFromBar(live, c, n, live.previous);
-            AddToBar(live, c, n, *u);
-            live.second50 = 0;
-        }
-        StoreAllFlow(c, n, live.barTotals, true);
-        if (s == 0) TraceRecordSet(feed, TraceTag::kSet00, u, h, m, s);
-
-        // Closing snapshot: second 50 of the bar's last minute.
-        if ((m + 1) % interval == 0 && s == 50) {
-            TraceRecordSet(feed, TraceTag::kSet52, u, h, m, s);
-            if (live.newDay == 0 && live.barClosed != 0) {
-                StoreAllFlow(c, n, live.barTotals, false);
-            } else {
-                StoreAllFlow(c, n, live.barTotals, true);
-                live.newDay = 0;
-            }
-            live.barClosed = 1;
-            closedBar = true;
-        }
+        if (!ApplyCumulativeFlow(section, target, *u, h, m, s)) return result;
+        closedBar = StoreClosingSnapshot(feed, target.record, *u, interval, h, m, s);
     }
-
-    live.barEndHour = u->hour;
-    live.barEndMinute = u->minute;
-    if (closedBar)
-        live.previous = UpdateRecord{};
-    else
-        live.previous = *u;
-
-    // Limit gate: only a move of less than 0.485 % runs the limit check; the first
-    // update after a load (last price 0) never does.
-    c = feed.history.targetRecord;
-    if (IsChartUsable(c)) {
-        const double close = c->close[c->barCount - 1];
-        const double last = live.lastPrice;
-        live.lastPrice = close;
-        if (std::fabs(close - last) < last * 0.00485) AlertsOf(feed).CheckLimitAlarms(section, close);
-    }
-    return rolled ? 1 : 0;
+    KeepForNextUpdate(feed.live, *u, closedBar);
+    RunLimitGate(section, target);
+    return result;
 }
 
 void StoreQuote(TradeFlowFeed* feed, const UpdateRecord* extracted) {

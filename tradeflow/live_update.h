@@ -4,7 +4,7 @@
 // end and applies it to the chart record: into the newest bar, or into a new bar
 // after the record rolled one bar to the left.
 //
-// The platform side (SClientCallback, kind 1 code 4):
+// The platform side (ExtractTradeUpdate, from SClientCallback kind 1 code 4):
 //   UpdateRecord u; QORR_SClient_ExtractTrade(symbol, data, &u);
 //   int r = ApplyTradeUpdate(feed, symbol, &u);
 //   r == 1: send CMD_NEW_BAR (then CMD_LAST_JPG); r == 0: send CMD_BAR_UPDATED.
@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "bar_time.h"
 #include "feed_effects.h"
 #include "feed_state.h"
 
@@ -32,21 +33,27 @@ int ApplyTradeUpdate(TradeFlowFeed* feed, const char* symbol, const UpdateRecord
 // of a row of second-0 updates at intervals other than 1.
 void SetClockFromUpdate(LiveUpdateState* live, int interval, int hour, int minute, int second);
 
-// Functions below run inside a RecordSection (record lock held). Those taking
-// the section may send, letting the lock go meanwhile.
-
-// Applies an update whose hour and minute already are its bar end; hour, minute
-// and second are its own stamp. Returns 1 when a new bar was started.
+// Runs inside a RecordSection (record lock held); its alert checks may send,
+// letting the lock go meanwhile. Applies an update whose hour and minute already
+// are its bar end; hour, minute and second are its own stamp. Returns 1 when a
+// new bar was started. After every send it checks that the chart still belongs
+// to `symbol` and to the same request, and stops writing when it does not.
 uint8_t ApplyRecordSet(RecordSection& section, UpdateRecord* update, const char* symbol, int hour, int minute,
                        int second);
-// 9:31 to 15:58 inclusive (and then the last-snapshot flag is cleared). At 16:00
-// sends CMD_LAST_JPG to the main window once a day.
-bool IsInTradingSession(RecordSection& section, int hour, int minute);
-// When the stamp starts a new bar: rolls the record and stamps the new newest bar.
-bool CheckNewBar(TradeFlowFeed& feed, int day, int month, int year, int minute, int hour, int second);
-// A later bucket of the interval on the same day (not for intervals 240 and 390),
-// or a later date (then also bar closed and new day).
-bool IsNewBar(TradeFlowFeed& feed, int minute, int hour, int second, int year, int month, int day);
+
+// The predicates below only answer; their callers act on the answer.
+
+// 9:31 to 15:58 inclusive, on the update's own stamp.
+bool IsInTradingSession(int hour, int minute);
+// 16:00: the update that announces the day's last snapshot (CMD_LAST_JPG).
+bool IsLastSnapshotTime(int hour, int minute);
+// An update stamped `stamp` (bar end, session date) against the newest bar: a
+// later bucket of the interval on the day (not for intervals 240 and 390), or a
+// later date.
+NewBarKind IsNewBar(TradeFlowFeed& feed, const BarTime& stamp);
+// When the stamp starts a new bar: rolls the record and stamps the new newest
+// bar; a later date also marks the bar closed and a new day.
+bool CheckNewBar(TradeFlowFeed& feed, const BarTime& stamp);
 
 // The quote extractors' portable half: keeps the quote in its own record with its
 // time moved to the bar end. The record must carry hour, minute and second at the

@@ -10,47 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "recording_notifier.h"
 #include "alerts.h"
 #include "command_codes.h"
 #include "live_update.h"
 
 namespace {
-
-class RecordingNotifier : public FeedNotifier {
-public:
-    struct Sent {
-        CommandTarget target;
-        int command;
-        bool lockFree;
-    };
-    explicit RecordingNotifier(TradeFlowFeed& feed) : feed_(feed) {}
-    void Send(CommandTarget target, int command) override {
-        sent.push_back({target, command, LockIsFree()});
-        if (onSend) onSend(command);
-    }
-    void SetStatusText(const char*) override {}
-    int Count(int command) const {
-        int n = 0;
-        for (const Sent& s : sent) n += s.command == command;
-        return n;
-    }
-    std::vector<Sent> sent;
-    std::function<void(int)> onSend;
-
-private:
-    bool LockIsFree() {
-        bool free = false;
-        std::thread probe([&] {
-            if (feed_.recordLock.try_lock()) {
-                free = true;
-                feed_.recordLock.unlock();
-            }
-        });
-        probe.join();
-        return free;
-    }
-    TradeFlowFeed& feed_;
-};
 
 class RecordingSounds : public AlertSoundOutput {
 public:

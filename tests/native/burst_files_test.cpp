@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "recording_notifier.h"
 #include "burst_files.h"
 #include "burst_pane.h"
 #include "feed_effects.h"
@@ -47,32 +48,6 @@ private:
     fs::path path_;
 };
 
-class RecordingNotifier : public FeedNotifier {
-public:
-    explicit RecordingNotifier(TradeFlowFeed& feed) : feed_(feed) {}
-    void Send(CommandTarget target, int command) override {
-        bool free = false;
-        std::thread probe([&] {
-            if (feed_.recordLock.try_lock()) {
-                free = true;
-                feed_.recordLock.unlock();
-            }
-        });
-        probe.join();
-        sent.push_back({target, command, free});
-    }
-    void SetStatusText(const char*) override {}
-    struct Sent {
-        CommandTarget target;
-        int command;
-        bool lockFree;
-    };
-    std::vector<Sent> sent;
-
-private:
-    TradeFlowFeed& feed_;
-};
-
 class CountingEffects : public BurstLoadEffects {
 public:
     explicit CountingEffects(TradeFlowFeed& feed) : feed_(feed) {}
@@ -89,10 +64,6 @@ private:
     TradeFlowFeed& feed_;
 };
 
-struct BarTime {
-    int year, month, day, hour, minute;
-};
-
 // A chart whose bars carry the given times (bar-end times).
 struct Chart {
     ChartRecord c;
@@ -100,11 +71,7 @@ struct Chart {
         EXPECT_TRUE(AllocChartRecord(int(bars.size()), &c));
         ClearBurstCounters(&c.bursts, c.barCount);
         for (int i = 0; i < c.barCount; ++i) {
-            c.year[i] = bars[i].year;
-            c.month[i] = bars[i].month;
-            c.day[i] = bars[i].day;
-            c.hour[i] = bars[i].hour;
-            c.minute[i] = bars[i].minute;
+            SetBarTime(c, i, bars[i]);
             c.close[i] = 100;
         }
     }
@@ -116,7 +83,7 @@ struct Chart {
 void AddDay(std::vector<BarTime>* bars, int y, int m, int d, int firstEnd, int count, int interval) {
     for (int k = 0; k < count; ++k) {
         const int t = firstEnd + k * interval;
-        bars->push_back({y, m, d, t / 60, t % 60});
+        bars->push_back(MakeBarTime(y, m, d, t / 60, t % 60, 0));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "byte_order.h"
@@ -114,6 +115,30 @@ TEST(FeedRecords, UpdateRecordRoundTripsThroughFixtureAndZeroesUnusedBytes) {
     std::vector<uint8_t> encoded(480, 0xEE);
     EncodeUpdateRecord(u, encoded.data());
     EXPECT_EQ(encoded, fixture);
+}
+
+TEST(FeedRecords, BlockDecodingEqualsFieldByFieldDecodingAndClearsUnusedBytes) {
+    std::mt19937 random(12345);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<uint8_t> bytes(480);
+        for (uint8_t& b : bytes) b = uint8_t(random());  // unused bytes too
+        HistoryBar block, fields;
+        std::memset(&block, 0xAB, sizeof block);
+        std::memset(&fields, 0xCD, sizeof fields);
+        DecodeHistoryBar(bytes.data(), block);
+        DecodeHistoryBarByFields(bytes.data(), fields);
+        ASSERT_EQ(0, std::memcmp(&block, &fields, sizeof block)) << "round " << round;
+        EXPECT_EQ(block.unused472[7], 0);
+        EXPECT_EQ(block.flow[2].pad[3], 0);
+
+        UpdateRecord u1, u2;
+        std::memset(&u1, 0xAB, sizeof u1);
+        std::memset(&u2, 0xCD, sizeof u2);
+        DecodeUpdateRecord(bytes.data(), u1);
+        DecodeUpdateRecordByFields(bytes.data(), u2);
+        ASSERT_EQ(0, std::memcmp(&u1, &u2, sizeof u1)) << "round " << round;
+        EXPECT_EQ(u1.unused5[18], 0);
+    }
 }
 
 TEST(FeedRecords, HistoryRequestAndDateNoticeFixtures) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "debug_log.h"
+#include "log_folder.h"
+#include "session_log.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +26,6 @@ LocalDateTime FixedTime() {
     t.minute = 31;
     t.second = 5;
     return t;
-}
-
-std::vector<std::string> ReadLines(const fs::path& path) {
-    std::ifstream in(path);  // text mode: the same lines on every platform
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 class LogFolder : public ::testing::Test {

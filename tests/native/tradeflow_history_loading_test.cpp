@@ -10,40 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "history_block.h"
+#include "recording_notifier.h"
 #include "bar_time.h"
 #include "command_codes.h"
 #include "history_loading.h"
 #include "qorr_api.h"
 
 namespace {
-
-class RecordingNotifier : public FeedNotifier {
-public:
-    struct Sent {
-        CommandTarget target;
-        int command;
-        bool lockFree;
-    };
-    explicit RecordingNotifier(TradeFlowFeed& feed) : feed_(feed) {}
-    void Send(CommandTarget target, int command) override { sent.push_back({target, command, LockIsFree()}); }
-    void SetStatusText(const char*) override {}
-    std::vector<Sent> sent;
-
-private:
-    // Another thread must be able to take the record lock while we send.
-    bool LockIsFree() {
-        bool free = false;
-        std::thread probe([&] {
-            if (feed_.recordLock.try_lock()) {
-                free = true;
-                feed_.recordLock.unlock();
-            }
-        });
-        probe.join();
-        return free;
-    }
-    TradeFlowFeed& feed_;
-};
 
 class RecordingAlerts : public AlertChecks {
 public:
@@ -69,42 +43,6 @@ struct Fixture {
     ~Fixture() { FreeChartRecord(&chart); }
     bool Request(const char* symbol, const char* code) { return BeginHistoryRequest(&feed, symbol, code, &chart); }
     BarDataDisposition Deliver(BarDataBlock* block) { return HandleBarDataEvent(&feed, QORR_BD_BARDATAINFO, block); }
-};
-
-struct Block {
-    BarDataBlock block{};
-    std::vector<HistoryBar> bars;
-    Block(const char* symbol, const char* interval, int day = 3, int month = 3, int year = 2026) {
-        std::strncpy(block.symbol, symbol, sizeof block.symbol - 1);
-        std::strncpy(block.interval, interval, sizeof block.interval - 1);
-        block.day = uint8_t(day);
-        block.month = uint8_t(month);
-        block.year = uint16_t(year);
-        block.hour = 11;
-        block.minute = 22;
-        block.second = 37;
-        bars.reserve(64);  // Add hands out references
-    }
-    HistoryBar& Add(int hour, int minute, double close, int day = 3, int month = 3, int year = 2026) {
-        HistoryBar b{};
-        b.day = uint8_t(day);
-        b.month = uint8_t(month);
-        b.year = uint16_t(year);
-        b.hour = uint8_t(hour);
-        b.minute = uint8_t(minute);
-        b.open = close - 0.5;
-        b.high = close + 1;
-        b.low = close - 1;
-        b.close = close;
-        b.volume = 12345;
-        bars.push_back(b);
-        return bars.back();
-    }
-    BarDataBlock* get() {
-        block.bars = bars.data();
-        block.barCount = int32_t(bars.size());
-        return &block;
-    }
 };
 
 // --- Re-stamping, filters and slots ---------------------------------------------

@@ -12,44 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "log_folder.h"
+#include "recording_notifier.h"
 #include "debug_log.h"
 #include "command_codes.h"
 #include "history_loading.h"
 #include "live_update.h"
 
 namespace {
-
-class RecordingNotifier : public FeedNotifier {
-public:
-    struct Sent {
-        CommandTarget target;
-        int command;
-        bool lockFree;
-    };
-    explicit RecordingNotifier(TradeFlowFeed& feed) : feed_(feed) {}
-    void Send(CommandTarget target, int command) override { sent.push_back({target, command, LockIsFree()}); }
-    void SetStatusText(const char*) override {}
-    int Count(int command) const {
-        int n = 0;
-        for (const Sent& s : sent) n += s.command == command;
-        return n;
-    }
-    std::vector<Sent> sent;
-
-private:
-    bool LockIsFree() {
-        bool free = false;
-        std::thread probe([&] {
-            if (feed_.recordLock.try_lock()) {
-                free = true;
-                feed_.recordLock.unlock();
-            }
-        });
-        probe.join();
-        return free;
-    }
-    TradeFlowFeed& feed_;
-};
 
 // Records the checks; the spike checks raise an alert, as a live level would.
 class RecordingAlerts : public AlertChecks {
@@ -350,7 +320,11 @@ TEST(LiveUpdate, NewBarByLaterBucketOrLaterDate) {
         live.chart.month[live.n] = c.newestMonth;
         live.chart.day[live.n] = c.newestDay;
         std::lock_guard<std::mutex> hold(live.feed.recordLock);
-        EXPECT_EQ(IsNewBar(live.feed, c.minute, c.hour, 0, c.year, c.month, c.day), c.expected);
+        BarTime stamp;
+        stamp.year = c.year, stamp.month = c.month, stamp.day = c.day, stamp.hour = c.hour, stamp.minute = c.minute;
+        EXPECT_EQ(IsNewBar(live.feed, stamp) != NewBarKind::kNone, c.expected);
+        EXPECT_EQ(live.feed.live.newDay, 0) << "the test only answers";
+        EXPECT_EQ(CheckNewBar(live.feed, stamp), c.expected);
         EXPECT_EQ(live.feed.live.newDay, c.newDay ? 1 : 0);
         EXPECT_EQ(live.feed.live.barClosed, c.newDay ? 1 : 0);
     }
@@ -399,6 +373,68 @@ TEST(LiveUpdate, OnlyTheSymbolOfTheInterestIsApplied) {
     EXPECT_EQ(live.feed.session.interest.load(), 0);
 }
 
+// The user-interface thread switches the chart to another symbol while the
+// update waits in a send (an alert): the old symbol's update must not be written
+// into the freshly cleared record, nor into the new request's live state.
+class SwitchingNotifier : public FeedNotifier {
+public:
+    SwitchingNotifier(TradeFlowFeed& feed, ChartRecord& chart) : feed_(feed), chart_(chart) {}
+    void Send(CommandTarget, int command) override {
+        if (command != CMD_SPIKE_ALERT || switched) return;
+        switched = true;
+        DropSymbolInterest(&feed_);
+        {
+            std::lock_guard<std::mutex> hold(feed_.recordLock);
+            ClearChartRecord(&chart_);
+        }
+        EXPECT_TRUE(BeginHistoryRequest(&feed_, "XYZ", "5", &chart_));
+        EXPECT_TRUE(SetSymbolInterest(&feed_, "XYZ"));
+    }
+    void SetStatusText(const char*) override {}
+    bool switched = false;
+
+private:
+    TradeFlowFeed& feed_;
+    ChartRecord& chart_;
+};
+
+TEST(LiveUpdate, ASymbolSwitchDuringASendStopsTheOldUpdate) {
+    struct Case {
+        int interval;
+        Trade trade;  // raises a spike check
+    };
+    for (const Case& c : {Case{5, {10, 34, 50, 100.8, 100.9, 100.2, 100.0, 800, 80, 20}},
+                          Case{1, {10, 31, 20, 100.25, 100.5, 100.0, 100.1, 1234, 5, 2}}}) {
+        SCOPED_TRACE(c.interval);
+        Live live(c.interval, 10, c.interval == 5 ? 35 : 32);
+        SwitchingNotifier switching(live.feed, live.chart);
+        live.feed.notifier = &switching;
+        live.feed.live.lastPrice = 100.0;  // the limit gate would pass
+        live.Apply(c.trade);
+        ASSERT_TRUE(switching.switched);
+        const int n = live.n;
+        for (int t = 0; t < kTradeFilters; ++t) {
+            for (int k : {0, 3, 4, 30}) EXPECT_EQ(live.chart.series[t].f64[k][n], 0.0) << t << "/" << k;
+        }
+        EXPECT_EQ(live.chart.volume[n], 0.0);
+        EXPECT_EQ(live.chart.close[n], 0.0);
+        EXPECT_EQ(live.feed.live.previous.volume, 0) << "the new request starts from a clean bar";
+        EXPECT_EQ(live.feed.live.second50, 0);
+        EXPECT_EQ(live.feed.live.lastPrice, 0.0);
+        EXPECT_TRUE(live.alerts.limits.empty());
+
+        // The new symbol's updates apply as usual.
+        live.chart.hour[n] = 10;
+        live.chart.minute[n] = 35;
+        live.chart.year[n] = 2026;
+        live.chart.month[n] = 3;
+        live.chart.day[n] = 3;
+        live.Apply({10, 31, 20, 50.5, 50.5, 50.5, 50.5, 700, 7, 0}, "XYZ");
+        EXPECT_EQ(live.chart.close[n], 50.5);
+        live.feed.notifier = &live.notifier;
+    }
+}
+
 TEST(LiveUpdate, NothingIsAppliedWhileNotConnectedOrWithoutARecord) {
     Live live(5, 10, 35);
     live.feed.session.connected = 0;
@@ -432,17 +468,10 @@ TEST(LiveUpdate, QuotesKeepTheirTimeMovedToTheBarEnd) {
 // --- Trace lines -----------------------------------------------------------------------------
 
 TEST(LiveUpdate, TracingWritesOneLinePerStepWithItsFields) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("pvlk_live_trace_" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "Debugging");
+    TempLogFolder folder("pvlk_live_trace");
+    std::filesystem::create_directories(folder.dir / "Debugging");
     DebugLogState log;
-    std::snprintf(log.folder, sizeof log.folder, "%s%c", dir.string().c_str(), kPathSeparator);
-    log.clock = [] {
-        LocalDateTime t;
-        t.year = 2026, t.month = 3, t.day = 3, t.hour = 10, t.minute = 35, t.second = 1;
-        return t;
-    };
+    folder.Attach(&log, [] { return LocalDateTime{2026, 3, 3, 10, 35, 1}; });
     log.tracing = 1;
     SetDebugLogSubject(&log, "ABC", 5);
 
@@ -451,16 +480,12 @@ TEST(LiveUpdate, TracingWritesOneLinePerStepWithItsFields) {
     live.Apply({10, 34, 50, 100.8, 100.9, 100.2, 100.0, 800, 80, 20});
     live.Apply({10, 35, 0, 101.0, 101.5, 100.9, 100.95, 300, 30, 10});
 
-    std::ifstream in(dir / "Debugging" / "ABC_5.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> lines = folder.Lines("ABC_5.txt");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "03/03/2026|10:35:01|SET51 10:34:50 | 10:35:50 | 100.80  8 | 0 | 1080 , 60 | 80 | 20 |");
     EXPECT_EQ(lines[1].substr(20, 6), "SET52 ");
     EXPECT_EQ(lines[2].substr(20, 6), "ROLL1 ");
     EXPECT_EQ(lines[3].substr(20, 6), "SET00 ");
-    in.close();
-    fs::remove_all(dir);
 }
 
 }  // namespace

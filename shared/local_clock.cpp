@@ -2,13 +2,14 @@
 
 #include <ctime>
 
-LocalDateTime SystemLocalTime() {
-    std::time_t now = std::time(nullptr);
+LocalDateTime SystemLocalTime() { return LocalTimeOf(std::time(nullptr)); }
+
+LocalDateTime LocalTimeOf(std::time_t value) {
     std::tm tm{};
 #ifdef _WIN32
-    localtime_s(&tm, &now);
+    localtime_s(&tm, &value);
 #else
-    localtime_r(&now, &tm);
+    localtime_r(&value, &tm);
 #endif
     LocalDateTime t;
     t.year = tm.tm_year + 1900;

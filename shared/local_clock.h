@@ -1,6 +1,8 @@
 // The local wall clock, behind a function pointer so that tests can fix it.
 #pragma once
 
+#include <ctime>
+
 struct LocalDateTime {
     int year = 0;   // four digits
     int month = 0;  // 1-12
@@ -14,3 +16,5 @@ using LocalClockFn = LocalDateTime (*)();
 
 // The machine's local date and time now.
 LocalDateTime SystemLocalTime();
+// A time value as the machine's local date and time.
+LocalDateTime LocalTimeOf(std::time_t value);

@@ -1,0 +1,450 @@
+// Live trades of the breadth-model client: the main symbol's bars and the rolls
+// it drives, the advance and decline updates and the models, the spread
+// statistics, the session gate, the new-bar test, and the updates that must not
+// reach the records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "breadth_feed_fixture.h"
+#include "breadth_history.h"
+#include "breadth_model.h"
+#include "command_codes.h"
+#include "live_trades.h"
+#include "presets.h"
+#include "log_folder.h"
+
+namespace {
+
+constexpr int kBars = 64;
+constexpr int n = kBars - 1;
+
+// Records loaded for `preset`: the intraday records' newest bar ends at
+// hour:minute on 3 March 2026, the daily records' newest bar is that day's 16:00.
+struct Live : BreadthFeedFixture {
+    const BreadthPreset* preset;
+
+    explicit Live(int interval = 5, int presetNumber = 1, int hour = 10, int minute = 35)
+        : BreadthFeedFixture(kBars, interval, presetNumber) {
+        feed.live.sessionDay = 3;
+        feed.live.sessionMonth = 3;
+        feed.live.sessionYear = 2026;
+        preset = FindPreset(presetNumber);
+        const char* symbols[kBarRecordCount] = {preset->symbol,  preset->symbol,  preset->advance,
+                                                preset->decline, preset->advance, preset->decline};
+        const double closes[kBarRecordCount] = {400, 400, 1500, 1000, 1500, 1000};
+        for (int k = 0; k < kBarRecordCount; ++k) {
+            BarRecord& r = records.bar[k];
+            std::snprintf(r.symbol, sizeof r.symbol, "%s", symbols[k]);
+            const bool isDaily = k == 1 || k == 4 || k == 5;
+            r.interval = isDaily ? 390 : interval;
+            for (int i = 0; i < kBars; ++i) {
+                const int back = n - i;
+                r.close[i] = r.open[i] = closes[k] + (i % 7) * (k == 3 || k == 5 ? -3 : 3);
+                r.high[i] = r.close[i] + 1;
+                r.low[i] = r.close[i] - 1;
+                r.volume[i] = isDaily ? 50 : 5;
+                if (isDaily) {
+                    r.year[i] = 2026;
+                    r.month[i] = back == 0 ? 3 : 2;
+                    r.day[i] = back == 0 ? 3 : 1 + i % 28;
+                    r.hour[i] = 16;
+                    r.minute[i] = 0;
+                } else {
+                    const int end = hour * 60 + minute - back * interval;
+                    r.year[i] = 2026;
+                    r.month[i] = 3;
+                    r.day[i] = 3;
+                    r.hour[i] = end / 60;
+                    r.minute[i] = end % 60;
+                }
+            }
+        }
+        FillModelsAfterLoad(&feed);
+        MarkInterestSet(&feed);
+    }
+
+    int Trade(const char* symbol, int h, int m, int s, double close, int volume = 0) {
+        UpdateRecord u{};
+        u.hour = uint8_t(h);
+        u.minute = uint8_t(m);
+        u.second = uint8_t(s);
+        u.close = close;
+        u.volume = volume;
+        return ApplyTradeUpdate(&feed, symbol, &u);
+    }
+    int Main(int h, int m, int s, double close, int volume = 0) {
+        return Trade(preset->symbol, h, m, s, close, volume);
+    }
+    int Advance(int h, int m, int s, double value) { return Trade(preset->advance, h, m, s, value); }
+    int Decline(int h, int m, int s, double value) { return Trade(preset->decline, h, m, s, value); }
+};
+
+void ExpectTime(const BarRecord& r, int i, int hour, int minute, int day) {
+    EXPECT_EQ(r.hour[i], hour);
+    EXPECT_EQ(r.minute[i], minute);
+    EXPECT_EQ(r.day[i], day);
+}
+
+// The full pass leaves nothing to change: running it again gives the same values.
+void ExpectFullPassRan(ModelRecord* m, const EngineSettings& settings) {
+    std::vector<double> value(m->value, m->value + m->barCount), slope(m->slope, m->slope + m->barCount);
+    ComputeBreadthModel(m, settings);
+    for (int i = 0; i < m->barCount; ++i) {
+        ASSERT_EQ(m->value[i], value[i]) << i;
+        ASSERT_EQ(m->slope[i], slope[i]) << i;
+    }
+}
+
+// --- The main symbol -------------------------------------------------------------
+
+TEST(BreadthLive, Interval5TradesFillTheBarThenRollTheMainTheInternalsAndModel1) {
+    Live live(5);
+    EXPECT_EQ(live.Main(10, 34, 55, 401, 500), 0);
+    EXPECT_EQ(live.bar(0).close[n], 401);
+    EXPECT_EQ(live.bar(0).high[n], 401);
+    EXPECT_EQ(live.bar(0).volume[n], 5 + 5.0);
+    ExpectTime(live.bar(0), n, 10, 35, 3);
+    EXPECT_EQ(live.bar(1).close[n], 401) << "the daily bar follows every trade";
+
+    const double advanceClose = live.bar(2).close[n], declineClose = live.bar(3).close[n];
+    const double modelA = live.model(0).inputA[n], dailyA = live.model(1).inputA[n];
+    EXPECT_EQ(live.Main(10, 35, 5, 402, 300), 1);
+    // Record 0 starts the bar ending 10:40.
+    EXPECT_EQ(live.bar(0).close[n - 1], 401);
+    EXPECT_EQ(live.bar(0).close[n], 402);
+    EXPECT_EQ(live.bar(0).open[n], 402);
+    EXPECT_EQ(live.bar(0).volume[n], 3.0);
+    ExpectTime(live.bar(0), n, 10, 40, 3);
+    EXPECT_EQ(live.bar(0).second[n], 5);
+    // Records 2 and 3 open at their last close, with the new bar's time.
+    for (int k : {2, 3}) {
+        SCOPED_TRACE(k);
+        const double last = k == 2 ? advanceClose : declineClose;
+        EXPECT_EQ(live.bar(k).close[n - 1], last);
+        EXPECT_EQ(live.bar(k).open[n], last);
+        EXPECT_EQ(live.bar(k).close[n], last);
+        EXPECT_EQ(live.bar(k).volume[n], 0.0);
+        ExpectTime(live.bar(k), n, 10, 40, 3);
+    }
+    // Model 1 rolled with them and carries the new bar's time; model 2 did not.
+    EXPECT_EQ(live.model(0).inputA[n - 1], modelA);
+    EXPECT_EQ(live.model(0).inputA[n], advanceClose);
+    EXPECT_EQ(live.model(0).inputB[n], declineClose);
+    EXPECT_EQ(live.model(0).hour[n], 10);
+    EXPECT_EQ(live.model(0).minute[n], 40);
+    EXPECT_EQ(live.model(0).minute[n - 1], 35);
+    EXPECT_EQ(live.model(1).inputA[n], dailyA);
+    EXPECT_EQ(live.bar(1).day[n], 3) << "the daily record rolls only on a later date";
+    ExpectFullPassRan(&live.records.model[0], live.feed.model);
+    ExpectFullPassRan(&live.records.model[1], live.feed.model);
+
+    // The next trading day rolls the daily records and model 2 as well.
+    live.feed.live.sessionDay = 4;
+    EXPECT_EQ(live.Main(10, 36, 0, 403, 100), 1);
+    ExpectTime(live.bar(1), n, 10, 40, 4);
+    EXPECT_EQ(live.bar(1).close[n - 1], 402);
+    for (int k : {4, 5}) ExpectTime(live.bar(k), n, 10, 40, 4);
+    EXPECT_EQ(live.model(1).day[n], 4);
+    EXPECT_EQ(live.model(1).day[n - 1], 3);
+}
+
+TEST(BreadthLive, ALateTradeNeverStartsABar) {
+    Live live(5);
+    EXPECT_EQ(live.Main(10, 27, 0, 399), 0);  // bar end 10:30, before the newest
+    ExpectTime(live.bar(0), n, 10, 35, 3);
+    EXPECT_EQ(live.bar(0).close[n], 399);
+    EXPECT_EQ(live.Main(10, 34, 59, 398), 0);
+    ExpectTime(live.bar(2), n, 10, 35, 3);
+    // An earlier date with a greater day is not later either.
+    live.feed.live.sessionMonth = 2;
+    live.feed.live.sessionDay = 28;
+    EXPECT_EQ(live.Main(11, 0, 0, 397), 0);
+    ExpectTime(live.bar(0), n, 10, 35, 3);
+}
+
+TEST(BreadthLive, Interval30StartsANewBarOnAStrictlyLaterBarEnd) {
+    Live live(30, 1, 10, 30);
+    EXPECT_EQ(live.Main(11, 5, 0, 401), 1);  // ends 11:30: same minute as 10:30, one hour later
+    ExpectTime(live.bar(0), n, 11, 30, 3);
+    ExpectTime(live.bar(0), n - 1, 10, 30, 3);
+}
+
+TEST(BreadthLive, NewBarTest) {
+    struct Case {
+        const char* name;
+        int interval;
+        int newestMonth, newestDay, newestHour, newestMinute;
+        int month, day, hour, minute;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"30: 11:30 after 10:30", 30, 3, 3, 10, 30, 3, 3, 11, 30, true},
+        {"30: 11:00 after 10:30", 30, 3, 3, 10, 30, 3, 3, 11, 0, true},
+        {"30: same bar", 30, 3, 3, 10, 30, 3, 3, 10, 30, false},
+        {"30: earlier", 30, 3, 3, 10, 30, 3, 3, 10, 0, false},
+        {"5: next bar", 5, 3, 3, 10, 35, 3, 3, 10, 40, true},
+        {"1: next minute", 1, 3, 3, 10, 32, 3, 3, 10, 33, true},
+        {"1: later hour, smaller minute", 1, 3, 3, 10, 10, 3, 3, 11, 5, true},
+        {"60: next hour", 60, 3, 3, 10, 0, 3, 3, 11, 0, true},
+        {"60: same hour", 60, 3, 3, 10, 0, 3, 3, 10, 0, false},
+        {"240: later bar, same day", 240, 3, 3, 14, 0, 3, 3, 18, 0, false},
+        {"240: next day", 240, 3, 3, 14, 0, 3, 4, 13, 0, true},
+        {"daily: same day", 390, 3, 3, 16, 0, 3, 3, 10, 40, false},
+        {"daily: next day", 390, 3, 3, 16, 0, 3, 4, 10, 40, true},
+        {"daily: earlier date, greater day", 390, 2, 1, 16, 0, 1, 31, 16, 0, false},
+        {"5: next month, smaller day", 5, 2, 28, 10, 35, 3, 1, 10, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarRecord r;
+        ASSERT_TRUE(AllocBarRecord(4, &r));
+        r.interval = c.interval;
+        BarTime newest;
+        newest.year = 2026, newest.month = c.newestMonth, newest.day = c.newestDay;
+        newest.hour = c.newestHour, newest.minute = c.newestMinute;
+        SetBarTime(r, 3, newest);
+        BarTime stamp = newest;
+        stamp.month = c.month, stamp.day = c.day, stamp.hour = c.hour, stamp.minute = c.minute;
+        EXPECT_EQ(IsNewBar(r, stamp) != NewBarKind::kNone, c.expected);
+        EXPECT_EQ(r.minute[3], c.newestMinute) << "the test only answers";
+        FreeBarRecord(&r);
+    }
+}
+
+TEST(BreadthLive, MainVolumeFollowsSnapshotsAndAtInterval1OnlyTheWorkingRecord) {
+    Live one(1, 1, 10, 32);
+    one.Main(10, 31, 20, 401, 1234);
+    EXPECT_EQ(one.bar(0).volume[n], 12.34);
+    one.Main(10, 31, 30, 401, 2000);
+    EXPECT_EQ(one.bar(0).volume[n], 20.0) << "replaced, not added";
+    EXPECT_EQ(one.bar(1).volume[n], 50.0) << "the daily record's volume does not follow";
+
+    Live five(5);
+    struct Step {
+        int s, volume;
+        double bar, daily;
+    };
+    for (const Step& step : {Step{40, 400, 9, 54}, Step{50, 800, 13, 58}, Step{0, 100, 14, 59}}) {
+        five.Main(10, step.s == 0 ? 32 : 31, step.s, 401, step.volume);
+        EXPECT_EQ(five.bar(0).volume[n], step.bar) << step.s;
+        EXPECT_EQ(five.bar(1).volume[n], step.daily) << step.s;
+    }
+}
+
+// --- Advance and decline -----------------------------------------------------------
+
+TEST(BreadthLive, InternalsAreScaledByThePresetAndMoveBothModels) {
+    struct Case {
+        int preset;
+        double advance, decline;
+    };
+    for (const Case& c : {Case{4, 1500, 1000}, Case{1, 300, 200}}) {
+        SCOPED_TRACE(c.preset);
+        Live live(5, c.preset);
+        EXPECT_EQ(live.Advance(10, 31, 10, 300), 0);
+        EXPECT_EQ(live.Decline(10, 31, 10, 200), 0);
+        for (int k : {2, 4}) EXPECT_EQ(live.bar(k).close[n], c.advance) << k;
+        for (int k : {3, 5}) EXPECT_EQ(live.bar(k).close[n], c.decline) << k;
+        for (int m : {0, 1}) {
+            EXPECT_EQ(live.model(m).inputA[n], c.advance) << m;
+            EXPECT_EQ(live.model(m).inputB[n], c.decline) << m;
+            EXPECT_EQ(live.model(m).weight[n], c.advance - c.decline) << "the newest-bar pass ran";
+        }
+        EXPECT_EQ(live.feed.live.lastAdvance, int(c.advance));
+        EXPECT_EQ(live.feed.live.lastDecline, int(c.decline));
+        EXPECT_EQ(live.feed.live.lastAdvanceTime, 10 * 3600 + 31 * 60 + 10);
+        EXPECT_EQ(live.notifier.Count(CMD_STRIP_MODEL), 2);
+        EXPECT_TRUE(live.notifier.AllSentWithTheLockFree());
+        for (const auto& s : live.notifier.sent) EXPECT_EQ(s.target, CommandTarget::kStrip);
+    }
+}
+
+TEST(BreadthLive, AnInternalsValueForALaterBarWaitsAndOpensThatBar) {
+    Live live(5);
+    const double finalValue = live.bar(2).close[n];
+    EXPECT_EQ(live.Advance(10, 36, 0, 1600), 0);  // ends 10:40; the newest bar ends 10:35
+    EXPECT_EQ(live.bar(2).close[n], finalValue) << "the finished bar keeps its final value";
+    ExpectTime(live.bar(2), n, 10, 35, 3);
+    EXPECT_EQ(live.model(0).inputA[n], finalValue);
+    EXPECT_EQ(live.bar(4).close[n], 1600) << "the same day's daily bar takes it";
+    EXPECT_EQ(live.Advance(10, 41, 0, 1700), 0);  // a later bar still: replaces the one held
+
+    // The main symbol rolls into the bar ending 10:40: it opens at its last close,
+    // the value for 10:45 still waits.
+    EXPECT_EQ(live.Main(10, 36, 10, 401), 1);
+    EXPECT_EQ(live.bar(2).close[n - 1], finalValue);
+    EXPECT_EQ(live.bar(2).open[n], finalValue);
+    ExpectTime(live.bar(2), n, 10, 40, 3);
+    EXPECT_EQ(live.Main(10, 40, 0, 402), 1);
+    EXPECT_EQ(live.bar(2).open[n], 1700);
+    EXPECT_EQ(live.bar(2).close[n], 1700);
+    EXPECT_EQ(live.model(0).inputA[n], 1700);
+    ExpectTime(live.bar(2), n, 10, 45, 3);
+    EXPECT_EQ(live.Main(10, 45, 0, 403), 1);
+    EXPECT_EQ(live.bar(2).open[n], 1700) << "used once";
+
+    // A value for the current bar goes straight in.
+    EXPECT_EQ(live.Advance(10, 46, 0, 1750), 0);
+    EXPECT_EQ(live.bar(2).close[n], 1750);
+}
+
+TEST(BreadthLive, AnInternalsValueForAnEarlierBarDoesNotMoveTheNewestBarBack) {
+    Live live(5);
+    EXPECT_EQ(live.Main(10, 35, 5, 402), 1);  // the bar ending 10:40
+    EXPECT_EQ(live.Advance(10, 34, 58, 1510), 0);
+    EXPECT_EQ(live.bar(2).close[n], 1510);
+    ExpectTime(live.bar(2), n, 10, 40, 3);
+    EXPECT_EQ(live.Advance(10, 35, 10, 1520), 0);
+    EXPECT_EQ(live.bar(2).close[n], 1520) << "not held: it is the current bar's";
+    EXPECT_EQ(live.model(0).inputA[n], 1520);
+}
+
+TEST(BreadthLive, SpreadStatisticsScript) {
+    Live live(5);
+    EXPECT_EQ(live.feed.live.spreadFlag, 0);
+    live.Main(9, 31, 0, 401);  // the first 9:31 update starts the day's statistics
+    EXPECT_EQ(live.feed.live.spreadFlag, 1);
+    live.Advance(9, 40, 10, 1500);
+    EXPECT_EQ(live.feed.live.spread.day.maximum, 0) << "no decline value yet";
+    live.Decline(9, 40, 10, 1000);
+    for (const SpreadPair& p :
+         {live.feed.live.spread.early, live.feed.live.spread.morning, live.feed.live.spread.day}) {
+        EXPECT_EQ(p.maximum, 500);
+        EXPECT_EQ(p.minimum, 500);
+    }
+    live.Advance(10, 30, 0, 1400);  // times differ until the decline comes
+    EXPECT_EQ(live.feed.live.spread.day.minimum, 500);
+    live.Decline(10, 30, 0, 1000);
+    const SpreadStatistics& s = live.feed.live.spread;
+    EXPECT_EQ(s.early.maximum, 500);
+    EXPECT_EQ(s.early.minimum, 500);
+    EXPECT_EQ(s.morning.maximum, 500);
+    EXPECT_EQ(s.morning.minimum, 400);
+    EXPECT_EQ(s.day.maximum, 500);
+    EXPECT_EQ(s.day.minimum, 400);
+    live.Advance(12, 0, 0, 900);
+    live.Decline(12, 0, 0, 1000);
+    EXPECT_EQ(s.day.minimum, -100);
+    EXPECT_EQ(s.morning.minimum, 400);
+
+    // A maximum of 0 takes the next difference whatever it is.
+    SpreadStatistics fresh;
+    UpdateSpreadStatistics(&fresh, -20, 12 * 60);
+    EXPECT_EQ(fresh.day.maximum, -20);
+    EXPECT_EQ(fresh.day.minimum, -20);
+
+    // Started at 10:00: no 9:31 update, no statistics that day.
+    Live late(5);
+    late.Advance(10, 30, 0, 1400);
+    late.Decline(10, 30, 0, 1000);
+    EXPECT_EQ(late.feed.live.spread.day.maximum, 0);
+}
+
+// --- Session, clock and dropped updates -------------------------------------------
+
+TEST(BreadthLive, SessionGateOnTheBarEnd) {
+    struct Case {
+        int interval, hour, minute;
+        bool in;
+    };
+    const std::vector<Case> cases = {
+        {5, 9, 35, true},  {5, 9, 34, false},   {5, 9, 30, false}, {5, 10, 0, true},  {5, 15, 59, true},
+        {5, 16, 0, true},  {5, 16, 5, false},   {1, 9, 31, true},  {1, 9, 30, false}, {30, 9, 59, false},
+        {30, 10, 0, true}, {30, 16, 30, false}, {0, 9, 31, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsInTradingSession(c.hour, c.minute, c.interval), c.in)
+            << c.interval << " " << c.hour << ":" << c.minute;
+    }
+}
+
+TEST(BreadthLive, DroppedAndIgnoredUpdatesChangeNothing) {
+    Live live(5);
+    const double close = live.bar(0).close[n];
+    EXPECT_EQ(live.Main(9, 30, 59, 1), -1);
+    EXPECT_EQ(live.Main(9, 0, 0, 1), -1);
+    EXPECT_EQ(live.Main(16, 1, 0, 1), -1);  // ends 16:05
+    EXPECT_EQ(live.Trade("IBM", 10, 31, 0, 1), 0);
+    EXPECT_EQ(live.Trade(std::string(40, 'S').c_str(), 10, 31, 0, 1), 0);
+    live.feed.session.connected = 0;
+    EXPECT_EQ(live.Main(10, 31, 0, 1), 0);
+    live.feed.session.connected = 1;
+    live.feed.session.interest = 0;
+    EXPECT_EQ(live.Main(10, 31, 0, 1), 0);
+    EXPECT_EQ(live.Advance(10, 31, 0, 1), 0);
+    EXPECT_EQ(live.bar(0).close[n], close);
+    EXPECT_EQ(live.bar(2).close[n], 1500 + (n % 7) * 3);
+    EXPECT_EQ(live.feed.live.lastAdvance, 0);
+}
+
+TEST(BreadthLive, TheMainSymbolKeepsTheClockAndTellsTheStripAt930) {
+    Live live(5);
+    live.Main(10, 0, 0, 401);
+    EXPECT_EQ(live.feed.live.clockHour, 10);
+    EXPECT_EQ(live.feed.live.clockSecond, 0);
+    live.Main(10, 0, 0, 401);
+    EXPECT_EQ(live.feed.live.clockSecond, 10);
+    live.Main(10, 0, 20, 401);
+    EXPECT_EQ(live.feed.live.clockSecond, 30);
+    EXPECT_EQ(live.feed.live.clockMinuteOfDay, 600);
+    live.feed.live.stalenessCount = 4;
+    live.Advance(10, 1, 0, 1500);
+    EXPECT_EQ(live.feed.live.stalenessCount, 4) << "only the main symbol keeps the clock";
+    EXPECT_EQ(live.feed.live.clockMinute, 0);
+
+    EXPECT_EQ(live.Main(9, 30, 0, 401), -1);
+    EXPECT_EQ(live.feed.live.stalenessCount, 0);
+    ASSERT_EQ(live.notifier.Count(CMD_STRIP_TIME), 1);
+    EXPECT_TRUE(live.notifier.AllSentWithTheLockFree());
+}
+
+TEST(BreadthLive, ALoadThatBeginsDuringTheStripSendStopsTheOldUpdate) {
+    Live live(5);
+    live.notifier.onSend = [&](int command) {
+        if (command != CMD_STRIP_MODEL) return;
+        // The user-interface thread drops the interest and reloads the records.
+        StreamSymbols symbols;
+        BeginKillInterestFull(&live.feed, &symbols);
+        EndKillInterestFull(&live.feed);
+        std::lock_guard<std::mutex> hold(live.feed.recordLock);
+        ReallocBreadthRecords(&live.records, kBars, true);
+    };
+    live.Advance(10, 31, 0, 1600);
+    EXPECT_EQ(live.notifier.Count(CMD_STRIP_MODEL), 1);
+    EXPECT_EQ(live.feed.live.lastAdvance, 0);
+    EXPECT_EQ(live.feed.live.lastAdvanceTime, 0);
+    for (int k = 0; k < kBarRecordCount; ++k) EXPECT_EQ(live.bar(k).close[n], 0.0) << k;
+}
+
+// --- Trace lines -------------------------------------------------------------------
+
+TEST(BreadthLive, TracingWritesTheLiveLinesIntoTheIntervalsFile) {
+    TempLogFolder folder("pvlk_veltr_trace");
+    std::filesystem::create_directories(folder.dir / "Debugging");
+    DebugLogState log;
+    folder.Attach(&log, [] { return LocalDateTime{2026, 3, 3, 10, 35, 1}; });
+    ConfigureBreadthDebugLog(&log, 5);
+
+    Live live(5);
+    live.feed.debugLog = &log;
+    live.Main(10, 34, 55, 401);  // tracing off: nothing
+    EXPECT_TRUE(std::filesystem::is_empty(folder.dir / "Debugging"));
+    log.tracing = 1;
+    SetDebugLogSubject(&log, "anything", 5);  // the symbol does not name the file
+    live.Main(10, 35, 5, 402);
+    live.Main(16, 1, 0, 403);
+
+    EXPECT_EQ(folder.Lines("VELTR_5.txt"), (std::vector<std::string>{
+                                               "RAWU|10:35:05|10:40|SPY|402.00|",
+                                               "ROLL|10:35:05|10:40|SPY|402.00|1500|1000|",
+                                               "UPDT|10:35:05|10:40|SPY|402.00|1500|1000|",
+                                               "RAWU|16:01:00|16:05|SPY|403.00|",
+                                               "03/03/2026|10:35:01|INVT|16:05|",
+                                           }));
+}
+
+}  // namespace
