@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "flat_trendline.h"
+#include "chart_scale.h"
 #include "fuzz_support.h"
 #include "pen_counter.h"
 #include "settings.h"
@@ -18,16 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lines.Load(data);
     FUZZ_CHECK(lines.table().count == kFlatPlaces && pens.live() == kFlatPlaces);
 
-    TrendlineGeometry g;
-    g.topPrice = 101.0f;
-    g.bottomPrice = 99.0f;
-    g.topMargin = 20.0f;
-    g.pixelsPerPrice = 200.0f;
-    g.pixelsPerBar = 3.0f;
-    g.lastVisibleBar = 399;
-    g.plotHeight = 500;
-    g.priceScaler = 0.7f;
-    g.barsShown = 400;
+    const TrendlineGeometry g = PricePaneScale(399, 400);
     int x = 0;
     FUZZ_CHECK(FlatTrendlineEndColumn(g, &x));
     for (int k = 0; k < kFlatPlaces; ++k) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart_scale.h"
 #include "fuzz_support.h"
 #include "trendline.h"
 
@@ -64,16 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TrendlineStamp stamp;
     StampTrendlines(&stamp, loaded);
 
-    TrendlineGeometry g;
-    g.topPrice = 101.0f;
-    g.bottomPrice = 99.0f;
-    g.topMargin = 20.0f;
-    g.pixelsPerPrice = 200.0f;
-    g.pixelsPerBar = 3.0f;
-    g.lastVisibleBar = kBars - 2;
-    g.plotHeight = 500;
-    g.priceScaler = 0.7f;
-    g.barsShown = 200;
+    const TrendlineGeometry g = PricePaneScale(kBars - 2, 200);
     TrendlineSegment segments[kTrendlineCount];
     FUZZ_CHECK(TrendlineSegments(table, g, loaded.count, 640, segments) <= kTrendlineCount);
 
