@@ -14,6 +14,7 @@
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
+bash tools/setup.sh || { echo "fuzz: setup failed"; exit 1; }
 
 JOBS=${JOBS:-$(nproc)}
 FUZZ=${BUILD_ROOT:-$ROOT/build}/fuzz
