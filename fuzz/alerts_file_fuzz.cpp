@@ -3,6 +3,7 @@
 // run-time words start over, and the alert texts stay within their buffers.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "alerts.h"
