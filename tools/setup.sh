@@ -10,6 +10,7 @@ PACKAGES=(
   mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 xvfb xauth imagemagick x11-utils
   libstb-dev python3 python3-aiosmtpd dpkg-dev nasm
+  clang libclang-rt-dev
 )
 
 missing=()

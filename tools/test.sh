@@ -87,6 +87,10 @@ run_ctest native -j "$JOBS"
 run_ctest asan -j "$JOBS"
 run_ctest win64 -j "$JOBS"
 
+# The file and wire readers under libFuzzer (tools/fuzz.sh): one entry in the count.
+echo "== fuzz"
+if bash tools/fuzz.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+
 echo
 echo "total: $passed passed, $failed failed"
 [ $failed -eq 0 ]
