@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kPollMs = 50;
+constexpr int kDrainMs = 3000;
 constexpr int kRetryMs = 500;
 
 // Service codes after which the service closes the connection and no retry helps.
@@ -71,8 +72,12 @@ void FeedClient::StopCurrentLocked() {
     current_.reset();
     run->stop = true;
     if (run->ready) SendOn(*run, wire::EncodeEmpty(wire::kLogout));
+    // Only our direction closes: a full shutdown with answers still unread
+    // resets the connection, and the service would lose what we sent last
+    // (interest drops, the log-out). The library thread reads on until the
+    // service closes, then ends by itself.
     std::lock_guard<std::mutex> lock(run->sockMutex);
-    run->sock.ShutdownBoth();  // the library thread sees it and ends by itself
+    run->sock.ShutdownSend();
 }
 
 int FeedClient::Start() {
@@ -172,6 +177,18 @@ FeedClient::Outcome FeedClient::ReadLoop(const std::shared_ptr<Run>& run, bool r
     return Outcome::kStopped;
 }
 
+// After a stop: read and drop what the service still sends until it closes
+// (it does on our log-out), at most a few seconds, so our close resets nothing.
+void FeedClient::DrainUntilClosed(Run& run) {
+    char buf[4096];
+    for (int waited = 0; waited < kDrainMs; waited += kPollMs) {
+        const int r = net::WaitReadable(run.sock, kPollMs);
+        if (r < 0) return;
+        if (r == 0) continue;
+        if (run.sock.Recv(buf, sizeof buf) <= 0) return;
+    }
+}
+
 void FeedClient::RunLoop(std::shared_ptr<Run> run) {
     bool everReady = false;
     bool reconnecting = false;
@@ -203,6 +220,7 @@ void FeedClient::RunLoop(std::shared_ptr<Run> run) {
         Outcome outcome = ReadLoop(run, reconnecting, &becameReady);
         everReady = everReady || becameReady;
         run->ready = false;
+        if (outcome == Outcome::kStopped) DrainUntilClosed(*run);
         {
             std::lock_guard<std::mutex> lock(run->sockMutex);
             run->sock.Close();

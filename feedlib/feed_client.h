@@ -51,6 +51,7 @@ protected:
 
 private:
     void RunLoop(std::shared_ptr<Run> run);
+    void DrainUntilClosed(Run& run);
     enum class Outcome { kStopped, kTerminal, kLost };
     Outcome ReadLoop(const std::shared_ptr<Run>& run, bool reconnecting, bool* becameReady);
     void StopCurrentLocked();

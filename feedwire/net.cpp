@@ -75,6 +75,15 @@ void Socket::Close() {
     }
 }
 
+void Socket::ShutdownSend() {
+    if (h_ == kInvalid) return;
+#ifdef _WIN32
+    ::shutdown(SOCKET(h_), SD_SEND);
+#else
+    ::shutdown(h_, SHUT_WR);
+#endif
+}
+
 void Socket::ShutdownBoth() {
     if (h_ == kInvalid) return;
 #ifdef _WIN32

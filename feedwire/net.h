@@ -35,6 +35,8 @@ public:
     void Close();
     // Wakes a thread blocked in Recv or Accept on this socket without freeing it.
     void ShutdownBoth();
+    // No more sending; what the peer still sends can be read until it closes.
+    void ShutdownSend();
 
     // Sends all bytes; false when the connection failed.
     bool SendAll(const void* data, size_t size);

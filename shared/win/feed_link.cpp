@@ -147,6 +147,7 @@ void FeedLink::InitClients() {
 }
 
 void FeedLink::Connect() {
+    client_.ConnectStarting();
     client_.Trace("IN FEED CONNECT THREAD");
     state_.connected = 0;
     state_.barDataAnswered = 0;

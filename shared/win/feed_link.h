@@ -41,6 +41,8 @@ public:
     virtual const char* ApplicationId() = 0;
     virtual int ConnectedCommand() = 0;
     virtual void Trace(const char* text) = 0;
+    // Before the libraries are started (breadth: the debugging log is opened).
+    virtual void ConnectStarting() {}
     // Both libraries came up (breadth: the heartbeat timer is armed).
     virtual void Connected() {}
     // The streaming library's midnight roll while connected.

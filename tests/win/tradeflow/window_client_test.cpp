@@ -106,14 +106,22 @@ protected:
         return r.close[r.barCount - 1];
     }
 
-    // One live update of the shown symbol, applied once the newest close shows it.
-    bool Trade(const std::string& fields, double close) {
+    // One live update of the shown symbol, applied once the newest close shows
+    // it; an update of the newest bar also once the windows show it (a new bar
+    // is repainted later, as a whole).
+    bool Trade(const std::string& fields, double close, bool newBar = false) {
         const std::string answer = service_->Command("trade SPY " + fields);
         if (answer.rfind("OK 1", 0) != 0) {
             ADD_FAILURE() << answer;
             return false;
         }
-        return winharness::PumpUntil([&] { return NewestClose() == close; }, 3000);
+        // Applied and shown: the main window's handling of the update ends with
+        // the strip, after the chart's newest bar was drawn.
+        char shown[48];
+        std::snprintf(shown, sizeof shown, "%0.4f", close);
+        return winharness::PumpUntil(
+            [&] { return NewestClose() == close && (newBar || winharness::WindowText(Strip().lastPrice) == shown); },
+            3000);
     }
 
     // Requests a symbol through the strip's symbol field, as Enter there does.
@@ -352,7 +360,7 @@ TEST_F(WindowClientTest, TrendlineDrawnWithTheMouseIsSavedReloadedAndMovesWithAN
 
     // A new bar rolls in: the line keeps its bars, one place further left.
     const double close = NewestClose();
-    ASSERT_TRUE(Trade("10:33:10 close=" + std::to_string(close + 0.25), close + 0.25));
+    ASSERT_TRUE(Trade("10:33:10 close=" + std::to_string(close + 0.25), close + 0.25, true));
     winharness::PumpUntil([&] { return table[0].bar1 == drawn.bar1 - 1; }, 3000);
     EXPECT_EQ(table[0].bar1, drawn.bar1 - 1);
     EXPECT_EQ(table[0].bar2, drawn.bar2 - 1);

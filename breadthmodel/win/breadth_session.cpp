@@ -1,0 +1,187 @@
+#include "breadth_session.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "breadth_history.h"
+#include "live_trades.h"
+
+BreadthSession::BreadthSession(BreadthFeed& feed) : feed_(feed), link_(feed.session, *this) {
+    feed_.notifier = this;
+    feed_.debugLog = &debugLog_;
+    ConfigureBreadthDebugLog(&debugLog_, feed_.workingInterval.load());
+}
+
+BreadthSession::~BreadthSession() {
+    link_.Detach();
+    feed_.notifier = nullptr;
+    feed_.debugLog = nullptr;
+}
+
+void BreadthSession::SetWindows(HWND mainWindow, HWND strip) {
+    mainWindow_ = mainWindow;
+    strip_ = strip;
+    link_.SetMainWindow(mainWindow);
+}
+
+void BreadthSession::Send(CommandTarget target, int command) {
+    HWND to = nullptr;
+    switch (target) {
+    case CommandTarget::kNotifyWindow:
+        to = reinterpret_cast<HWND>(feed_.session.notifyWindow.load());
+        break;
+    case CommandTarget::kMainWindow:
+        to = mainWindow_;
+        break;
+    case CommandTarget::kStrip:
+        to = strip_;
+        break;
+    }
+    if (to != nullptr) SendMessageA(to, WM_COMMAND, WPARAM(command), 0);
+}
+
+void BreadthSession::SetStatusText(const char* text) {
+    std::snprintf(statusText_, sizeof statusText_, "%s", text ? text : "");
+    HWND strip = strip_;
+    if (strip != nullptr) SendMessageA(strip, WM_COMMAND, CMD_STRIP_STATUS, 0);
+}
+
+void BreadthSession::Trace(const char* text) { DebugLog(&debugLog_, text); }
+
+void BreadthSession::ConnectStarting() { OpenDebugLog(&debugLog_); }
+
+void BreadthSession::Connected() { link_.ArmMainTimer(TIMER_HEARTBEAT, kHeartbeatPeriodMs); }
+
+// The heartbeat stops at every log-off, connected or not (log-off runs on the
+// user-interface thread).
+void BreadthSession::LogOutStarting() {
+    if (HWND main = mainWindow_) KillTimer(main, TIMER_HEARTBEAT);
+}
+
+void BreadthSession::DropInterestOnLogOut() { KillSymbolInterestFULL(); }
+
+bool BreadthSession::BarData(int code, void* data) {
+    const BarDataResult r = HandleBarDataEvent(&feed_, code, data);
+    if (r.reloadBursts) {
+        if (HWND main = mainWindow_) PostMessageA(main, WM_RELOAD_BURSTS, 0, 0);
+    }
+    return r.disposition == BarDataDisposition::kRelease;
+}
+
+int BreadthSession::Stream(int code, const char* symbol, void* data) {
+    if (code == QORR_SS_TRADE) ExtractTradeUpdate(symbol, data);
+    return 1;
+}
+
+void BreadthSession::ExtractTradeUpdate(const char* symbol, void* data) {
+    UpdateRecord update;
+    if (QORR_SClient_ExtractTrade(symbol, data, &update) != 1) return;
+    const int r = ApplyTradeUpdate(&feed_, symbol, &update);
+    if (r == 1) Send(CommandTarget::kNotifyWindow, CMD_NEW_BAR);
+    if (r == 0) Send(CommandTarget::kNotifyWindow, CMD_BAR_UPDATED);
+}
+
+void BreadthSession::KillSymbolInterestFULL() {
+    Trace("KillSymbolInterestFULL IN");
+    StreamSymbols symbols;
+    if (BeginKillInterestFull(&feed_, &symbols)) {
+        SetStatusText("Deleting RecordSets -");
+        for (const char* symbol : symbols.symbol) {
+            if (symbol[0] != '\0') QORR_SClient_DelInterest(symbol, 0);
+        }
+    }
+    EndKillInterestFull(&feed_);
+    SetStatusText("Kill Done");
+    Trace("KillSymbolInterestFULL OUT");
+}
+
+void BreadthSession::KillSymbolInterestSingle(int index) {
+    char symbol[kBarSymbolSize] = {};
+    if (RecordSymbol(&feed_, index, symbol, sizeof symbol) && symbol[0] != '\0') QORR_SClient_DelInterest(symbol, 0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d Kill Done", index);
+    SetStatusText(text);
+}
+
+// Polls a sent request until it is answered or the time is up.
+void BreadthSession::PollHistory() {
+    const FeedWaitLimits& w = link_.waits();
+    HistoryHandshake& h = feed_.history;
+    for (int polls = 0; h.waiting == 1 && polls < w.historyPolls; ++polls) link_.Wait(DWORD(w.historyPollMs));
+}
+
+bool BreadthSession::ChartHistRequest(const char* symbol, int interval, int index) {
+    Trace("IN CHART REQUEST");
+    if (feed_.session.connected != 1) return false;
+    Send(CommandTarget::kStrip, CMD_STRIP_CLOCK_OFF);
+    if (!BeginHistoryRequest(&feed_, symbol, interval, index)) {
+        // A symbol that does not fit its record is refused, not cut.
+        Send(CommandTarget::kNotifyWindow, CMD_NO_DATA);
+        return false;
+    }
+    HistoryHandshake& h = feed_.history;
+    DebugLogFormat(&debugLog_, "REQUEST=%s,%s,%d", h.request.symbol, h.request.interval, h.request.barCount);
+    if (QORR_BDClient_GetBarData(&h.request, 0, 0) == 0) PollHistory();
+    // Whatever still waits is withdrawn, so a late answer is released, not kept.
+    if (h.waiting == 1) WithdrawHistoryRequest(&feed_);
+    if (h.success != 1 || !LoadDeliveredBlock(&feed_, index)) {
+        Trace("CHART HIST EXIT BAD");
+        Send(CommandTarget::kNotifyWindow, CMD_NO_DATA);
+        return false;
+    }
+    if (BarDataBlock* block = TakeDeliveredBlock(&feed_)) QORR_BDClient_DeleteBarData(block);
+    requestFlag = 1;
+    Send(CommandTarget::kStrip, CMD_STRIP_CLOCK_ON);
+    Trace("CHART HIST EXIT GOOD");
+    return true;
+}
+
+bool BreadthSession::SetNewSymbolInterestFull(const char* symbol, int interval, int preset) {
+    ResetPreviousTrade(&feed_);
+    RecordSetStep steps[kMaxRecordSetSteps];
+    const int n = PlanRecordSetRequests(symbol, interval, preset, feed_.adLoaded.load() != 0, steps);
+    bool mainLoaded = true;
+    for (int k = 0; k < n; ++k) {
+        char text[32];
+        std::snprintf(text, sizeof text, "Requesting Sets %c", steps[k].mark);
+        SetStatusText(text);
+        if (steps[k].recordIndex < 0) continue;
+        const bool loaded = ChartHistRequest(steps[k].symbol, steps[k].interval, steps[k].recordIndex);
+        if (steps[k].recordIndex == 0 && !loaded) mainLoaded = false;
+    }
+    SetStatusText("Record Sets In!");
+    FillModelsAfterLoad(&feed_);
+    SetStatusText(" ");
+    SetStatusText(" ");
+    Send(CommandTarget::kNotifyWindow, CMD_SETS_LOADED);
+    // The interest is marked first: updates of the three symbols apply from
+    // the moment the service starts sending them.
+    MarkInterestSet(&feed_);
+    const StreamSymbols symbols = InterestSymbols(&feed_);
+    for (const char* s : symbols.symbol) {
+        if (s[0] != '\0') QORR_SClient_SetInterest(s, 1, 0);
+    }
+    return mainLoaded;
+}
+
+void BreadthSession::RefreshRequest(int interval, RefreshHost& host) {
+    const bool haveSymbol = host.Symbol()[0] != '\0';
+    if (haveSymbol) host.SaveTrendlines();
+    host.SetInterval(interval);
+    ConfigureBreadthDebugLog(&debugLog_, feed_.workingInterval.load());
+    if (!host.LoggedInAndOnline() || !haveSymbol) return;
+    SetStatusText("Refresh...Cleaning Up");
+    KillSymbolInterestFULL();
+    host.ReallocateRecords();
+    feed_.adLoaded = 0;
+    host.ClearSignalsAndTrendlines();
+    char symbol[kBarSymbolSize] = {};
+    std::snprintf(symbol, sizeof symbol, "%s", host.Symbol());
+    for (char* c = symbol; *c != '\0'; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    char text[64];
+    std::snprintf(text, sizeof text, "Requesting %s", symbol);
+    SetStatusText(text);
+    SetNewSymbolInterestFull(symbol, feed_.workingInterval.load(), host.Preset());
+    SetStatusText("");
+}

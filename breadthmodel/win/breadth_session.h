@@ -1,0 +1,120 @@
+// The breadth-model client's feed session on Win32: the shared log-on and
+// log-off (FeedLink) with this client's application identifier, the
+// heartbeat, the streaming interest in the three symbols of a load (the main
+// symbol and the preset's advance and decline instruments), the six record
+// sets a symbol loads, the history request that waits on the user-interface
+// thread, the streaming and bar-data events, and the status text.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+
+#include "breadth_feed.h"
+#include "command_codes.h"
+#include "debug_log.h"
+#include "feed_link.h"
+#include "record_section.h"
+
+constexpr const char* kBreadthApplicationId = "SKVVL1";
+constexpr int TIMER_HEARTBEAT = 50;
+constexpr int kHeartbeatPeriodMs = 60000;
+// The bar-data thread asks the main window to reload the burst files (a date
+// notice while the bursts are on): the loading may show a box, so it runs on
+// the user-interface thread. WM_APP + 27.
+constexpr UINT WM_RELOAD_BURSTS = WM_APP + 27;
+// The pause after each single interest drop before a new symbol's request.
+constexpr DWORD kInterestDropPauseMs = 350;
+
+// What RefreshRequest needs of the main window.
+class RefreshHost {
+public:
+    virtual ~RefreshHost() = default;
+    virtual bool LoggedInAndOnline() = 0;
+    // The symbol requested last ("" while none was).
+    virtual const char* Symbol() = 0;
+    virtual int Preset() = 0;
+    // The trend lines of the last requested symbol, written under the
+    // IntervalCode still in force.
+    virtual void SaveTrendlines() = 0;
+    // SetIntervalCode and the working interval.
+    virtual void SetInterval(int interval) = 0;
+    // Bars held = the reload count, request flag set, last bar shown = bars
+    // held - 1, the records allocated anew (under the record lock).
+    virtual void ReallocateRecords() = 0;
+    // The SignalRecord and the 25 trend lines cleared.
+    virtual void ClearSignalsAndTrendlines() = 0;
+};
+
+class BreadthSession : private FeedLinkClient, private FeedNotifier {
+public:
+    explicit BreadthSession(BreadthFeed& feed);
+    ~BreadthSession() override;
+    BreadthSession(const BreadthSession&) = delete;
+    BreadthSession& operator=(const BreadthSession&) = delete;
+
+    BreadthFeed& feed() { return feed_; }
+    FeedLink& link() { return link_; }
+    FeedWaitLimits& waits() { return link_.waits(); }
+    DebugLogState& debugLog() { return debugLog_; }
+
+    // The main window (notify window of the log-on, timers, burst reloads)
+    // and the statistics strip (clock, model figures, status texts).
+    void SetWindows(HWND mainWindow, HWND strip);
+
+    // The last status text, also sent to the strip with CMD_STRIP_STATUS.
+    void SetStatusText(const char* text) override;
+    const char* StatusText() const { return statusText_; }
+
+    bool LogIn(HWND notifyWindow) { return link_.LogIn(notifyWindow); }
+    bool LogOut() { return link_.LogOut(); }
+    void ShutDown() { link_.ShutDown(); }
+    void Heartbeat() { link_.Heartbeat(); }
+
+    // Drops the interest in all three symbols (only while it is set); the
+    // advance and decline sets count as not loaded afterwards.
+    void KillSymbolInterestFULL();
+    // Drops the interest in BarRecord i's symbol; the interest flag stays.
+    void KillSymbolInterestSingle(int index);
+
+    // Loads the symbol's record sets (all six when the advance and decline
+    // sets are not loaded, else records 0 and 1), fills both models, sends
+    // CMD_SETS_LOADED and sets the interest in the three symbols. False when
+    // the main symbol's request at the working interval failed.
+    bool SetNewSymbolInterestFull(const char* symbol, int interval, int preset);
+    // One history request into BarRecord `index`; true when it was loaded.
+    bool ChartHistRequest(const char* symbol, int interval, int index);
+    // Switches the working interval and, when logged on with a symbol,
+    // loads everything again.
+    void RefreshRequest(int interval, RefreshHost& host);
+
+    // Set by every successful history load; the main window reads and
+    // clears it (CMD_SETS_LOADED reads the trend lines while it is set).
+    uint8_t requestFlag = 0;
+
+private:
+    // FeedLinkClient.
+    const char* ApplicationId() override { return kBreadthApplicationId; }
+    int ConnectedCommand() override { return CMD_CONNECTED_BREADTH; }
+    void Trace(const char* text) override;
+    void ConnectStarting() override;
+    void Connected() override;
+    void LogOutStarting() override;
+    void DropInterestOnLogOut() override;
+    bool BarData(int code, void* data) override;
+    int Stream(int code, const char* symbol, void* data) override;
+    // FeedNotifier: synchronous sends to our windows.
+    void Send(CommandTarget target, int command) override;
+
+    // Takes one trade out of the library, applies it to the records and
+    // tells the main window whether the main symbol began a new bar.
+    void ExtractTradeUpdate(const char* symbol, void* data);
+    void PollHistory();
+
+    BreadthFeed& feed_;
+    FeedLink link_;
+    DebugLogState debugLog_;
+    std::atomic<HWND> mainWindow_{nullptr};
+    std::atomic<HWND> strip_{nullptr};
+    char statusText_[256] = {};
+};
