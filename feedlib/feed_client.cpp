@@ -2,12 +2,10 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <thread>
 
 namespace {
 
-constexpr int kPollMs = 50;
 constexpr int kRetryMs = 500;
 
 // Service codes after which the service closes the connection and no retry helps.
@@ -40,7 +38,7 @@ void LibraryTrace(const char* library, const std::string& text) {
 int FeedClient::SetParms(const char* host, int port, const char* user, const char* password, const char* application) {
     std::lock_guard<std::mutex> lock(mutex_);
     host_ = Text(host);
-    port_ = port;
+    port_ = net::EffectivePort(port);
     user_ = Text(user);
     password_ = Text(password);
     application_ = Text(application);
@@ -69,17 +67,22 @@ void FeedClient::StopCurrentLocked() {
     if (!current_) return;
     std::shared_ptr<Run> run = std::move(current_);
     current_.reset();
-    run->stop = true;
+    // The log-off goes out before the library thread is told to end, which
+    // closes the socket.
     if (run->ready) SendOn(*run, wire::EncodeEmpty(wire::kLogout));
+    run->stop = true;
+    run->stopSignal.Wake();
     std::lock_guard<std::mutex> lock(run->sockMutex);
     run->sock.ShutdownBoth();  // the library thread sees it and ends by itself
 }
 
 int FeedClient::Start() {
-    std::shared_ptr<Run> run = std::make_shared<Run>();
+    std::shared_ptr<Run> run;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!initialised_ || !netStarted_) return -1;
+        run = std::make_shared<Run>();
+        if (!run->stopSignal.Valid()) return -1;
         // A second Start replaces the first connection, so no second log-on stays behind.
         StopCurrentLocked();
         run->host = host_;
@@ -132,9 +135,9 @@ FeedClient::Outcome FeedClient::ReadLoop(const std::shared_ptr<Run>& run, bool r
     wire::FrameReader reader;
     std::vector<uint8_t> buf(64 * 1024);
     while (!run->stop) {
-        int r = net::WaitReadable(run->sock, kPollMs);
-        if (r == 0) continue;
-        if (r < 0) return Outcome::kLost;
+        int r = net::WaitReadable(run->sock, run->stopSignal, net::kForever);
+        if (r == 2) return Outcome::kStopped;
+        if (r != 1) return Outcome::kLost;
         long n = run->sock.Recv(buf.data(), buf.size());
         if (n <= 0) return run->stop ? Outcome::kStopped : Outcome::kLost;
         reader.Feed(buf.data(), size_t(n));
@@ -182,8 +185,7 @@ void FeedClient::RunLoop(std::shared_ptr<Run> run) {
                 Deliver(run, QORR_KIND_ADMIN, QORR_QZX_CONNECTIONERROR, nullptr, nullptr);
                 break;
             }
-            for (int waited = 0; waited < kRetryMs && !run->stop; waited += kPollMs)
-                std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            net::WaitWoken(run->stopSignal, kRetryMs);
             continue;
         }
         {
