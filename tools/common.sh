@@ -46,13 +46,20 @@ pvlk_x_resources() {
 
 # pvlk_wine_prefix: creates $WINEPREFIX once and keeps its windows unmanaged
 # (without a window manager Wine waits 2 s whenever a shown window is hidden).
+# When it had to start Wine it waits for the prefix's server to end: Wine makes
+# sockets in its server, so the server must start in the network namespace of
+# the programs that use it.
 pvlk_wine_prefix() {
+  local started=0
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$WINE64" wineboot -i >/dev/null 2>&1
-    "$WINESERVER" -w
+    started=1
   fi
-  grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null ||
+  if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
     "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    started=1
+  fi
+  [ $started = 0 ] || "$WINESERVER" -w
 }
 
 # pvlk_free_port: prints a TCP port on 127.0.0.1 that nothing listens on now.

@@ -780,14 +780,13 @@ void ComputeEquityDay(const PriceModel& m, int64_t td, DayData* day) {
         burstK[j] = 0;
         const uint64_t h = At(burstBase, j);
         if (U16(h, 0) < kBurstsPerDay * shapes.volume[j] / shapes.volumeSum && day->burstCount < DayData::kMaxBursts) {
-            // Heavy-tailed sizes: most bursts double or triple their minute, a few
-            // carry many minutes' worth.
-            burstK[j] = Clamp(1.2 * Exp(-Log(U16(h, 1)) / 1.6), 1.2, 15.0);
+            // Most bursts double or triple their minute, a few make it six times.
+            burstK[j] = Clamp(Exp(-Log(U16(h, 1)) / 2.0), 1.0, 5.0);
             SimBurst& b = day->bursts[day->burstCount];
             b.minuteOfDay = kSessionOpenMinute + j;
             b.slice = static_cast<int>(U16(h, 2) * kSlicesPerMinute);
             b.buy = U16(h, 3) < 0.5 + 0.3 * z[j];
-            b.category = burstK[j] >= 8.0 ? 0 : burstK[j] >= 4.0 ? 1 : burstK[j] >= 2.0 ? 2 : 3;
+            b.category = burstK[j] >= 4.0 ? 0 : burstK[j] >= 3.0 ? 1 : burstK[j] >= 2.0 ? 2 : 3;
             day->minuteBurst[j] = static_cast<int16_t>(day->burstCount++);
         }
         weight[j] *= 1.0 + burstK[j];

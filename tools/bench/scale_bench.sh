@@ -4,19 +4,21 @@
 # network namespace and on an X display of their own, with every copy receiving
 # RATE live updates a second. After a warm-up it measures for DURATION seconds
 # and prints, per copy, CPU (% of a core and ms per update), resident memory and
-# backlog, and the CPU of the wineserver and the feed service.
+# backlog, and the CPU of the wineserver and the feed service. "ms/update" is
+# CPU time per update the copy took in (those sent less the growth of its queue).
 #
 #   bash tools/bench/scale_bench.sh [COPIES [RATE [DURATION]]]     (16 10 60)
 #
 # RATE 0 measures idle copies (no updates at all). Backlog is shown two ways:
 # "queued" counts the updates waiting in the copy's streaming connection (both
 # socket buffers), and "lag" is how far the copy's clock (read from its strip)
-# is behind the service's clock, in real seconds; the clock moves in 10-second
-# steps of simulated time, so lag carries up to 10/SPEED s of that step.
+# is behind the service's clock, in real seconds, beyond the 10 simulated
+# seconds by which a copy that keeps up trails (updates carry 10-second stamps),
+# so a lag under 10/SPEED s shows as 0.
 #
 # Environment: WARMUP (s, 20), SPEED (simulated seconds per second, 10), START
 # (simulated start, "2026-12-14 09:45:00"), SYMBOL (SPY), SAMPLE_EVERY (s, 10:
-# backlog samples during the run), JOBS, SKIP_BUILD=1, NATIVE_BIN and WIN64_BIN
+# queue samples during the run), JOBS, SKIP_BUILD=1, NATIVE_BIN and WIN64_BIN
 # (other binaries, e.g. an older build), NO_XRESOURCES=1 (measure without the
 # X resource file the scripts set). Needs root for the namespace; without it the
 # feed ports move to free ones through PVLK_BAR_DATA_PORT / PVLK_STREAMING_PORT.
@@ -141,28 +143,33 @@ queued() {
     END { for (p in pid) printf "%s %d\n", pid[p], (recvq[p] + sendq[p]) / frame }'
 }
 clock_seconds() { awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }' <<<"$1"; }
+# The service's clock is read right after the clients' (starting the reader takes
+# a second or so), so a lag is never understated.
 lags() {
-  local service_now
+  local clocks service_now
+  clocks=$("$WINE64" "$PEEK" 2>/dev/null | tr -d '\r')
   service_now=$(tools/feedctl clock show | awk '{ print $3 }')
-  "$WINE64" "$PEEK" 2>/dev/null | tr -d '\r' | awk -v now="$(clock_seconds "$service_now")" -v speed="$SPEED" '
+  awk -v now="$(clock_seconds "$service_now")" -v speed="$SPEED" '
     $2 == "busy" { print "busy"; next }
-    { split($2, t, ":"); printf "%.2f\n", (now - (t[1] * 3600 + t[2] * 60 + t[3])) / speed }'
+    { split($2, t, ":"); behind = now - (t[1] * 3600 + t[2] * 60 + t[3]) - 10
+      printf "%.2f\n", (behind > 0 ? behind : 0) / speed }' <<<"$clocks"
 }
 
 declare -A c0 c1
+QUEUED0=$(queued)
 for pid in "${CLIENT_PIDS[@]}"; do c0[$pid]=$(ticks "$pid"); done
 ws0=$( [ -n "$WS_PID" ] && ticks "$WS_PID" || echo 0)
 sv0=$(ticks "$SERVICE_PID")
 t0=$(date +%s.%N)
-echo "time  max queued  max lag (s)"
+# During the run only the socket queues are sampled: reading the clocks starts a
+# Wine process, which would count in the wineserver's figure.
+echo "time  most queued"
 elapsed=0
 while [ "$elapsed" -lt "$DURATION" ]; do
   step=$((DURATION - elapsed < SAMPLE_EVERY ? DURATION - elapsed : SAMPLE_EVERY))
   sleep "$step"
   elapsed=$((elapsed + step))
-  q=$(queued | awk 'BEGIN { m = 0 } $2 > m { m = $2 } END { print m }')
-  l=$(lags | sort -g | tail -n 1)
-  printf '%4d  %10s  %11s\n' "$elapsed" "$q" "${l:--}"
+  printf '%4d  %11s\n' "$elapsed" "$(queued | awk 'BEGIN { m = 0 } $2 > m { m = $2 } END { print m }')"
 done
 t1=$(date +%s.%N)
 for pid in "${CLIENT_PIDS[@]}"; do c1[$pid]=$(ticks "$pid"); done
@@ -181,8 +188,11 @@ k=0
 for pid in "${CLIENT_PIDS[@]}"; do
   k=$((k + 1))
   cpu=$(calc "(${c1[$pid]} - ${c0[$pid]}) / $hz")
-  per=$( [ "$RATE" = 0 ] && echo "-" || printf '%.3f' "$(calc "$cpu * 1000 / ($RATE * $wall)")")
   q=$(awk -v p="$pid" '$1 == p { print $2 }' <<<"$QUEUED")
+  q0=$(awk -v p="$pid" '$1 == p { print $2 }' <<<"$QUEUED0")
+  # Updates the copy took in: those sent, less the growth of its queue.
+  done_=$(calc "$RATE * $wall - (${q:-0} - ${q0:-0})")
+  per=$(awk -v c="$cpu" -v n="$done_" 'BEGIN { if (n > 0) printf "%.3f", c * 1000 / n; else print "-" }')
   printf '%-5s %8.2f %12s %9.1f %8s\n' "$k" "$(calc "100 * $cpu / $wall")" "$per" \
     "$(calc "$(rss_kb "$pid") / 1024")" "${q:--}"
 done | tee "$RUN/copies.txt"
@@ -191,4 +201,4 @@ printf 'wineserver CPU %.2f %%, RSS %.1f MB\n' "$(calc "100 * ($ws1 - $ws0) / $h
   "$(calc "$( [ -n "$WS_PID" ] && rss_kb "$WS_PID" || echo 0) / 1024")"
 printf 'feed service CPU %.2f %%, RSS %.1f MB\n' "$(calc "100 * ($sv1 - $sv0) / $hz / $wall")" \
   "$(calc "$(rss_kb "$SERVICE_PID") / 1024")"
-echo "clock lag per copy (s): ${LAGS:-none read}"
+echo "clock lag per copy (s, beyond the 10-second step): ${LAGS:-none read}"
