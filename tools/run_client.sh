@@ -16,7 +16,9 @@
 # Environment: SYMBOL, INTERVAL, SPEED (simulated seconds per second, 10),
 # SHOT_EVERY (seconds, 3), JOBS (build parallelism); BUILD_ROOT, or
 # NATIVE_BUILD and WIN64_BUILD, name the build folders (build/native,
-# build/win64); RUN_DIR the run folder (run).
+# build/win64); RUN_DIR the run folder (run); WINEPREFIX the demo's Wine prefix
+# (build/demo-wineprefix, apart from the tests' so that a test run never ends
+# the demo's Wine processes).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -32,7 +34,7 @@ RUN=${RUN_DIR:-$ROOT/run}
 NATIVE=$(realpath -m "$NATIVE"); WIN64=$(realpath -m "$WIN64"); RUN=$(realpath -m "$RUN")
 CLIENT_DIR=$RUN/client
 mkdir -p "$BUILD" "$RUN" "$CLIENT_DIR"
-export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix}
+export WINEPREFIX=${WINEPREFIX:-$BUILD/demo-wineprefix}
 export WINEDEBUG=-all
 
 [ -f "$NATIVE/build.ninja" ] || cmake -S . -B "$NATIVE" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -12,7 +12,7 @@ source tools/common.sh
 BUILD=${BUILD_ROOT:-$ROOT/build}
 RUN=$ROOT/run
 mkdir -p "$BUILD" "$RUN"
-export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix}
+export WINEPREFIX=${WINEPREFIX:-$BUILD/demo-wineprefix}
 export WINEDEBUG=-all
 
 for spec in "native" "win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake"; do
