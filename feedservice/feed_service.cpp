@@ -313,7 +313,8 @@ void FeedService::AcceptLoop(wire::Channel channel) {
         session->channel = channel;
         session->sock = std::move(sock);
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!accepting_) {
+        // Without its close signal a session could not be ended: refuse it.
+        if (!accepting_ || !session->closed.Valid()) {
             AddLog(std::string("connection-refused channel=") + ChannelName(channel));
             continue;  // the socket closes with the session
         }
