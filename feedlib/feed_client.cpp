@@ -1,15 +1,16 @@
 #include "feed_client.h"
 
+#include <chrono>
+
 #include <windows.h>
 
-#include <chrono>
 #include <thread>
 
 namespace {
 
-constexpr int kPollMs = 50;
-constexpr int kDrainMs = 3000;
 constexpr int kRetryMs = 500;
+// How long a stopped connection is read on for the service to close it.
+constexpr int kDrainMs = 3000;
 
 // Service codes after which the service closes the connection and no retry helps.
 bool IsTerminal(int code) {
@@ -41,7 +42,7 @@ void LibraryTrace(const char* library, const std::string& text) {
 int FeedClient::SetParms(const char* host, int port, const char* user, const char* password, const char* application) {
     std::lock_guard<std::mutex> lock(mutex_);
     host_ = Text(host);
-    port_ = port;
+    port_ = net::EffectivePort(port);
     user_ = Text(user);
     password_ = Text(password);
     application_ = Text(application);
@@ -70,8 +71,10 @@ void FeedClient::StopCurrentLocked() {
     if (!current_) return;
     std::shared_ptr<Run> run = std::move(current_);
     current_.reset();
-    run->stop = true;
+    // The log-off goes out before the library thread is told to end.
     if (run->ready) SendOn(*run, wire::EncodeEmpty(wire::kLogout));
+    run->stop = true;
+    run->stopSignal.Wake();
     // Only our direction closes: a full shutdown with answers still unread
     // resets the connection, and the service would lose what we sent last
     // (interest drops, the log-out). The library thread reads on until the
@@ -81,10 +84,12 @@ void FeedClient::StopCurrentLocked() {
 }
 
 int FeedClient::Start() {
-    std::shared_ptr<Run> run = std::make_shared<Run>();
+    std::shared_ptr<Run> run;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!initialised_ || !netStarted_) return -1;
+        run = std::make_shared<Run>();
+        if (!run->stopSignal.Valid()) return -1;
         // A second Start replaces the first connection, so no second log-on stays behind.
         StopCurrentLocked();
         run->host = host_;
@@ -137,9 +142,9 @@ FeedClient::Outcome FeedClient::ReadLoop(const std::shared_ptr<Run>& run, bool r
     wire::FrameReader reader;
     std::vector<uint8_t> buf(64 * 1024);
     while (!run->stop) {
-        int r = net::WaitReadable(run->sock, kPollMs);
-        if (r == 0) continue;
-        if (r < 0) return Outcome::kLost;
+        int r = net::WaitReadable(run->sock, run->stopSignal, net::kForever);
+        if (r == 2) return Outcome::kStopped;
+        if (r != 1) return Outcome::kLost;
         long n = run->sock.Recv(buf.data(), buf.size());
         if (n <= 0) return run->stop ? Outcome::kStopped : Outcome::kLost;
         reader.Feed(buf.data(), size_t(n));
@@ -181,10 +186,11 @@ FeedClient::Outcome FeedClient::ReadLoop(const std::shared_ptr<Run>& run, bool r
 // (it does on our log-out), at most a few seconds, so our close resets nothing.
 void FeedClient::DrainUntilClosed(Run& run) {
     char buf[4096];
-    for (int waited = 0; waited < kDrainMs; waited += kPollMs) {
-        const int r = net::WaitReadable(run.sock, kPollMs);
-        if (r < 0) return;
-        if (r == 0) continue;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        if (net::WaitReadable(run.sock, int(left.count())) != 1) return;
         if (run.sock.Recv(buf, sizeof buf) <= 0) return;
     }
 }
@@ -199,8 +205,7 @@ void FeedClient::RunLoop(std::shared_ptr<Run> run) {
                 Deliver(run, QORR_KIND_ADMIN, QORR_QZX_CONNECTIONERROR, nullptr, nullptr);
                 break;
             }
-            for (int waited = 0; waited < kRetryMs && !run->stop; waited += kPollMs)
-                std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            net::WaitWoken(run->stopSignal, kRetryMs);
             continue;
         }
         {

@@ -1,6 +1,7 @@
 // The core of our two feed libraries: one connection to the feed service, run on a
 // thread of the library's own that reads the service's frames and calls the
-// program's callback. The caller's thread never waits for that thread.
+// program's callback. The caller's thread never waits for that thread. The thread
+// blocks on its socket and a stop signal, so an idle connection costs nothing.
 #pragma once
 
 #include <atomic>
@@ -20,7 +21,8 @@ public:
     struct Run {
         std::atomic<bool> stop{false};
         std::atomic<bool> ready{false};
-        std::mutex sockMutex;  // guards sock for sends and close
+        net::Waker stopSignal;  // woken by Stop: ends waits on the socket and between retries
+        std::mutex sockMutex;   // guards sock for sends and close
         net::Socket sock;
         std::string host, user, password, application;
         int port = 0;

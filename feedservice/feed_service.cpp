@@ -10,12 +10,12 @@
 #include <set>
 #include <sstream>
 
+#include "burst_writer.h"
 #include "interval_code.h"
 
 namespace {
 
 constexpr size_t kMaxLogLines = 200000;
-constexpr int kPollMs = 50;
 constexpr int kMaxCatchUpSlices = 60;
 constexpr size_t kMaxControlLine = 4096;
 // A library that stops reading (its program hangs) is dropped rather than
@@ -62,8 +62,6 @@ std::string FormatDate(const SimDateTime& t) {
     return buf;
 }
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 // Symbols and texts from the wire are logged with anything unprintable masked.
 std::string Printable(const std::string& s) {
     std::string out = s;
@@ -79,6 +77,7 @@ struct FeedService::Session {
     int id = 0;
     wire::Channel channel = wire::kBarDataChannel;
     net::Socket sock;
+    net::Waker closed;  // woken by Close: ends the session thread's wait
     std::mutex sendMutex;
     std::atomic<bool> closing{false};
     std::atomic<bool> done{false};
@@ -94,7 +93,10 @@ struct FeedService::Session {
         closing = true;  // a frame cut short leaves the stream unusable
         return false;
     }
-    void Close() { closing = true; }
+    void Close() {
+        closing = true;
+        closed.Wake();
+    }
 };
 
 bool ReadServiceConfig(const std::string& path, ServiceConfig* config, std::string* error) {
@@ -130,6 +132,16 @@ bool ReadServiceConfig(const std::string& path, ServiceConfig* config, std::stri
             config->streaming = w[1] == "on";
         } else if (w[0] == "seed" && w.size() == 2) {
             config->seed = std::strtoull(w[1].c_str(), nullptr, 10);
+        } else if (w[0] == "update_rate" && w.size() == 2) {
+            ok = ParseDouble(w[1], &config->updateRate) && config->updateRate >= 0 && config->updateRate <= 10000;
+        } else if (w[0] == "update_log" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
+            config->logUpdates = w[1] == "on";
+        } else if (w[0] == "burst_folder" && w.size() == 2) {
+            config->burstFolder = w[1];
+        } else if (w[0] == "burst_symbol" && w.size() == 2) {
+            config->burstSymbol = w[1];
+        } else if (w[0] == "burst_days" && w.size() == 2) {
+            ok = ParseInt(w[1], &config->burstDays) && config->burstDays >= 1 && config->burstDays <= 1000;
         } else {
             ok = false;
         }
@@ -144,7 +156,13 @@ bool ReadServiceConfig(const std::string& path, ServiceConfig* config, std::stri
 FeedService::FeedService(ServiceConfig config) : config_(std::move(config)), market_(config_.seed) {
     clock_.Set(config_.start);
     clock_.SetSpeed(config_.speed);
+    clock_.SetOnChange([this] { WakeTicker(); });
     streaming_ = config_.streaming;
+    updateRate_ = config_.updateRate;
+    logUpdates_ = config_.logUpdates;
+    if (!config_.burstFolder.empty())
+        bursts_ =
+            std::make_unique<BurstFileWriter>(market_, config_.burstFolder, config_.burstSymbol, config_.burstDays);
 }
 
 FeedService::~FeedService() { Stop(); }
@@ -156,6 +174,11 @@ bool FeedService::Start(std::string* error) {
         return false;
     }
     netStarted_ = true;
+    stopSignal_ = std::make_unique<net::Waker>();
+    if (!stopSignal_->Valid()) {
+        *error = "cannot make the stop signal socket";
+        return false;
+    }
     listeners_[wire::kBarDataChannel] = net::Listen(config_.barDataPort, &barDataPort_);
     listeners_[wire::kStreamingChannel] = net::Listen(config_.streamingPort, &streamingPort_);
     if (!listeners_[0].Valid() || !listeners_[1].Valid()) {
@@ -192,6 +215,8 @@ void FeedService::Stop() {
         }
         return;
     }
+    stopSignal_->Wake();
+    WakeTicker();
     for (std::thread& t : threads_) t.join();
     threads_.clear();
     std::list<std::pair<std::shared_ptr<Session>, std::thread>> sessions;
@@ -277,7 +302,9 @@ void FeedService::ReapFinished() {
 void FeedService::AcceptLoop(wire::Channel channel) {
     net::Socket& listener = listeners_[channel];
     while (running_) {
-        if (net::WaitReadable(listener, kPollMs) != 1) continue;
+        const int ready = net::WaitReadable(listener, *stopSignal_, net::kForever);
+        if (ready == 2) return;
+        if (ready != 1) continue;
         net::Socket sock = net::Accept(listener);
         if (!sock.Valid()) continue;
         ReapFinished();
@@ -286,7 +313,8 @@ void FeedService::AcceptLoop(wire::Channel channel) {
         session->channel = channel;
         session->sock = std::move(sock);
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!accepting_) {
+        // Without its close signal a session could not be ended: refuse it.
+        if (!accepting_ || !session->closed.Valid()) {
             AddLog(std::string("connection-refused channel=") + ChannelName(channel));
             continue;  // the socket closes with the session
         }
@@ -300,9 +328,7 @@ void FeedService::Serve(std::shared_ptr<Session> s) {
     std::vector<uint8_t> buf(64 * 1024);
     const char* ch = ChannelName(s->channel);
     while (running_ && !s->closing) {
-        int ready = net::WaitReadable(s->sock, kPollMs);
-        if (ready == 0) continue;
-        if (ready < 0) break;
+        if (net::WaitReadable(s->sock, s->closed, net::kForever) != 1) break;
         long n = s->sock.Recv(buf.data(), buf.size());
         if (n <= 0) break;
         reader.Feed(buf.data(), size_t(n));
@@ -399,7 +425,7 @@ void FeedService::HandleLogin(const std::shared_ptr<Session>& s, const wire::Log
         s->Close();
         return;
     }
-    if (b.mode == Mode::kDelay) SleepMs(b.delayMs);
+    if (b.mode == Mode::kDelay) SleepUnlessStopped(b.delayMs);
 
     int refuse = 0;
     std::vector<std::shared_ptr<Session>> replaced;
@@ -490,7 +516,7 @@ void FeedService::HandleHistory(const std::shared_ptr<Session>& s, const wire::H
         s->Send(wire::Encode(answer));
         return;
     }
-    if (b.mode == Mode::kDelay) SleepMs(b.delayMs);
+    if (b.mode == Mode::kDelay) SleepUnlessStopped(b.delayMs);
     int code = 0;
     wire::BarDataMsg answer = BuildAnswer(r, clock_.Now(), &code);
     answer.requestId = m.requestId;
@@ -530,6 +556,14 @@ void FeedService::SendToChannel(wire::Channel channel, const std::vector<uint8_t
 }
 
 void FeedService::SendUpdates(const SimDateTime& stamp) {
+    // Each symbol's update is made and encoded once for every session.
+    struct Update {
+        bool known = false;
+        double close = 0;
+        std::vector<uint8_t> frame;
+    };
+    std::map<std::string, Update> updates;
+    const bool log = logUpdates_;
     for (auto& s : Sessions(wire::kStreamingChannel, true)) {
         std::vector<std::string> symbols;
         {
@@ -537,43 +571,115 @@ void FeedService::SendUpdates(const SimDateTime& stamp) {
             symbols.assign(s->interests.begin(), s->interests.end());
         }
         for (const std::string& symbol : symbols) {
-            wire::TradeMsg m;
-            m.symbol = symbol;
-            if (!market_.Snapshot(symbol, stamp, &m.update)) continue;
-            s->Send(wire::Encode(m));
-            AddLog("update symbol=" + symbol + " time=" + FormatTime(stamp) +
-                   " close=" + std::to_string(m.update.close));
+            auto found = updates.find(symbol);
+            if (found == updates.end()) {
+                Update u;
+                wire::TradeMsg m;
+                m.symbol = symbol;
+                if (market_.Snapshot(symbol, stamp, &m.update)) {
+                    u.known = true;
+                    u.close = m.update.close;
+                    u.frame = wire::Encode(m);
+                }
+                found = updates.emplace(symbol, std::move(u)).first;
+            }
+            if (!found->second.known) continue;
+            s->Send(found->second.frame);
+            if (log)
+                AddLog("update symbol=" + symbol + " time=" + FormatTime(stamp) +
+                       " close=" + std::to_string(found->second.close));
         }
     }
 }
 
+void FeedService::SendDateNotice(const SimDateTime& t, bool midnightRoll) {
+    if (midnightRoll) SendToChannel(wire::kStreamingChannel, wire::Encode(wire::AdminMsg{28}));
+    DateNotice notice{};
+    notice.day = uint8_t(t.day);
+    notice.month = uint8_t(t.month);
+    notice.year = uint16_t(t.year);
+    SendToChannel(wire::kBarDataChannel, wire::Encode(notice));
+}
+
+void FeedService::WakeTicker() {
+    {
+        std::lock_guard<std::mutex> lock(tickMutex_);
+        ++tickChanges_;
+    }
+    tickWake_.notify_all();
+}
+
+bool FeedService::SleepUnlessStopped(int ms) {
+    std::unique_lock<std::mutex> lock(tickMutex_);
+    tickWake_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !running_; });
+    return running_;
+}
+
+// Sleeps until the next thing is due: the next 10-second slice or midnight of the
+// simulated clock, or the next update of the load rate; a clock or streaming
+// change wakes it to compute that again. A standing clock with no rate sleeps
+// until woken.
 void FeedService::TickLoop() {
+    using Steady = std::chrono::steady_clock;
     int64_t now = clock_.NowSeconds();
     int64_t lastSlice = now / 10;
     int64_t lastDay = now / 86400;
+    Steady::time_point nextRateTick = Steady::now();
+    bool burstErrorLogged = false;
+    auto writeBursts = [&](int64_t at) {
+        if (!bursts_) return;
+        std::string error;
+        const int files = bursts_->Update(FromSeconds(at), &error);
+        if (files > 0) AddLog("bursts files=" + std::to_string(files) + " folder=" + bursts_->DayFolder());
+        if (files < 0 && !burstErrorLogged) {
+            AddLog("bursts-error " + error);
+            burstErrorLogged = true;
+        }
+    };
+    writeBursts(now);
     while (running_) {
-        SleepMs(20);
+        uint64_t changes;
+        {
+            std::lock_guard<std::mutex> lock(tickMutex_);
+            changes = tickChanges_;
+        }
         now = clock_.NowSeconds();
-        int64_t day = now / 86400;
+        const int64_t day = now / 86400;
         if (day > lastDay) {
             SimDateTime t = FromSeconds(now);
-            SendToChannel(wire::kStreamingChannel, wire::Encode(wire::AdminMsg{28}));
-            DateNotice notice{};
-            notice.day = uint8_t(t.day);
-            notice.month = uint8_t(t.month);
-            notice.year = uint16_t(t.year);
-            SendToChannel(wire::kBarDataChannel, wire::Encode(notice));
+            SendDateNotice(t, true);
             AddLog("midnight date=" + FormatDate(t));
         }
         lastDay = day;
-        int64_t slice = now / 10;
+        const int64_t slice = now / 10;
         if (slice < lastSlice) lastSlice = slice;  // the clock was set back
+        const double rate = updateRate_;
         if (streaming_) {
-            int64_t first = std::max(lastSlice + 1, slice - kMaxCatchUpSlices + 1);
+            const int64_t first = std::max(lastSlice + 1, slice - kMaxCatchUpSlices + 1);
             // The update stamped at a slice's start goes out when the slice has ended.
             for (int64_t k = first; k <= slice; ++k) SendUpdates(FromSeconds((k - 1) * 10));
+            const auto realNow = Steady::now();
+            if (rate > 0 && realNow >= nextRateTick) {
+                if (first > slice) SendUpdates(FromSeconds((slice - 1) * 10));  // the newest snapshot again
+                nextRateTick += std::chrono::microseconds(int64_t(1e6 / rate));
+                if (nextRateTick < realNow - std::chrono::milliseconds(100)) nextRateTick = realNow;
+            }
         }
+        if (slice != lastSlice) writeBursts(now);
         lastSlice = slice;
+
+        SimClock::RealTime deadline;
+        bool timed = clock_.RealTimeAt(std::min((slice + 1) * 10, (day + 1) * 86400), &deadline);
+        if (streaming_ && rate > 0 && (!timed || nextRateTick < deadline)) {
+            deadline = nextRateTick;
+            timed = true;
+        }
+        std::unique_lock<std::mutex> lock(tickMutex_);
+        auto woken = [&] { return !running_ || tickChanges_ != changes; };
+        if (timed)
+            tickWake_.wait_until(lock, deadline, woken);
+        else
+            tickWake_.wait(lock, woken);
     }
 }
 
@@ -595,138 +701,183 @@ std::string FeedService::Command(const std::string& line) {
     return result;
 }
 
-std::string FeedService::RunCommand(const std::vector<std::string>& w) {
-    const std::string& verb = w[0];
-    auto channels = [&](const std::string& name, std::vector<wire::Channel>* out) {
+// The scripted commands: one handler per verb, each checking its own words and
+// answering "OK ..." or its usage as "ERR ...".
+class FeedService::Verbs {
+public:
+    using Words = std::vector<std::string>;
+
+    static std::string Run(FeedService& f, const Words& w);
+
+private:
+    using Handler = std::string (*)(FeedService&, const Words&);
+    struct Entry {
+        const char* verb;
+        Handler run;
+    };
+    static const Entry kTable[];
+
+    static bool Channels(const std::string& name, std::vector<wire::Channel>* out) {
         if (name == "bd" || name == "both") out->push_back(wire::kBarDataChannel);
         if (name == "st" || name == "both") out->push_back(wire::kStreamingChannel);
         return !out->empty();
-    };
-    auto behaviour = [&](size_t at, Behaviour* b, bool forLogin) {
+    }
+
+    // MODE [ARG] at w[at]: normal, silent, twice (history only), refuse CODE,
+    // duplicate CODE (log-on only), delay MS.
+    static bool ParseBehaviour(const Words& w, size_t at, bool forLogin, Behaviour* b) {
         if (w.size() <= at) return false;
         const std::string& mode = w[at];
+        const size_t args = w.size() - at - 1;
         int n = 0;
-        if (mode == "normal" && w.size() == at + 1) {
+        if (mode == "normal" && args == 0) {
             *b = Behaviour{};
-        } else if (mode == "silent" && w.size() == at + 1) {
+        } else if (mode == "silent" && args == 0) {
             *b = Behaviour{Mode::kSilent, 0, 0};
-        } else if (mode == "twice" && !forLogin && w.size() == at + 1) {
+        } else if (mode == "twice" && !forLogin && args == 0) {
             *b = Behaviour{Mode::kTwice, 0, 0};
-        } else if ((mode == "refuse" || mode == "duplicate") && w.size() == at + 2 && ParseInt(w[at + 1], &n)) {
-            *b = Behaviour{mode == "refuse" ? Mode::kRefuse : Mode::kDuplicate, n, 0};
-        } else if (mode == "delay" && w.size() == at + 2 && ParseInt(w[at + 1], &n) && n >= 0) {
+        } else if (mode == "refuse" && args == 1 && ParseInt(w[at + 1], &n)) {
+            *b = Behaviour{Mode::kRefuse, n, 0};
+        } else if (mode == "duplicate" && forLogin && args == 1 && ParseInt(w[at + 1], &n)) {
+            *b = Behaviour{Mode::kDuplicate, n, 0};
+        } else if (mode == "delay" && args == 1 && ParseInt(w[at + 1], &n) && n >= 0) {
             *b = Behaviour{Mode::kDelay, 0, n};
         } else {
             return false;
         }
         return true;
-    };
+    }
 
-    if (verb == "user" && w.size() == 3) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        config_.users[w[1]] = w[2];
+    static std::string User(FeedService& f, const Words& w) {
+        if (w.size() != 3) return "ERR user NAME PASSWORD";
+        std::lock_guard<std::mutex> lock(f.mutex_);
+        f.config_.users[w[1]] = w[2];
         return "OK";
     }
-    if (verb == "login" && w.size() >= 3) {
+
+    static std::string Login(FeedService& f, const Words& w) {
         std::vector<wire::Channel> chs;
         Behaviour b;
-        if (!channels(w[1], &chs) || !behaviour(2, &b, true)) return "ERR login bd|st|both MODE";
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (wire::Channel c : chs) login_[c] = b;
+        if (w.size() < 3 || !Channels(w[1], &chs) || !ParseBehaviour(w, 2, true, &b))
+            return "ERR login bd|st|both MODE";
+        std::lock_guard<std::mutex> lock(f.mutex_);
+        for (wire::Channel c : chs) f.login_[c] = b;
         return "OK";
     }
-    if (verb == "history" && w.size() >= 2) {
+
+    static std::string History(FeedService& f, const Words& w) {
         Behaviour b;
-        if (!behaviour(1, &b, false) || b.mode == Mode::kDuplicate) return "ERR history MODE";
-        std::lock_guard<std::mutex> lock(mutex_);
-        history_ = b;
+        if (!ParseBehaviour(w, 1, false, &b)) return "ERR history MODE";
+        std::lock_guard<std::mutex> lock(f.mutex_);
+        f.history_ = b;
         return "OK";
     }
-    if (verb == "unknown" && w.size() == 2) {
-        market_.RemoveSymbol(w[1]);
+
+    static std::string Unknown(FeedService& f, const Words& w) {
+        if (w.size() != 2) return "ERR unknown SYMBOL";
+        f.market_.RemoveSymbol(w[1]);
         return "OK";
     }
-    if (verb == "known" && w.size() >= 2) {
+
+    static std::string Known(FeedService& f, const Words& w) {
         double price = 100.0;
-        if (w.size() >= 3 && !ParseDouble(w[2], &price)) return "ERR known SYMBOL [PRICE [DESCRIPTION]]";
+        if (w.size() < 2 || (w.size() >= 3 && !ParseDouble(w[2], &price)))
+            return "ERR known SYMBOL [PRICE [DESCRIPTION]]";
         std::string description;
         for (size_t i = 3; i < w.size(); ++i) description += (i > 3 ? " " : "") + w[i];
-        market_.AddSymbol(w[1], description, price);
+        f.market_.AddSymbol(w[1], description, price);
         return "OK";
     }
-    if ((verb == "admin" || verb == "drop") && (w.size() == 2 || w.size() == 3)) {
+
+    static std::string Admin(FeedService& f, const Words& w) {
         std::vector<wire::Channel> chs;
         int code = 0;
-        if (!channels(w[1], &chs) || (w.size() == 3 && !ParseInt(w[2], &code)) || (verb == "admin" && w.size() != 3))
-            return "ERR " + verb + " bd|st|both CODE";
+        if (w.size() != 3 || !Channels(w[1], &chs) || !ParseInt(w[2], &code)) return "ERR admin bd|st|both CODE";
         for (wire::Channel c : chs) {
-            if (verb == "admin") {
-                SendToChannel(c, wire::Encode(wire::AdminMsg{code}));
-                AddLog(std::string("admin channel=") + ChannelName(c) + " code=" + std::to_string(code));
-            } else {
-                DropChannel(c, code);
-            }
+            f.SendToChannel(c, wire::Encode(wire::AdminMsg{code}));
+            f.AddLog(std::string("admin channel=") + ChannelName(c) + " code=" + std::to_string(code));
         }
         return "OK";
     }
-    if (verb == "accept" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        accepting_ = w[1] == "on";
+
+    static std::string Drop(FeedService& f, const Words& w) {
+        std::vector<wire::Channel> chs;
+        int code = 0;
+        if ((w.size() != 2 && w.size() != 3) || !Channels(w[1], &chs) || (w.size() == 3 && !ParseInt(w[2], &code)))
+            return "ERR drop bd|st|both [CODE]";
+        for (wire::Channel c : chs) f.DropChannel(c, code);
         return "OK";
     }
-    if ((verb == "datenotice" || verb == "midnight") && w.size() == 1) {
-        SimDateTime t = clock_.Now();
-        if (verb == "midnight") SendToChannel(wire::kStreamingChannel, wire::Encode(wire::AdminMsg{28}));
-        DateNotice notice{};
-        notice.day = uint8_t(t.day);
-        notice.month = uint8_t(t.month);
-        notice.year = uint16_t(t.year);
-        SendToChannel(wire::kBarDataChannel, wire::Encode(notice));
-        AddLog(verb + " date=" + FormatDate(t));
+
+    static std::string Accept(FeedService& f, const Words& w) {
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return "ERR accept on|off";
+        std::lock_guard<std::mutex> lock(f.mutex_);
+        f.accepting_ = w[1] == "on";
         return "OK";
     }
-    if (verb == "clock" && w.size() >= 2) {
+
+    static std::string DateNotice(FeedService& f, const Words& w) {
+        if (w.size() != 1) return "ERR " + w[0];
+        const SimDateTime t = f.clock_.Now();
+        f.SendDateNotice(t, w[0] == "midnight");
+        f.AddLog(w[0] + " date=" + FormatDate(t));
+        return "OK";
+    }
+
+    static std::string Clock(FeedService& f, const Words& w) {
         SimDateTime t;
         double speed = 0;
-        if (w[1] == "set" && w.size() == 4 && ParseSimDateTime((w[2] + " " + w[3]).c_str(), &t)) {
-            clock_.Set(t);
-        } else if (w[1] == "speed" && w.size() == 3 && ParseDouble(w[2], &speed) && speed >= 0) {
-            clock_.SetSpeed(speed);
-        } else if (w[1] == "pause" && w.size() == 2) {
-            clock_.Pause();
-        } else if (w[1] == "resume" && w.size() == 2) {
-            clock_.Resume();
-        } else if (w[1] == "show" && w.size() == 2) {
-        } else {
+        const std::string sub = w.size() >= 2 ? w[1] : "";
+        if (sub == "set" && w.size() == 4 && ParseSimDateTime((w[2] + " " + w[3]).c_str(), &t)) {
+            f.clock_.Set(t);
+        } else if (sub == "speed" && w.size() == 3 && ParseDouble(w[2], &speed) && speed >= 0) {
+            f.clock_.SetSpeed(speed);
+        } else if (sub == "pause" && w.size() == 2) {
+            f.clock_.Pause();
+        } else if (sub == "resume" && w.size() == 2) {
+            f.clock_.Resume();
+        } else if (!(sub == "show" && w.size() == 2)) {
             return "ERR clock set DATE TIME | speed X | pause | resume | show";
         }
-        SimDateTime now = clock_.Now();
+        const SimDateTime now = f.clock_.Now();
         return "OK " + FormatDate(now) + " " + FormatTime(now);
     }
-    if (verb == "stream" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
-        streaming_ = w[1] == "on";
+
+    static std::string Stream(FeedService& f, const Words& w) {
+        double rate = 0;
+        if (w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
+            f.streaming_ = w[1] == "on";
+        } else if (w.size() == 3 && w[1] == "rate" && ParseDouble(w[2], &rate) && rate >= 0 && rate <= 10000) {
+            f.updateRate_ = rate;
+        } else {
+            return "ERR stream on|off | rate X";
+        }
+        f.WakeTicker();
         return "OK";
     }
-    if ((verb == "trade" || verb == "trade!") && w.size() >= 3) {
-        SimDateTime stamp = clock_.Now();
-        int h, m, s;
-        if (std::sscanf(w[2].c_str(), "%d:%d:%d", &h, &m, &s) != 3 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 ||
-            s > 59)
-            return "ERR trade SYMBOL HH:MM:SS [field=value ...]";
+
+    // trade / trade! SYMBOL HH:MM:SS [field=value ...]
+    static std::string Trade(FeedService& f, const Words& w) {
+        const std::string usage = "ERR " + w[0] + " SYMBOL HH:MM:SS [field=value ...]";
+        SimDateTime stamp = f.clock_.Now();
+        int h, m, sec;
+        if (w.size() < 3 || std::sscanf(w[2].c_str(), "%d:%d:%d", &h, &m, &sec) != 3 || h < 0 || h > 23 || m < 0 ||
+            m > 59 || sec < 0 || sec > 59)
+            return usage;
         stamp.hour = h;
         stamp.minute = m;
-        stamp.second = s;
+        stamp.second = sec;
         wire::TradeMsg msg;
         msg.symbol = w[1];
-        if (!market_.Snapshot(w[1], stamp, &msg.update)) std::memset(&msg.update, 0, sizeof msg.update);
+        if (!f.market_.Snapshot(w[1], stamp, &msg.update)) std::memset(&msg.update, 0, sizeof msg.update);
         msg.update.hour = uint8_t(h);
         msg.update.minute = uint8_t(m);
-        msg.update.second = uint8_t(s);
+        msg.update.second = uint8_t(sec);
         for (size_t i = 3; i < w.size(); ++i) {
-            size_t eq = w[i].find('=');
+            const size_t eq = w[i].find('=');
             double v = 0;
             if (eq == std::string::npos || !ParseDouble(w[i].substr(eq + 1), &v)) return "ERR bad field " + w[i];
-            std::string key = w[i].substr(0, eq);
+            const std::string key = w[i].substr(0, eq);
             if (key == "close")
                 msg.update.close = v;
             else if (key == "open")
@@ -740,31 +891,51 @@ std::string FeedService::RunCommand(const std::vector<std::string>& w) {
             else
                 return "ERR unknown field " + key;
         }
-        std::vector<uint8_t> frame = wire::Encode(msg);
+        const std::vector<uint8_t> frame = wire::Encode(msg);
+        const bool everyone = w[0] == "trade!";
         int sent = 0;
-        for (auto& session : Sessions(wire::kStreamingChannel, true)) {
+        for (auto& session : f.Sessions(wire::kStreamingChannel, true)) {
             bool interested;
             {
-                std::lock_guard<std::mutex> lock(mutex_);
+                std::lock_guard<std::mutex> lock(f.mutex_);
                 interested = session->interests.count(w[1]) > 0;
             }
-            if (verb == "trade!" || interested) sent += session->Send(frame) ? 1 : 0;
+            if (everyone || interested) sent += session->Send(frame) ? 1 : 0;
         }
         return "OK " + std::to_string(sent);
     }
-    if (verb == "sleep" && w.size() == 2) {
+
+    static std::string Sleep(FeedService& f, const Words& w) {
         int ms = 0;
-        if (!ParseInt(w[1], &ms) || ms < 0) return "ERR sleep MS";
-        SleepMs(ms);
+        if (w.size() != 2 || !ParseInt(w[1], &ms) || ms < 0) return "ERR sleep MS";
+        f.SleepUnlessStopped(ms);
         return "OK";
     }
-    if (verb == "logins" && w.size() == 2) {
+
+    static std::string Logins(FeedService& f, const Words& w) {
         std::vector<wire::Channel> chs;
-        if (!channels(w[1], &chs) || chs.size() != 1) return "ERR logins bd|st";
-        return "OK " + std::to_string(ActiveLogins(chs[0]));
+        if (w.size() != 2 || !Channels(w[1], &chs) || chs.size() != 1) return "ERR logins bd|st";
+        return "OK " + std::to_string(f.ActiveLogins(chs[0]));
     }
-    return "ERR unknown command " + verb;
+};
+
+const FeedService::Verbs::Entry FeedService::Verbs::kTable[] = {
+    {"user", &Verbs::User},           {"login", &Verbs::Login},   {"history", &Verbs::History},
+    {"unknown", &Verbs::Unknown},     {"known", &Verbs::Known},   {"admin", &Verbs::Admin},
+    {"drop", &Verbs::Drop},           {"accept", &Verbs::Accept}, {"datenotice", &Verbs::DateNotice},
+    {"midnight", &Verbs::DateNotice}, {"clock", &Verbs::Clock},   {"stream", &Verbs::Stream},
+    {"trade", &Verbs::Trade},         {"trade!", &Verbs::Trade},  {"sleep", &Verbs::Sleep},
+    {"logins", &Verbs::Logins},
+};
+
+std::string FeedService::Verbs::Run(FeedService& f, const Words& w) {
+    for (const Entry& e : kTable) {
+        if (w[0] == e.verb) return e.run(f, w);
+    }
+    return "ERR unknown command " + w[0];
 }
+
+std::string FeedService::RunCommand(const std::vector<std::string>& words) { return Verbs::Run(*this, words); }
 
 bool FeedService::RunScenarioFile(const std::string& path, std::string* error) {
     std::ifstream in(path);
@@ -794,7 +965,9 @@ bool FeedService::RunScenarioFile(const std::string& path, std::string* error) {
 
 void FeedService::ControlLoop() {
     while (running_) {
-        if (net::WaitReadable(controlListener_, kPollMs) != 1) continue;
+        const int ready = net::WaitReadable(controlListener_, *stopSignal_, net::kForever);
+        if (ready == 2) return;
+        if (ready != 1) continue;
         net::Socket sock = net::Accept(controlListener_);
         if (!sock.Valid()) continue;
         std::lock_guard<std::mutex> lock(mutex_);
@@ -809,9 +982,7 @@ void FeedService::ServeControl(net::Socket sock) {
     std::string pending;
     char buf[4096];
     while (running_) {
-        int ready = net::WaitReadable(sock, kPollMs);
-        if (ready == 0) continue;
-        if (ready < 0) break;
+        if (net::WaitReadable(sock, *stopSignal_, net::kForever) != 1) break;
         long n = sock.Recv(buf, sizeof buf);
         if (n <= 0) break;
         pending.append(buf, size_t(n));

@@ -22,8 +22,10 @@
 #include "wire.h"
 
 struct ServiceConfig {
-    int barDataPort = 26011;  // 0 picks a free port
-    int streamingPort = 26007;
+    // 0 picks a free port. The defaults are the programs' ports, moved by
+    // PVLK_BAR_DATA_PORT and PVLK_STREAMING_PORT as our feed libraries move them.
+    int barDataPort = net::EffectivePort(net::kStandardBarDataPort);
+    int streamingPort = net::EffectivePort(net::kStandardStreamingPort);
     int controlPort = -1;                      // -1: no control port
     std::map<std::string, std::string> users;  // user name -> password
     SimDateTime start;                         // simulated start time
@@ -31,12 +33,25 @@ struct ServiceConfig {
     bool streaming = true;  // automatic live updates every 10 simulated seconds
     uint64_t seed = 20261214;
     bool echoLog = false;  // also print every log line to stdout
+    // Load generation: this many updates a second per symbol of interest, each
+    // the newest snapshot (0: only the simulated cadence).
+    double updateRate = 0;
+    bool logUpdates = true;  // an "update" log line per update sent
+    // Burst files: when set, the day files of burstSymbol are kept in
+    // burstFolder/Data_Burst for the last burstDays trading days up to the clock.
+    std::string burstFolder;
+    std::string burstSymbol = "SPY";
+    int burstDays = 100;
 };
 
 // Reads "key value" lines: user NAME PASSWORD, bar_data_port N, streaming_port N,
-// control_port N, start YYYY-MM-DD HH:MM:SS, speed X, streaming on|off, seed N.
-// Blank lines and lines starting with '#' are skipped. False with a message on error.
+// control_port N, start YYYY-MM-DD HH:MM:SS, speed X, streaming on|off, seed N,
+// update_rate X, update_log on|off, burst_folder PATH, burst_symbol SYMBOL,
+// burst_days N. Blank lines and lines starting with '#' are skipped. False with a
+// message on error.
 bool ReadServiceConfig(const std::string& path, ServiceConfig* config, std::string* error);
+
+class BurstFileWriter;
 
 class FeedService {
 public:
@@ -71,6 +86,7 @@ public:
 
 private:
     struct Session;
+    class Verbs;  // the scripted commands, one handler per verb
     enum class Mode { kNormal, kSilent, kRefuse, kDuplicate, kDelay, kTwice };
     struct Behaviour {
         Mode mode = Mode::kNormal;
@@ -89,12 +105,18 @@ private:
     wire::BarDataMsg BuildAnswer(const HistoryRequest& r, const SimDateTime& now, int* code);
     void TickLoop();
     void SendUpdates(const SimDateTime& stamp);
+    void SendDateNotice(const SimDateTime& t, bool midnightRoll);
     void SendToChannel(wire::Channel channel, const std::vector<uint8_t>& frame);
     void DropChannel(wire::Channel channel, int code);
     void ReapFinished();
     std::vector<std::shared_ptr<Session>> Sessions(wire::Channel channel, bool loggedInOnly) const;
     void AddLog(const std::string& line);
     std::string RunCommand(const std::vector<std::string>& words);
+    // The tick thread sleeps until its next deadline; a change of the clock, the
+    // streaming settings or Stop wakes it early.
+    void WakeTicker();
+    // Waits up to ms, or less when the service stops; false when it stopped.
+    bool SleepUnlessStopped(int ms);
 
     ServiceConfig config_;
     SimMarket market_;
@@ -103,9 +125,17 @@ private:
     int barDataPort_ = 0, streamingPort_ = 0, controlPort_ = -1;
     net::Socket listeners_[2];
     net::Socket controlListener_;
+    std::unique_ptr<net::Waker> stopSignal_;  // woken by Stop: ends every wait on a socket
     std::vector<std::thread> threads_;
     std::atomic<bool> running_{false};
     bool netStarted_ = false;
+
+    std::mutex tickMutex_;  // guards tickChanges_; the tick thread and sleepers wait on tickWake_
+    std::condition_variable tickWake_;
+    uint64_t tickChanges_ = 0;
+    std::atomic<double> updateRate_{0};
+    std::atomic<bool> logUpdates_{true};
+    std::unique_ptr<BurstFileWriter> bursts_;  // day files of the bursts, when configured
 
     mutable std::mutex mutex_;  // sessions, behaviour, users
     std::list<std::pair<std::shared_ptr<Session>, std::thread>> sessions_;

@@ -8,24 +8,40 @@
 #include <string>
 #include <thread>
 
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
 #include "feed_service.h"
 
 namespace {
-
-std::atomic<bool> g_stop{false};
-
-void OnSignal(int) { g_stop = true; }
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: pvlk_feedservice [--config FILE] [--scenario FILE] [--start \"YYYY-MM-DD HH:MM:SS\"]\n"
                  "                        [--speed X] [--bar-data-port N] [--streaming-port N]\n"
-                 "                        [--control-port N] [--user NAME:PASSWORD] [--no-streaming] [--quiet]\n");
+                 "                        [--control-port N] [--user NAME:PASSWORD] [--no-streaming]\n"
+                 "                        [--update-rate X] [--no-update-log] [--burst-folder DIR]\n"
+                 "                        [--burst-symbol SYMBOL] [--quiet]\n");
 }
+
+#ifdef _WIN32
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+    // The service's threads inherit this mask: only the main thread takes the
+    // stop signals, and it sleeps in sigwait until one comes.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+#endif
     ServiceConfig config;
     ParseSimDateTime("2026-12-14 10:30:00", &config.start);
     config.echoLog = true;
@@ -69,6 +85,18 @@ int main(int argc, char** argv) {
             config.users[u.substr(0, colon)] = u.substr(colon + 1);
         } else if (a == "--no-streaming") {
             config.streaming = false;
+        } else if (a == "--update-rate") {
+            config.updateRate = std::atof(next("--update-rate"));
+            if (!(config.updateRate >= 0 && config.updateRate <= 10000)) {
+                std::fprintf(stderr, "--update-rate takes 0 to 10000 updates a second\n");
+                return 2;
+            }
+        } else if (a == "--no-update-log") {
+            config.logUpdates = false;
+        } else if (a == "--burst-folder") {
+            config.burstFolder = next("--burst-folder");
+        } else if (a == "--burst-symbol") {
+            config.burstSymbol = next("--burst-symbol");
         } else if (a == "--quiet") {
             config.echoLog = false;
         } else {
@@ -86,13 +114,18 @@ int main(int argc, char** argv) {
         service.Stop();
         return 2;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::fprintf(
         stderr, "pvlk_feedservice: bar data on 127.0.0.1:%d, streaming on 127.0.0.1:%d%s\n", service.BarDataPort(),
         service.StreamingPort(),
         service.ControlPort() >= 0 ? (", control on 127.0.0.1:" + std::to_string(service.ControlPort())).c_str() : "");
-    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+#ifdef _WIN32
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+#else
+    int received = 0;
+    sigwait(&stopSignals, &received);
+#endif
     service.Stop();
     return 0;
 }

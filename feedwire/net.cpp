@@ -1,6 +1,7 @@
 #include "net.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #ifdef _WIN32
@@ -161,20 +162,94 @@ Socket Listen(int port, int* boundPort) {
     return s;
 }
 
-int WaitReadable(const Socket& s, int timeoutMs) {
-    if (!s.Valid()) return -1;
+Waker::Waker() {
+    Socket s(Handle(::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)));
+    if (!s.Valid()) return;
+    sockaddr_in a = Loopback(0);
+    socklen_t len = sizeof a;
+    if (::bind(s.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(s.Get(), reinterpret_cast<sockaddr*>(&a), &len) != 0 ||
+        ::connect(s.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+        return;
+    sock_ = std::move(s);
+}
+
+void Waker::Wake() {
+    if (woken_.exchange(true) || !sock_.Valid()) return;
+    const char one = 1;
+    ::send(sock_.Get(), &one, 1, 0);  // stays unread: the socket stays readable
+}
+
+namespace {
+
+int SelectTwo(const Socket* s, const Waker* waker, int timeoutMs) {
     fd_set set;
     FD_ZERO(&set);
+    Handle highest = 0;
+    for (const Socket* one : {s, waker ? &waker->Get() : nullptr}) {
+        if (one == nullptr || !one->Valid()) continue;
 #ifdef _WIN32
-    FD_SET(SOCKET(s.Get()), &set);
+        FD_SET(SOCKET(one->Get()), &set);
 #else
-    FD_SET(s.Get(), &set);
+        FD_SET(one->Get(), &set);
 #endif
+        if (one->Get() > highest) highest = one->Get();
+    }
     timeval tv;
     tv.tv_sec = timeoutMs / 1000;
     tv.tv_usec = (timeoutMs % 1000) * 1000;
-    int r = ::select(int(s.Get()) + 1, &set, nullptr, nullptr, &tv);
-    return r > 0 ? 1 : (r == 0 ? 0 : -1);
+    int r = ::select(int(highest) + 1, &set, nullptr, nullptr, timeoutMs < 0 ? nullptr : &tv);
+    if (r < 0) return -1;
+    if (r == 0) return 0;
+    if (waker && waker->Valid()) {
+#ifdef _WIN32
+        if (FD_ISSET(SOCKET(waker->Get().Get()), &set)) return 2;
+#else
+        if (FD_ISSET(waker->Get().Get(), &set)) return 2;
+#endif
+    }
+    return 1;
+}
+
+}  // namespace
+
+int WaitReadable(const Socket& s, const Waker& waker, int timeoutMs) {
+    if (waker.Woken()) return 2;
+    if (!s.Valid()) return -1;
+    return SelectTwo(&s, &waker, timeoutMs);
+}
+
+bool WaitWoken(const Waker& waker, int timeoutMs) {
+    if (waker.Woken()) return true;
+    if (!waker.Valid()) return false;
+    return SelectTwo(nullptr, &waker, timeoutMs) == 2;
+}
+
+int EffectivePort(int port) {
+    const char* name = port == kStandardBarDataPort     ? "PVLK_BAR_DATA_PORT"
+                       : port == kStandardStreamingPort ? "PVLK_STREAMING_PORT"
+                                                        : nullptr;
+    if (name == nullptr) return port;
+#ifdef _WIN32
+    // The process's environment block: a library has its own C runtime, whose
+    // copy of the environment does not see later changes.
+    char value[16];
+    const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+    if (n == 0 || n >= sizeof value) return port;
+#else
+    const char* value = std::getenv(name);
+    if (value == nullptr) return port;
+#endif
+    if (*value == '\0') return port;
+    char* end = nullptr;
+    long v = std::strtol(value, &end, 10);
+    if (*end != '\0' || v < 1 || v > 65535) return port;
+    return int(v);
+}
+
+int WaitReadable(const Socket& s, int timeoutMs) {
+    if (!s.Valid()) return -1;
+    return SelectTwo(&s, nullptr, timeoutMs);
 }
 
 Socket Accept(Socket& listener) {

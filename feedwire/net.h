@@ -2,6 +2,7 @@
 // Loopback only: every address is 127.0.0.1.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,8 +58,42 @@ Socket Connect(const std::string& host, int port);
 // Listens on 127.0.0.1:port (0 picks a free port); the bound port in *boundPort.
 Socket Listen(int port, int* boundPort);
 // Waits until the socket can be read (or accepted) without blocking: 1 ready,
-// 0 when the time passed, -1 on error. Loops poll it so a stop flag is seen.
+// 0 when the time passed, -1 on error.
 int WaitReadable(const Socket& s, int timeoutMs);
+
+// Wakes threads that block in WaitReadable on a socket, without polling: a UDP
+// socket on the loopback address sends itself one datagram. Once woken it stays
+// woken (every waiter sees it), so it serves as a stop signal. Works the same on
+// POSIX and Winsock, where select() takes sockets only.
+class Waker {
+public:
+    Waker();
+    Waker(const Waker&) = delete;
+    Waker& operator=(const Waker&) = delete;
+    bool Valid() const { return sock_.Valid(); }
+    void Wake();
+    bool Woken() const { return woken_.load(); }
+    const Socket& Get() const { return sock_; }
+
+private:
+    Socket sock_;
+    std::atomic<bool> woken_{false};
+};
+
+constexpr int kForever = -1;
+// Waits until s can be read, the waker was woken, or timeoutMs passed (kForever:
+// no limit): 1 readable, 2 woken (checked first), 0 time passed, -1 error.
+int WaitReadable(const Socket& s, const Waker& waker, int timeoutMs);
+// Waits until the waker was woken or timeoutMs passed: true when woken.
+bool WaitWoken(const Waker& waker, int timeoutMs);
+
+// The feed ports the programs pass (26011 bar data, 26007 streaming). Tests and
+// demos that must not collide with another checkout on the same machine move
+// them with PVLK_BAR_DATA_PORT and PVLK_STREAMING_PORT; every other port passes
+// through unchanged, and so does a variable that is not a port number.
+constexpr int kStandardBarDataPort = 26011;
+constexpr int kStandardStreamingPort = 26007;
+int EffectivePort(int port);
 // Accepts one connection; invalid when the listening socket was shut down or closed.
 Socket Accept(Socket& listener);
 

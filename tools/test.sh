@@ -3,13 +3,20 @@
 # twin, Windows x86_64, Windows i686) and runs every test: native ones directly,
 # Windows ones under wine64 with an X server. The i686 build is compiled and
 # linked only: this machine cannot run 32-bit code.
+#
+# Two checkouts can test at the same time: the X server picks a free display,
+# and the Windows tests, which use the programs' fixed feed ports, run in a
+# network namespace of their own where this may make one (as root, as on CI);
+# elsewhere they move the feed ports to free ones (PVLK_BAR_DATA_PORT,
+# PVLK_STREAMING_PORT). Environment: JOBS (build and test parallelism, all
+# cores), BUILD_ROOT (build), WINEPREFIX (build/wineprefix).
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
+source tools/common.sh
 
 bash tools/setup.sh || { echo "setup failed"; exit 1; }
 
-JOBS=${JOBS:-$(nproc)}
 BUILD=${BUILD_ROOT:-$ROOT/build}
 export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix}
 export WINEDEBUG=-all
@@ -30,7 +37,7 @@ for spec in "native" "asan -DPVLK_SANITIZE=ON -DPVLK_BENCHMARKS=OFF" \
   set -- $spec
   name=$1; shift
   echo "== build $name"
-  configure "$BUILD/$name" "$@" && ninja -C "$BUILD/$name" -j "$JOBS" >"$BUILD/$name.build.log" 2>&1 ||
+  configure "$BUILD/$name" "$@" && ninja -C "$BUILD/$name" -j "$PVLK_JOBS" >"$BUILD/$name.build.log" 2>&1 ||
     { tail -n 60 "$BUILD/$name.build.log"; echo "build $name failed"; status=1; }
 done
 [ $status -eq 0 ] || { echo "0 passed, 1 failed"; exit 1; }
@@ -38,38 +45,28 @@ done
 # An X server for the Windows tests that open windows.
 XVFB_PID=""
 cleanup() {
-  /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  "$WINESERVER" -k >/dev/null 2>&1 || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  return 0
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 91 120); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$n"
-      break
-    fi
-  done
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/${DISPLAY#:}" ] && break; sleep 0.1; done
+  pvlk_start_xvfb XVFB_PID || exit 1
 fi
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "== creating the Wine prefix"
-  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-  /usr/lib/wine/wineserver -w
-fi
-# Without a window manager Wine waits 2 s whenever a shown window is hidden,
-# unless its windows are unmanaged.
-grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null ||
-  /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+pvlk_x_resources "$BUILD"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then echo "== creating the Wine prefix"; fi
+pvlk_wine_prefix
 
 passed=0
 failed=0
+# run_ctest NAME [ARGS...]: the tests of one build; RUNNER (an array) comes first.
+RUNNER=()
 run_ctest() {
   local name=$1; shift
   echo "== tests $name"
   local log="$BUILD/$name.test.log"
-  ctest --test-dir "$BUILD/$name" --output-on-failure "$@" 2>&1 | tee "$log" | grep -vE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed'
+  "${RUNNER[@]}" ctest --test-dir "$BUILD/$name" --output-on-failure "$@" 2>&1 | tee "$log" |
+    grep -vE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed'
   local line
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$line" ]; then
@@ -83,9 +80,19 @@ run_ctest() {
   passed=$((passed + total - bad))
   failed=$((failed + bad))
 }
-run_ctest native -j "$JOBS"
-run_ctest asan -j "$JOBS"
-run_ctest win64 -j "$JOBS"
+run_ctest native -j "$PVLK_JOBS"
+run_ctest asan -j "$PVLK_JOBS"
+if pvlk_can_unshare; then
+  # The prefix's server must start inside the namespace (it makes the sockets).
+  "$WINESERVER" -k >/dev/null 2>&1
+  "$WINESERVER" -w
+  RUNNER=(unshare --net bash -c 'ip link set lo up && exec "$@"' pvlk-tests)
+  echo "(Windows tests in a network namespace of their own)"
+else
+  export PVLK_BAR_DATA_PORT=$(pvlk_free_port) PVLK_STREAMING_PORT=$(pvlk_free_port)
+  echo "(Windows tests on feed ports $PVLK_BAR_DATA_PORT and $PVLK_STREAMING_PORT)"
+fi
+run_ctest win64 -j "$PVLK_JOBS"
 
 # The file and wire readers under libFuzzer (tools/fuzz.sh): one entry in the count.
 echo "== fuzz"

@@ -78,6 +78,14 @@ constexpr int kMaxCount = 20000;
 constexpr int kKeepRecentDays = 5;              // history caches only the newest few days
 constexpr double kMaxDayShares = 4e8;           // five of them still fit an i32 (weekly flow)
 constexpr int64_t kMaxMinuteShares = 20000000;  // x100 still fits the i32 update volume
+// Trade flow is counted in flow units, sized per symbol so that its typical day
+// holds this many (all trades): a quiet bar of any symbol then sits far below the
+// clients' default volume spike cut-off (50,000) up to hourly bars, and only
+// bursts stand out.
+constexpr double kDayFlowUnits = 30000.0;
+// Bursts: large blocks on one side, about this many in a typical day, more of
+// them near the open and the close (they follow the volume profile).
+constexpr double kBurstsPerDay = 24.0;
 
 // ---------------------------------------------------------------------------
 // Hashing
@@ -121,6 +129,7 @@ enum Tag : uint64_t {
     kTagOwnEnds,
     kTagOwnWalk,
     kTagUnchanged,
+    kTagBurst,
 };
 
 // Uniform in (0, 1) from 16 bits n (0..3) of h.
@@ -251,6 +260,7 @@ int64_t DaysFromTradingIndex(int64_t td) {
 struct Profiles {
     double volatility[kSessionMinutes];  // relative slice volatility per minute
     double volume[kSessionMinutes];      // relative volume per minute
+    double volumeSum = 0;
     double unchangedDecay[kDaySlices + 1];
     Profiles() {
         for (int j = 0; j < kSessionMinutes; ++j) {
@@ -258,6 +268,7 @@ struct Profiles {
             const double toClose = kSessionMinutes - 1 - j;
             volatility[j] = 0.75 + 0.9 * Exp(-fromOpen / 25.0) + 0.35 * Exp(-toClose / 20.0);
             volume[j] = 0.7 + 2.2 * Exp(-fromOpen / 18.0) + 1.6 * Exp(-toClose / 12.0);
+            volumeSum += volume[j];
         }
         for (int i = 0; i <= kDaySlices; ++i) unchangedDecay[i] = Exp(-i / 90.0);
     }
@@ -467,16 +478,18 @@ const FilterShape kFilters[kTradeFilters] = {
     {0.10, 0.12, 1.8},  // dark pool
 };
 
-// Splits `shares` traded while the price moved by z (-1 .. 1, tanh of the move
-// in deviations) into buy and sell flow per filter and group, and trade counts.
-// `noise` scales the random part of the splits (1 for a minute).
-void SplitFlow(uint64_t base, int64_t shares, double z, double tradeSize, double noise, FlowCounts* out) {
+// Splits `units` of flow (and `trades` trades) made while the price moved by z
+// (-1 .. 1, tanh of the move in deviations) into buy and sell flow per filter and
+// group, and trade counts. `noise` scales the random part of the splits (1 for a
+// minute).
+void SplitFlow(uint64_t base, int64_t units, double trades, double z, double noise, FlowCounts* out) {
     for (int f = 0; f < kTradeFilters; ++f) {
         const uint64_t r0 = At(base, 3 * f);
         const uint64_t r1 = At(base, 3 * f + 1);
         const uint64_t r2 = At(base, 3 * f + 2);
         const FilterShape& shape = kFilters[f];
-        const double volume = static_cast<double>(shares) * (shape.share + shape.span * U16(r0, 0));
+        const double part = shape.share + shape.span * U16(r0, 0);
+        const double volume = static_cast<double>(units) * part;
         const double scale = shape.noiseScale * noise;
         const double draw[kFlowGroups] = {Signed16(r0, 1), Signed16(r0, 2), Signed16(r0, 3), Signed16(r1, 0),
                                           Signed16(r1, 1)};
@@ -488,16 +501,37 @@ void SplitFlow(uint64_t base, int64_t shares, double z, double tradeSize, double
             out->b[f][g] = static_cast<int32_t>(b);
             out->c[f][g] = static_cast<int32_t>(gv - b);
         }
-        const int64_t trades = RoundCount(volume / tradeSize);
+        const int64_t count = RoundCount(trades * part);
         const double upShare = Clamp(0.5 + 0.32 * z + 0.08 * noise * Signed16(r1, 2), 0.02, 0.98);
-        const int64_t up = RoundCount(static_cast<double>(trades) * upShare);
-        const int64_t flips = RoundCount(static_cast<double>(trades) * (0.02 + 0.04 * U16(r1, 3)));
+        const int64_t up = RoundCount(static_cast<double>(count) * upShare);
+        const int64_t flips = RoundCount(static_cast<double>(count) * (0.02 + 0.04 * U16(r1, 3)));
         const double flipUpShare = Clamp(0.5 + 0.2 * z + 0.1 * noise * Signed16(r2, 0), 0.05, 0.95);
         const int64_t flipUp = RoundCount(static_cast<double>(flips) * flipUpShare);
         out->trailing[f][0] = static_cast<int32_t>(up);
-        out->trailing[f][1] = static_cast<int32_t>(trades - up);
+        out->trailing[f][1] = static_cast<int32_t>(count - up);
         out->trailing[f][2] = static_cast<int32_t>(flipUp);
         out->trailing[f][3] = static_cast<int32_t>(flips - flipUp);
+    }
+}
+
+// A burst's share of each filter: blocks are mostly worked by algorithms, some
+// go through dark pools.
+const double kBurstFilterShare[kTradeFilters] = {1.0, 0.8, 0.3};
+
+// Adds a burst of `units` of flow in `trades` trades on one side to *out.
+void AddBurstFlow(int64_t units, double trades, bool buy, FlowCounts* out) {
+    for (int f = 0; f < kTradeFilters; ++f) {
+        const double volume = static_cast<double>(units) * kBurstFilterShare[f];
+        for (int g = 0; g < kFlowGroups; ++g) {
+            const int64_t gv = RoundCount(volume * kGroups[g].fraction);
+            // The liquidity group counts the passive side, which the burst takes from.
+            const bool buySide = (kGroups[g].lean >= 0) == buy;
+            const int64_t main = RoundCount(static_cast<double>(gv) * 0.9);
+            out->b[f][g] += static_cast<int32_t>(buySide ? main : gv - main);
+            out->c[f][g] += static_cast<int32_t>(buySide ? gv - main : main);
+        }
+        const int64_t count = RoundCount(trades * kBurstFilterShare[f]);
+        out->trailing[f][buy ? 0 : 1] += static_cast<int32_t>(count);
     }
 }
 
@@ -592,8 +626,16 @@ struct SimDayData {
         FlowCounts flow;
         int64_t valueEnd[kTradeFilters][kFlowGroups];  // running line after the minute
     };
+    static constexpr int kMaxBursts = 96;
+
     Slice slices[kDaySlices];
     Minute minutes[kSessionMinutes];
+    // Bursts in time order, their flow (part of their minute's flow) and, per
+    // minute, the burst it holds (-1 none).
+    SimBurst bursts[kMaxBursts];
+    FlowCounts burstFlow[kMaxBursts];
+    int burstCount = 0;
+    int16_t minuteBurst[kSessionMinutes];
 
     // The first k (1..6) slices of minute j as a bar.
     void AddMinute(Acc& acc, int j, int k) const {
@@ -626,18 +668,34 @@ struct SimDayData {
             }
             x.close = s[k - 1].close;
             x.volume = volume;
-            // Flow so far in proportion to the volume so far; whole at the last slice.
+            // The regular flow so far in proportion to the regular volume so far, a
+            // burst's flow whole from its slice on; the whole minute at the last slice.
+            const FlowCounts* burst = nullptr;
+            int64_t burstVolume = 0;
+            if (minuteBurst[j] >= 0) {
+                const SimBurst& b = bursts[minuteBurst[j]];
+                burstVolume = b.shares * 100;
+                if (b.slice < k) burst = &burstFlow[minuteBurst[j]];
+            }
+            const int64_t regular = mn.volume - burstVolume;
+            const int64_t regularSoFar = volume - (burst ? burstVolume : 0);
+            static const FlowCounts kNone = {};
+            const FlowCounts& bf = minuteBurst[j] >= 0 ? burstFlow[minuteBurst[j]] : kNone;
+            auto part = [&](int64_t total, int32_t inBurst) {
+                const int64_t soFar = regular > 0 ? (total - inBurst) * regularSoFar / regular : 0;
+                return soFar + (burst ? inBurst : 0);
+            };
             for (int f = 0; f < kTradeFilters; ++f) {
                 for (int g = 0; g < kFlowGroups; ++g) {
-                    const int64_t b = mn.volume > 0 ? mn.flow.b[f][g] * volume / mn.volume : 0;
-                    const int64_t c = mn.volume > 0 ? mn.flow.c[f][g] * volume / mn.volume : 0;
+                    const int64_t b = part(mn.flow.b[f][g], bf.b[f][g]);
+                    const int64_t c = part(mn.flow.c[f][g], bf.c[f][g]);
                     x.b[f][g] = b;
                     x.c[f][g] = c;
                     const int64_t before = mn.valueEnd[f][g] - (int64_t{mn.flow.b[f][g]} - mn.flow.c[f][g]);
                     x.value[f][g] = static_cast<double>(before + b - c);
                 }
                 for (int t = 0; t < kFlowTrailing; ++t)
-                    x.trailing[f][t] = mn.volume > 0 ? mn.flow.trailing[f][t] * volume / mn.volume : 0;
+                    x.trailing[f][t] = part(mn.flow.trailing[f][t], bf.trailing[f][t]);
             }
         }
         Merge(acc, x);
@@ -703,25 +761,47 @@ void ComputeEquityDay(const PriceModel& m, int64_t td, DayData* day) {
     }
 
     // Volume: the day's shares spread over the minutes, then over their slices.
+    // A burst minute takes (1 + k) times its weight, k of it in one slice.
     const double dayShares = DayShares(m, td, logPrev, logClose);
     const double minuteSigma = sigma * std::sqrt(static_cast<double>(kSlicesPerMinute));
     double z[kSessionMinutes];
     double weight[kSessionMinutes];
+    double burstK[kSessionMinutes];
     double weightSum = 0;
     const uint64_t volumeBase = Hash(m.key, kTagMinuteVolume, td);
+    const uint64_t burstBase = Hash(m.key, kTagBurst, td);
+    day->burstCount = 0;
     for (int j = 0; j < kSessionMinutes; ++j) {
         const double move = x[(j + 1) * kSlicesPerMinute] - x[j * kSlicesPerMinute];
         z[j] = Tanh(move / (minuteSigma * shapes.volatility[j]));
         const double noise = Clamp(Exp(0.35 * Gauss(At(volumeBase, j))), 0.4, 2.5);
         weight[j] = shapes.volume[j] * noise * (1.0 + 0.6 * std::fabs(z[j]));
+        day->minuteBurst[j] = -1;
+        burstK[j] = 0;
+        const uint64_t h = At(burstBase, j);
+        if (U16(h, 0) < kBurstsPerDay * shapes.volume[j] / shapes.volumeSum && day->burstCount < DayData::kMaxBursts) {
+            // Most bursts double or triple their minute, a few make it six times.
+            burstK[j] = Clamp(Exp(-Log(U16(h, 1)) / 2.0), 1.0, 5.0);
+            SimBurst& b = day->bursts[day->burstCount];
+            b.minuteOfDay = kSessionOpenMinute + j;
+            b.slice = static_cast<int>(U16(h, 2) * kSlicesPerMinute);
+            b.buy = U16(h, 3) < 0.5 + 0.3 * z[j];
+            b.category = burstK[j] >= 4.0 ? 0 : burstK[j] >= 3.0 ? 1 : burstK[j] >= 2.0 ? 2 : 3;
+            day->minuteBurst[j] = static_cast<int16_t>(day->burstCount++);
+        }
+        weight[j] *= 1.0 + burstK[j];
         weightSum += weight[j];
     }
     const uint64_t sliceBase = Hash(m.key, kTagSliceVolume, td);
     const uint64_t flowBase = Hash(m.key, kTagFlow, td);
+    const double unitsPerShare = kDayFlowUnits / m.shares;
     int64_t running[kTradeFilters][kFlowGroups] = {};
     for (int j = 0; j < kSessionMinutes; ++j) {
         int64_t shares = static_cast<int64_t>(FloorPos(dayShares * weight[j] / weightSum));
         if (shares > kMaxMinuteShares) shares = kMaxMinuteShares;
+        const int64_t burstShares =
+            static_cast<int64_t>(FloorPos(static_cast<double>(shares) * burstK[j] / (1.0 + burstK[j])));
+        const int64_t regular = shares - burstShares;
         const uint64_t h = At(sliceBase, j);
         double w[kSlicesPerMinute];
         double wSum = 0;
@@ -729,17 +809,36 @@ void ComputeEquityDay(const PriceModel& m, int64_t td, DayData* day) {
             w[i] = 0.5 + static_cast<double>((h >> (10 * i)) & 0x3FF) / 1024.0;
             wSum += w[i];
         }
-        int64_t left = shares;
+        int64_t left = regular;
         for (int i = 0; i < kSlicesPerMinute; ++i) {
             int64_t part = i + 1 < kSlicesPerMinute
-                               ? static_cast<int64_t>(FloorPos(static_cast<double>(shares) * w[i] / wSum))
+                               ? static_cast<int64_t>(FloorPos(static_cast<double>(regular) * w[i] / wSum))
                                : left;
             if (part > left) part = left;
             left -= part;
             day->slices[j * kSlicesPerMinute + i].volume = static_cast<int32_t>(part * 100);
         }
         DayData::Minute& mn = day->minutes[j];
-        SplitFlow(At(flowBase, j), shares, z[j], m.tradeSize, 1.0, &mn.flow);
+        SplitFlow(At(flowBase, j), RoundCount(static_cast<double>(regular) * unitsPerShare),
+                  static_cast<double>(regular) / m.tradeSize, z[j], 1.0, &mn.flow);
+        if (day->minuteBurst[j] >= 0) {
+            SimBurst& b = day->bursts[day->minuteBurst[j]];
+            FlowCounts& bf = day->burstFlow[day->minuteBurst[j]];
+            std::memset(&bf, 0, sizeof bf);
+            b.shares = burstShares;
+            // Blocks trade in larger pieces than the day's typical trade.
+            const double trades = std::max(1.0, FloorPos(static_cast<double>(burstShares) / (4.0 * m.tradeSize)));
+            b.trades = static_cast<int32_t>(trades);
+            AddBurstFlow(RoundCount(static_cast<double>(burstShares) * unitsPerShare), trades, b.buy, &bf);
+            day->slices[j * kSlicesPerMinute + b.slice].volume += static_cast<int32_t>(burstShares * 100);
+            for (int f = 0; f < kTradeFilters; ++f) {
+                for (int g = 0; g < kFlowGroups; ++g) {
+                    mn.flow.b[f][g] += bf.b[f][g];
+                    mn.flow.c[f][g] += bf.c[f][g];
+                }
+                for (int t = 0; t < kFlowTrailing; ++t) mn.flow.trailing[f][t] += bf.trailing[f][t];
+            }
+        }
         for (int f = 0; f < kTradeFilters; ++f)
             for (int g = 0; g < kFlowGroups; ++g) {
                 running[f][g] += int64_t{mn.flow.b[f][g]} - mn.flow.c[f][g];
@@ -816,6 +915,8 @@ void ComputeBreadthDay(const Model& m, int64_t td, DayData* day) {
         prev = s.close;
     }
     FillMinutesFromSlices(*day, minuteOpen);
+    day->burstCount = 0;
+    for (int16_t& b : day->minuteBurst) b = -1;
     for (DayData::Minute& mn : day->minutes) {
         std::memset(&mn.flow, 0, sizeof mn.flow);
         std::memset(mn.valueEnd, 0, sizeof mn.valueEnd);
@@ -840,8 +941,8 @@ Acc EquityDaySummary(const PriceModel& m, int64_t td) {
     // A day's flow is the sum of its minutes': their leans and their noise mostly
     // cancel, so the day leans and scatters about a tenth as much as a minute.
     FlowCounts flow;
-    SplitFlow(Hash(m.key, kTagDayFlow, td), shares, 0.1 * Tanh((logClose - logOpen) / m.sigma), m.tradeSize, 0.1,
-              &flow);
+    SplitFlow(Hash(m.key, kTagDayFlow, td), RoundCount(static_cast<double>(shares) * kDayFlowUnits / m.shares),
+              static_cast<double>(shares) / m.tradeSize, 0.1 * Tanh((logClose - logOpen) / m.sigma), 0.1, &flow);
     for (int f = 0; f < kTradeFilters; ++f) {
         for (int g = 0; g < kFlowGroups; ++g) {
             acc.b[f][g] = flow.b[f][g];
@@ -1159,4 +1260,28 @@ bool SimMarket::Snapshot(const std::string& symbol, const SimDateTime& at, Updat
     out->volume = Sat32(acc.volume);
     WriteFlows(acc, out->flow);
     return true;
+}
+
+std::vector<SimBurst> SimMarket::Bursts(const std::string& symbol, const SimDateTime& date,
+                                        const SimDateTime& now) const {
+    std::vector<SimBurst> out;
+    const int64_t days = DaysFromCivil(date.year, date.month, date.day);
+    if (!IsTradingDay(days)) return out;
+    SymbolInfo info;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const SymbolInfo* found = Find(symbol);
+        if (!found || found->advanceDeclineTotal > 0) return out;
+        info = *found;
+    }
+    const int64_t td = TradingIndexFromDays(days);
+    const EndPoint end = LastData(now);
+    if (td > end.tradingDay || td <= end.tradingDay - kMaxIntradayDays) return out;
+    const int limit = td == end.tradingDay ? end.slices : kDaySlices;
+    const auto day = Day(symbol, info, td, td > end.tradingDay - kKeepRecentDays);
+    for (int k = 0; k < day->burstCount; ++k) {
+        const SimBurst& b = day->bursts[k];
+        if ((b.minuteOfDay - kSessionOpenMinute) * kSlicesPerMinute + b.slice < limit) out.push_back(b);
+    }
+    return out;
 }

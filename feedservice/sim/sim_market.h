@@ -13,6 +13,14 @@
 // value[k] = value[k-1] + (b[k] - c[k]) for every group of every filter; the
 // running line starts from 0 at each day's open (a daily bar's value is its b - c,
 // a weekly bar's the value of its last day).
+// Flow is counted in flow units, sized per symbol (a typical day of any symbol
+// holds the same number), so one volume spike cut-off fits every symbol. Volume is
+// in shares.
+//
+// Bursts: a few minutes a day hold a large block on one side, traded within one
+// 10-second slice: its shares, its trades and its flow (90 % on its side) are part
+// of the minute's figures from that slice on. Bursts() lists them.
+//
 // Advance/decline instruments ("$@IINA" ...) carry issue counts as prices, no
 // volume and no flow.
 #pragma once
@@ -28,6 +36,15 @@
 #include "sim_time.h"
 
 struct SimDayData;  // one symbol's whole trading day, slices and minutes
+
+struct SimBurst {
+    int minuteOfDay = 0;  // the minute it traded in (hour * 60 + minute)
+    int slice = 0;        // its 10-second slice of that minute, 0 .. 5
+    bool buy = true;      // the side it took
+    int category = 3;     // 0 the largest .. 3 the smallest
+    int64_t shares = 0;
+    int32_t trades = 0;
+};
 
 class SimMarket {
 public:
@@ -67,6 +84,11 @@ public:
     // minute 9:30:00 .. 15:59:50; 16:00:00 gives the closing minute's last
     // snapshot again, stamped 16:00:00). False for other times or unknown symbols.
     bool Snapshot(const std::string& symbol, const SimDateTime& at, UpdateRecord* out) const;
+
+    // The bursts of `symbol` on the trading day of `date` (its time is not read)
+    // that have traded by `now`, in time order; none for advance/decline
+    // instruments, unknown symbols and days that are not trading days.
+    std::vector<SimBurst> Bursts(const std::string& symbol, const SimDateTime& date, const SimDateTime& now) const;
 
     static constexpr int kMaxIntradayDays = 400;
 

@@ -2,12 +2,20 @@
 // scripted through its commands.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "burst_files.h"
 #include "byte_order.h"
 #include "feed_service.h"
+#include "text_lines.h"
 #include "wire_client.h"
 
 namespace {
@@ -52,6 +60,21 @@ protected:
             EXPECT_TRUE(wire::Decode(f, answer));
         }
         return answer;
+    }
+
+    // Sets the streaming interest in each symbol and checks the service took it.
+    void Interest(WireClient& st, std::initializer_list<const char*> symbols) {
+        for (const char* symbol : symbols) {
+            wire::InterestMsg in;
+            in.symbol = symbol;
+            in.type = 1;
+            st.Send(wire::EncodeSetInterest(in));
+            wire::Frame f;
+            wire::StreamEventMsg ev;
+            ASSERT_TRUE(st.NextOfType(wire::kStreamEvent, f));
+            ASSERT_TRUE(wire::Decode(f, ev));
+            EXPECT_EQ(ev.code, 50) << symbol;
+        }
     }
 
     std::unique_ptr<FeedService> service;
@@ -299,6 +322,191 @@ TEST_F(FeedServiceTest, ControlPortAnswersCommandsAndTheLog) {
     EXPECT_EQ(got.rfind("OK 2026-12-14 10:31:45\nOK ", 0), 0u) << got;
     EXPECT_NE(got.find("started bd="), std::string::npos);
     EXPECT_EQ(got.substr(got.size() - 3), "OK\n");
+}
+
+// The breadth client sets interest in a preset's three symbols: each update of
+// the clock brings all three, the advance/decline pair as issue counts of one
+// universe; a clock that stood still wakes the service when it is set.
+TEST_F(FeedServiceTest, APresetsThreeSymbolsStreamTogether) {
+    auto st = LoggedOn(wire::kStreamingChannel);
+    Interest(*st, {"SPY", "$@IINA", "$@IIND"});
+    ASSERT_EQ(service->Command("stream on"), "OK");
+    ASSERT_EQ(service->Command("clock set 2026-12-14 10:32:05"), "OK 2026-12-14 10:32:05");
+    std::map<std::string, UpdateRecord> at1150;  // the newest stamp, 10:31:50
+    wire::Frame f;
+    while (at1150.size() < 3 && st->NextOfType(wire::kTrade, f)) {
+        wire::TradeMsg t;
+        ASSERT_TRUE(wire::Decode(f, t));
+        if (t.update.minute == 31 && t.update.second == 50) at1150[t.symbol] = t.update;
+    }
+    ASSERT_EQ(at1150.size(), 3u);
+    SimDateTime stamp;
+    ASSERT_TRUE(ParseSimDateTime("2026-12-14 10:31:50", &stamp));
+    for (const auto& [symbol, update] : at1150) {
+        UpdateRecord want;
+        ASSERT_TRUE(service->Market().Snapshot(symbol, stamp, &want));
+        EXPECT_EQ(std::memcmp(&want, &update, sizeof want), 0) << symbol;
+    }
+    const double a = at1150["$@IINA"].close, d = at1150["$@IIND"].close;
+    EXPECT_GT(a, 100);
+    EXPECT_GT(d, 100);
+    EXPECT_LE(a + d, 3000);
+}
+
+// Load generation: at a set rate the newest snapshot goes out again and again,
+// also while the simulated clock stands.
+TEST_F(FeedServiceTest, AnUpdateRateRepeatsTheNewestSnapshot) {
+    auto st = LoggedOn(wire::kStreamingChannel);
+    Interest(*st, {"QQQ"});
+    ASSERT_EQ(service->Command("stream rate 200"), "OK");
+    ASSERT_EQ(service->Command("stream on"), "OK");
+    SimDateTime stamp;
+    ASSERT_TRUE(ParseSimDateTime("2026-12-14 10:31:30", &stamp));  // the clock stands at 10:31:45
+    UpdateRecord want;
+    ASSERT_TRUE(service->Market().Snapshot("QQQ", stamp, &want));
+    wire::Frame f;
+    for (int k = 0; k < 20; ++k) {
+        ASSERT_TRUE(st->NextOfType(wire::kTrade, f)) << k;
+        wire::TradeMsg t;
+        ASSERT_TRUE(wire::Decode(f, t));
+        EXPECT_EQ(t.symbol, "QQQ");
+        EXPECT_EQ(std::memcmp(&want, &t.update, sizeof want), 0) << k;
+    }
+    EXPECT_EQ(service->Command("stream rate 0"), "OK");
+    EXPECT_TRUE(service->WaitForLog("update symbol=QQQ time=10:31:30", 0));
+}
+
+TEST_F(FeedServiceTest, EveryVerbAnswersItsUsageToWordsItCannotTake) {
+    struct Case {
+        const char* command;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"nonsense", "ERR unknown command nonsense"},
+        {"user onlyname", "ERR user NAME PASSWORD"},
+        {"login xx normal", "ERR login bd|st|both MODE"},
+        {"login bd twice", "ERR login bd|st|both MODE"},
+        {"login st refuse", "ERR login bd|st|both MODE"},
+        {"history duplicate 5", "ERR history MODE"},
+        {"history delay -1", "ERR history MODE"},
+        {"unknown", "ERR unknown SYMBOL"},
+        {"known", "ERR known SYMBOL [PRICE [DESCRIPTION]]"},
+        {"known ABC cheap", "ERR known SYMBOL [PRICE [DESCRIPTION]]"},
+        {"admin bd", "ERR admin bd|st|both CODE"},
+        {"drop sideways", "ERR drop bd|st|both [CODE]"},
+        {"accept maybe", "ERR accept on|off"},
+        {"midnight now", "ERR midnight"},
+        {"clock set 2026-02-30 10:00:00", "ERR clock set DATE TIME | speed X | pause | resume | show"},
+        {"clock speed -2", "ERR clock set DATE TIME | speed X | pause | resume | show"},
+        {"stream rate -1", "ERR stream on|off | rate X"},
+        {"stream rate 20000", "ERR stream on|off | rate X"},
+        {"trade SPY 25:00:00", "ERR trade SYMBOL HH:MM:SS [field=value ...]"},
+        {"trade! SPY", "ERR trade! SYMBOL HH:MM:SS [field=value ...]"},
+        {"trade SPY 10:00:00 color=red", "ERR bad field color=red"},
+        {"trade SPY 10:00:00 color=1", "ERR unknown field color"},
+        {"sleep soon", "ERR sleep MS"},
+        {"logins both", "ERR logins bd|st"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(service->Command(c.command), c.answer) << c.command;
+    EXPECT_EQ(service->CountLog("command "), 0);  // refused commands are not logged
+    EXPECT_EQ(service->Command("logins st"), "OK 0");
+    EXPECT_EQ(service->Command("history twice"), "OK");
+    EXPECT_TRUE(service->WaitForLog("command history twice", 0));
+}
+
+// Stop ends every wait at once: a scenario sleeping for ten minutes, idle
+// sessions and the listeners (the test would run into its time-out otherwise).
+TEST_F(FeedServiceTest, StopEndsSleepingScenariosAndIdleSessions) {
+    auto bd = LoggedOn(wire::kBarDataChannel);
+    auto st = LoggedOn(wire::kStreamingChannel);
+    const std::filesystem::path scenario = std::filesystem::temp_directory_path() / "feed_service_sleep.txt";
+    std::ofstream(scenario) << "sleep 600000\nstream on\n";
+    std::string error;
+    ASSERT_TRUE(service->RunScenarioFile(scenario.string(), &error)) << error;
+    service->Stop();
+    EXPECT_EQ(service->CountLog("disconnect channel="), 2);  // both sessions ended before Stop returned
+    EXPECT_EQ(service->CountLog("command stream on"), 0);
+    std::filesystem::remove(scenario);
+}
+
+// The service keeps the burst day files of one symbol for the clients: read back
+// with the trade-flow client's own reader, each line is one of the simulated
+// market's bursts of that day, in time order, with the day's running counts.
+TEST(FeedServiceBursts, DayFilesHoldTheMarketsBurstsAsTheClientReadsThem) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "feed_service_bursts";
+    std::filesystem::remove_all(dir);
+    ServiceConfig config;
+    config.barDataPort = 0;
+    config.streamingPort = 0;
+    config.streaming = false;
+    config.speed = 0;
+    config.burstFolder = dir.string();
+    config.burstSymbol = "NVDA";
+    config.burstDays = 5;
+    ASSERT_TRUE(ParseSimDateTime("2026-12-16 11:00:00", &config.start));  // a Wednesday
+    FeedService service(config);
+    std::string error;
+    ASSERT_TRUE(service.Start(&error)) << error;
+    ASSERT_TRUE(service.WaitForLog("bursts files=5", 10000));
+
+    std::ofstream(dir / "BurstLocation.txt") << dir.string() << "\n";
+    BurstFolder folder;
+    ASSERT_TRUE(ReadBurstLocation((dir / "BurstLocation.txt").string().c_str(), &folder));
+    auto readDay = [&](int day) {
+        std::vector<std::string> lines;
+        char path[512];
+        EXPECT_TRUE(BuildBurstFilePath(folder.path, 2026, 12, day, path, sizeof path));
+        FILE* f = std::fopen(path, "r");
+        if (f == nullptr) return lines;
+        char line[kTextLineSize];
+        while (ReadTextLine(f, line, sizeof line) == TextLine::kLine) lines.push_back(line);
+        std::fclose(f);
+        return lines;
+    };
+    auto check = [&](int day, const SimDateTime& now) {
+        SCOPED_TRACE(day);
+        SimDateTime date = now;
+        date.day = day;
+        const std::vector<SimBurst> bursts = service.Market().Bursts("NVDA", date, now);
+        const std::vector<std::string> lines = readDay(day);
+        ASSERT_FALSE(bursts.empty());
+        ASSERT_EQ(lines.size(), bursts.size());
+        int buys = 0;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const SimBurst& b = bursts[k];
+            ASSERT_EQ(lines[k].back(), '\n');  // every line is complete, so the client counts it
+            const BurstLine r = ParseBurstLine(lines[k].c_str());
+            EXPECT_EQ(r.hour * 60 + r.minute, b.minuteOfDay);
+            EXPECT_EQ(r.category, char('0' + b.category));
+            EXPECT_EQ(r.side, b.buy ? '1' : '2');
+            EXPECT_EQ(r.field5, b.shares / 100);
+            EXPECT_EQ(r.field6, b.trades);
+            buys += b.buy;
+            std::vector<std::string> fields;
+            std::stringstream in(lines[k].substr(0, lines[k].size() - 1));
+            for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+            ASSERT_EQ(fields.size(), 9u);
+            EXPECT_EQ(fields[3], "NVDA");
+            EXPECT_EQ(fields[6], std::to_string(k + 1));
+            EXPECT_EQ(fields[7], std::to_string(buys));
+            EXPECT_EQ(fields[8], std::to_string(int(k + 1) - buys));
+        }
+    };
+    SimDateTime now = config.start;
+    for (int day : {10, 11, 14, 15, 16}) check(day, now);
+    EXPECT_TRUE(readDay(9).empty());  // outside the five days
+    for (const std::string& line : readDay(16)) EXPECT_LT(ParseBurstLine(line.c_str()).hour, 11);
+
+    // Today's file grows with the clock.
+    const size_t morning = readDay(16).size();
+    service.ClearLog();
+    ASSERT_EQ(service.Command("clock set 2026-12-16 15:30:00"), "OK 2026-12-16 15:30:00");
+    ASSERT_TRUE(service.WaitForLog("bursts files=1", 10000));
+    ASSERT_TRUE(ParseSimDateTime("2026-12-16 15:30:00", &now));
+    check(16, now);
+    EXPECT_GT(readDay(16).size(), morning);
+    service.Stop();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

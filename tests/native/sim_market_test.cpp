@@ -517,3 +517,147 @@ TEST(SimMarket, ServesSeveralThreadsWhileSymbolsChange) {
 }
 
 }  // namespace
+
+// The flow panes scale to the default volume spike cut-off (50,000) at most: a
+// typical bar of every symbol stays far below it at every interval up to daily
+// (weekly bars hold five days of flow and stand above it), and the tallest
+// one-minute bar of a day is one of the day's bursts.
+TEST(SimMarket, TypicalFlowSitsFarBelowTheSpikeCutOffAndBurstsStandOut) {
+    SimMarket market;
+    const SimDateTime now = OnDay(kWednesday, 16, 0, 0);
+    struct Case {
+        int interval;
+        int count;
+        double medianAtMost;  // of the larger of b and c, every group
+    };
+    const Case cases[] = {{1, 2500, 500}, {5, 2500, 2500}, {15, 2000, 5000}, {60, 1000, 10000}, {1000, 250, 25000}};
+    for (const char* symbol : {"SPY", "NVDA", "MDY", "JNJ"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(symbol) + " at " + std::to_string(c.interval));
+            const auto bars = market.History(symbol, c.interval, c.count, now);
+            ASSERT_EQ(bars.size(), size_t(c.count));
+            for (int g = 0; g < kFlowGroups; ++g) {
+                std::vector<int32_t> v;
+                for (const HistoryBar& b : bars)
+                    v.push_back(std::max(FlowB(b.flow[kFilterAll], g), FlowC(b.flow[kFilterAll], g)));
+                std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+                EXPECT_LE(v[v.size() / 2], c.medianAtMost) << "group " << g;
+                EXPECT_GT(v[v.size() / 2], 0) << "group " << g;
+            }
+        }
+        SCOPED_TRACE(symbol);
+        const auto minutes = market.History(symbol, 1, kSessionMinutes * 20, now);
+        ASSERT_EQ(minutes.size(), size_t(kSessionMinutes) * 20);
+        int topIsBurst = 0;
+        for (size_t first = 0; first < minutes.size(); first += kSessionMinutes) {
+            SimDateTime date;
+            date.year = minutes[first].year;
+            date.month = minutes[first].month;
+            date.day = minutes[first].day;
+            const std::vector<SimBurst> bursts = market.Bursts(symbol, date, now);
+            EXPECT_GE(bursts.size(), 5u);
+            size_t top = first;
+            for (size_t i = first; i < first + kSessionMinutes; ++i) {
+                if (FlowB(minutes[i].flow[0], 2) + FlowC(minutes[i].flow[0], 2) >
+                    FlowB(minutes[top].flow[0], 2) + FlowC(minutes[top].flow[0], 2))
+                    top = i;
+            }
+            const int topMinute = minutes[top].hour * 60 + minutes[top].minute;
+            topIsBurst += std::any_of(bursts.begin(), bursts.end(),
+                                      [&](const SimBurst& b) { return b.minuteOfDay == topMinute; });
+        }
+        EXPECT_GE(topIsBurst, 18);
+    }
+}
+
+// A burst is part of its minute from its slice on: the snapshots before it do
+// not hold it, the minute's bar holds its shares, and its flow leans to its side.
+TEST(SimMarket, BurstsJoinTheirMinuteFromTheirSlice) {
+    SimMarket market;
+    const SimDateTime date = OnDay(kWednesday, 0, 0, 0);
+    const std::vector<SimBurst> bursts = market.Bursts("SPY", date, OnDay(kWednesday, 16, 0, 0));
+    ASSERT_FALSE(bursts.empty());
+    int checked = 0;
+    for (const SimBurst& b : bursts) {
+        ASSERT_GE(b.minuteOfDay, kSessionOpenMinute);
+        ASSERT_LT(b.minuteOfDay, kSessionCloseMinute);
+        ASSERT_GT(b.shares, 0);
+        ASSERT_GT(b.trades, 0);
+        if (b.slice == 0) continue;
+        UpdateRecord before, at;
+        const int h = b.minuteOfDay / 60, m = b.minuteOfDay % 60;
+        ASSERT_TRUE(market.Snapshot("SPY", OnDay(kWednesday, h, m, (b.slice - 1) * 10), &before));
+        ASSERT_TRUE(market.Snapshot("SPY", OnDay(kWednesday, h, m, b.slice * 10), &at));
+        EXPECT_GE(int64_t(at.volume) - before.volume, b.shares * 100);
+        const int side = b.buy ? 1 : 0;  // the burst's side grows by most of it
+        const int32_t grewB = FlowB(at.flow[0], 0) - FlowB(before.flow[0], 0);
+        const int32_t grewC = FlowC(at.flow[0], 0) - FlowC(before.flow[0], 0);
+        EXPECT_GT(side ? grewB : grewC, side ? grewC : grewB);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    // Bursts appear as the day goes on.
+    const auto morning = market.Bursts("SPY", date, OnDay(kWednesday, 11, 0, 0));
+    EXPECT_LT(morning.size(), bursts.size());
+    for (const SimBurst& b : morning) EXPECT_LT(b.minuteOfDay, 11 * 60);
+    EXPECT_TRUE(market.Bursts("$@IINA", date, OnDay(kWednesday, 16, 0, 0)).empty());
+    EXPECT_TRUE(market.Bursts("SPY", OnDay("2026-03-14", 0, 0, 0), OnDay("2026-03-14", 12, 0, 0)).empty());
+}
+
+// Market internals for the breadth model: advancing and declining issues in the
+// thousands (after the presets' scale factors), moving with their index fund
+// within the day, so that the McClellan oscillator (10 % and 5 % averages of
+// advances minus declines) turns and crosses the model's +-75 levels in a day.
+TEST(SimMarket, BreadthMovesWithItsIndexAndTurnsTheOscillatorEveryDay) {
+    SimMarket market;
+    const SimDateTime now = OnDay(kWednesday, 16, 0, 0);
+    struct Preset {
+        const char* advances;
+        const char* declines;
+        const char* index;
+        double scale;
+    };
+    const Preset presets[] = {{"$@IINA", "$@IIND", "SPY", 1},   {"$@IIQA", "$@IIQD", "QQQ", 1},
+                              {"$@IIRA", "$@IIRD", "IWM", 1},   {"$@IIYA", "$@IIYD", "MDY", 5},
+                              {"$@IIFA", "$@IIFD", "QQQ", 100}, {"$@IIWA", "$@IIWD", "QQQ", 20}};
+    const int kDays = 10, kBarsPerDay = 78;  // interval 5
+    for (const Preset& p : presets) {
+        SCOPED_TRACE(p.advances);
+        const auto a = market.History(p.advances, 5, kDays * kBarsPerDay, now);
+        const auto d = market.History(p.declines, 5, kDays * kBarsPerDay, now);
+        const auto x = market.History(p.index, 5, kDays * kBarsPerDay, now);
+        ASSERT_EQ(a.size(), size_t(kDays * kBarsPerDay));
+        ASSERT_EQ(d.size(), a.size());
+        ASSERT_EQ(x.size(), a.size());
+        double fast = 0, slow = 0, slope = 0;
+        int daysWithCrossings = 0;
+        double sumW = 0, sumR = 0, sumWW = 0, sumRR = 0, sumWR = 0;
+        int n = 0;
+        double peak = 0;
+        for (int day = 0; day < kDays; ++day) {
+            int crossings = 0;
+            for (int k = 0; k < kBarsPerDay; ++k) {
+                const size_t i = size_t(day * kBarsPerDay + k);
+                ASSERT_TRUE(SameDate(a[i], x[i]));
+                const double w = (a[i].close - d[i].close) * p.scale;
+                peak = std::max(peak, std::max(a[i].close, d[i].close) * p.scale);
+                if (i == 0) fast = slow = w;
+                fast += 0.1 * (w - fast);
+                slow += 0.05 * (w - slow);
+                const double next = fast - slow;
+                if (day > 0 && ((slope < 75 && next >= 75) || (slope > -75 && next <= -75))) ++crossings;
+                slope = next;
+                // Within the day: breadth against the index's move since the open.
+                const double r = x[i].close / x[size_t(day * kBarsPerDay)].open - 1.0;
+                const double wd = w - (a[size_t(day * kBarsPerDay)].open - d[size_t(day * kBarsPerDay)].open) * p.scale;
+                sumW += wd, sumR += r, sumWW += wd * wd, sumRR += r * r, sumWR += wd * r, ++n;
+            }
+            daysWithCrossings += crossings > 0;
+        }
+        EXPECT_GT(peak, 1000.0);  // in the thousands
+        const double corr =
+            (n * sumWR - sumW * sumR) / std::sqrt((n * sumWW - sumW * sumW) * (n * sumRR - sumR * sumR));
+        EXPECT_GT(corr, 0.5);
+        EXPECT_GE(daysWithCrossings, kDays / 2);
+    }
+}

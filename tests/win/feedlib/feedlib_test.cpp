@@ -301,6 +301,38 @@ TEST_F(FeedLibraryTest, ALostConnectionIsRetriedAndReconnected) {
     EXPECT_EQ(g_events.Codes('B'), (Codes{{3, 2}}));
 }
 
+// Tests and demos that share a machine move the programs' standard ports through
+// the environment; the library reads it when the parameters are set. Stop ends
+// the idle reading thread, which closes its connection.
+TEST_F(FeedLibraryTest, TheStandardPortsMoveWithTheEnvironment) {
+    ASSERT_TRUE(SetEnvironmentVariableA("PVLK_BAR_DATA_PORT", std::to_string(service->BarDataPort()).c_str()));
+    ASSERT_TRUE(SetEnvironmentVariableA("PVLK_STREAMING_PORT", std::to_string(service->StreamingPort()).c_str()));
+    QORR_BDClient_SetParms("127.0.0.1", 26011, "trader", "pw 1", "SKVSB1");
+    QORR_SClient_SetParms("127.0.0.1", 26007, "trader", "pw 1", "SKVSB1");
+    SetEnvironmentVariableA("PVLK_BAR_DATA_PORT", nullptr);
+    SetEnvironmentVariableA("PVLK_STREAMING_PORT", nullptr);
+    QORR_BDClient_Init();
+    QORR_BDClient_SetCallback(BarDataCallback);
+    QORR_SClient_Init(5000, 1000);
+    QORR_SClient_SetCallback(StreamingCallback);
+    ASSERT_EQ(QORR_BDClient_Start(), 0);
+    ASSERT_EQ(QORR_SClient_Start(), 0);
+    EXPECT_GE(g_events.Wait('B', 3, QORR_QZX_READY), 0);
+    EXPECT_GE(g_events.Wait('S', 3, QORR_QZX_READY), 0);
+    QORR_BDClient_Stop();
+    QORR_SClient_Stop();
+    EXPECT_TRUE(service->WaitForLog("disconnect channel=bd user=trader", 5000));
+    EXPECT_TRUE(service->WaitForLog("disconnect channel=st user=trader", 5000));
+
+    // Another port is taken as given, whatever the environment says.
+    ASSERT_TRUE(SetEnvironmentVariableA("PVLK_BAR_DATA_PORT", std::to_string(service->BarDataPort()).c_str()));
+    g_events.Clear();
+    QORR_BDClient_SetParms("127.0.0.1", 1, "trader", "pw 1", "SKVSB1");
+    SetEnvironmentVariableA("PVLK_BAR_DATA_PORT", nullptr);
+    ASSERT_EQ(QORR_BDClient_Start(), 0);
+    EXPECT_GE(g_events.Wait('B', 3, QORR_QZX_CONNECTIONERROR), 0);
+}
+
 TEST_F(FeedLibraryTest, TradesInterestsAndTheMidnightRoll) {
     StartBarData();
     StartStreaming();

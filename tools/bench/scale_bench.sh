@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# Scale benchmark: the feed service and COPIES copies of the trade-flow client
+# (PVLK_QV_CL.exe "SPY 1", one folder and one feed user each) under wine64, in a
+# network namespace and on an X display of their own, with every copy receiving
+# RATE live updates a second. After a warm-up it measures for DURATION seconds
+# and prints, per copy, CPU (% of a core and ms per update), resident memory and
+# backlog, and the CPU of the wineserver and the feed service. "ms/update" is
+# CPU time per update the copy took in (those sent less the growth of its queue).
+#
+#   bash tools/bench/scale_bench.sh [COPIES [RATE [DURATION]]]     (16 10 60)
+#
+# RATE 0 measures idle copies (no updates at all). Backlog is shown two ways:
+# "queued" counts the updates waiting in the copy's streaming connection (both
+# socket buffers), and "lag" is how far the copy's clock (read from its strip)
+# is behind the service's clock, in real seconds, beyond the 10 simulated
+# seconds by which a copy that keeps up trails (updates carry 10-second stamps),
+# so a lag under 10/SPEED s shows as 0.
+#
+# Environment: WARMUP (s, 20), SPEED (simulated seconds per second, 10), START
+# (simulated start, "2026-12-14 09:45:00"), SYMBOL (SPY), SAMPLE_EVERY (s, 10:
+# queue samples during the run), JOBS, SKIP_BUILD=1, NATIVE_BIN and WIN64_BIN
+# (other binaries, e.g. an older build), NO_XRESOURCES=1 (measure without the
+# X resource file the scripts set). Needs root for the namespace; without it the
+# feed ports move to free ones through PVLK_BAR_DATA_PORT / PVLK_STREAMING_PORT.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$ROOT"
+source tools/common.sh
+
+COPIES=${1:-${COPIES:-16}}
+RATE=${2:-${RATE:-10}}
+DURATION=${3:-${DURATION:-60}}
+WARMUP=${WARMUP:-20}
+SPEED=${SPEED:-10}
+START=${START:-2026-12-14 09:45:00}
+SYMBOL=${SYMBOL:-SPY}
+SAMPLE_EVERY=${SAMPLE_EVERY:-10}
+
+if [ "${PVLK_BENCH_NS:-0}" != 1 ] && pvlk_can_unshare; then
+  exec unshare --net bash -c 'ip link set lo up && PVLK_BENCH_NS=1 exec bash "$0" "$@"' "$0" "$COPIES" "$RATE" "$DURATION"
+fi
+
+BUILD=${BUILD_ROOT:-$ROOT/build}
+if [ "${SKIP_BUILD:-0}" != 1 ]; then
+  bash tools/setup.sh
+  [ -f "$BUILD/native/build.ninja" ] || cmake -S . -B "$BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  [ -f "$BUILD/win64/build.ninja" ] || cmake -S . -B "$BUILD/win64" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
+  ninja -C "$BUILD/native" -j "$PVLK_JOBS" pvlk_feedservice >/dev/null
+  ninja -C "$BUILD/win64" -j "$PVLK_JOBS" PVLK_QV_CL QorrCoreAS1 QorrCoreASR1 pvlk_make_login pvlk_clock_peek >/dev/null
+fi
+NATIVE_BIN=${NATIVE_BIN:-$BUILD/native/bin}
+WIN64_BIN=${WIN64_BIN:-$BUILD/win64/bin}
+PEEK=${PEEK:-$BUILD/win64/bin/pvlk_clock_peek.exe}
+
+RUN=$BUILD/bench-run
+rm -rf "$RUN"
+mkdir -p "$RUN"
+export WINEPREFIX=${BENCH_WINEPREFIX:-$BUILD/bench-wineprefix}
+export WINEDEBUG=-all
+[ "${NO_XRESOURCES:-0}" = 1 ] || pvlk_x_resources "$RUN"
+
+if [ "${PVLK_BENCH_NS:-0}" != 1 ]; then
+  export PVLK_BAR_DATA_PORT=$(pvlk_free_port) PVLK_STREAMING_PORT=$(pvlk_free_port)
+fi
+BD_PORT=${PVLK_BAR_DATA_PORT:-26011}
+ST_PORT=${PVLK_STREAMING_PORT:-26007}
+export FEEDCTL_PORT=$(pvlk_free_port)
+
+XVFB_PID="" SERVICE_PID=""
+CLIENT_PIDS=()
+cleanup() {
+  for pid in "${CLIENT_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  [ -n "$SERVICE_PID" ] && kill "$SERVICE_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+pvlk_start_xvfb XVFB_PID
+pvlk_wine_prefix
+
+# One feed user per copy: a second log-on of the same user replaces the first.
+umask 077
+{
+  for k in $(seq "$COPIES"); do printf 'user bench%d %s\n' "$k" "$(head -c 9 /dev/urandom | od -An -tx1 | tr -d ' \n')"; done
+} >"$RUN/feedservice.conf"
+umask 022
+service_args=(--config "$RUN/feedservice.conf" --start "$START" --speed "$SPEED" --bar-data-port "$BD_PORT"
+  --streaming-port "$ST_PORT" --control-port "$FEEDCTL_PORT" --quiet)
+if [ "$RATE" = 0 ]; then service_args+=(--no-streaming); else service_args+=(--update-rate "$RATE" --no-update-log); fi
+"$NATIVE_BIN/pvlk_feedservice" "${service_args[@]}" >"$RUN/feedservice.log" 2>&1 &
+SERVICE_PID=$!
+for _ in $(seq 50); do tools/feedctl clock show >/dev/null 2>&1 && break; sleep 0.1; done
+tools/feedctl clock show >/dev/null || { cat "$RUN/feedservice.log"; echo "the feed service did not start"; exit 1; }
+
+for k in $(seq "$COPIES"); do
+  dir=$RUN/copy$k
+  mkdir -p "$dir"
+  (
+    cd "$dir"
+    PVLK_FEED_USER=bench$k PVLK_FEED_PASSWORD=$(awk -v u="bench$k" '$2 == u { print $3 }' "$RUN/feedservice.conf") \
+      "$WINE64" "$WIN64_BIN/pvlk_make_login.exe" >/dev/null
+  )
+done
+for k in $(seq "$COPIES"); do
+  (cd "$RUN/copy$k" && exec "$WINE64" "$WIN64_BIN/PVLK_QV_CL.exe" "$SYMBOL" 1 >/dev/null 2>&1) &
+  CLIENT_PIDS+=($!)
+done
+
+# Every copy has loaded its history and set its interest.
+deadline=$((SECONDS + 180))
+while :; do
+  n=$(tools/feedctl log | grep -c "interest-set symbol=$SYMBOL .*result=50" || true)
+  [ "$n" -ge "$COPIES" ] && break
+  [ $SECONDS -lt $deadline ] || { echo "only $n of $COPIES copies set their interest"; exit 1; }
+  sleep 1
+done
+echo "$COPIES copies online; warm-up ${WARMUP} s, then ${DURATION} s measured at $RATE updates/s each"
+sleep "$WARMUP"
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+# The wineserver of this prefix works in a folder named server-DEV-INO of the prefix.
+server_dir=$(printf 'server-%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
+WS_PID=""
+for p in /proc/[0-9]*; do
+  case $(readlink "$p/exe" 2>/dev/null) in
+    *wineserver*) [ "$(basename "$(readlink "$p/cwd")")" = "$server_dir" ] && WS_PID=${p#/proc/} ;;
+  esac
+done
+
+# Updates queued per copy: the service's send queue and the copy's receive queue
+# of its streaming connection, in updates of this symbol (frame bytes).
+FRAME=$((8 + 2 + ${#SYMBOL} + 480))
+queued() {
+  ss -Htnp state established "( sport = :$ST_PORT or dport = :$ST_PORT )" 2>/dev/null | awk -v st=":$ST_PORT" -v frame="$FRAME" '
+    { split($3, l, ":"); split($4, r, ":") }
+    ("" $3) ~ st "$" { sendq[r[2]] = $2; next }       # the service side, keyed by the copy port
+    { recvq[l[2]] = $1; match($0, /pid=[0-9]+/); pid[l[2]] = substr($0, RSTART + 4, RLENGTH - 4) }
+    END { for (p in pid) printf "%s %d\n", pid[p], (recvq[p] + sendq[p]) / frame }'
+}
+clock_seconds() { awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }' <<<"$1"; }
+# The service's clock is read right after the clients' (starting the reader takes
+# a second or so), so a lag is never understated.
+lags() {
+  local clocks service_now
+  clocks=$("$WINE64" "$PEEK" 2>/dev/null | tr -d '\r')
+  service_now=$(tools/feedctl clock show | awk '{ print $3 }')
+  awk -v now="$(clock_seconds "$service_now")" -v speed="$SPEED" '
+    $2 == "busy" { print "busy"; next }
+    { split($2, t, ":"); behind = now - (t[1] * 3600 + t[2] * 60 + t[3]) - 10
+      printf "%.2f\n", (behind > 0 ? behind : 0) / speed }' <<<"$clocks"
+}
+
+declare -A c0 c1
+QUEUED0=$(queued)
+for pid in "${CLIENT_PIDS[@]}"; do c0[$pid]=$(ticks "$pid"); done
+ws0=$( [ -n "$WS_PID" ] && ticks "$WS_PID" || echo 0)
+sv0=$(ticks "$SERVICE_PID")
+t0=$(date +%s.%N)
+# During the run only the socket queues are sampled: reading the clocks starts a
+# Wine process, which would count in the wineserver's figure.
+echo "time  most queued"
+elapsed=0
+while [ "$elapsed" -lt "$DURATION" ]; do
+  step=$((DURATION - elapsed < SAMPLE_EVERY ? DURATION - elapsed : SAMPLE_EVERY))
+  sleep "$step"
+  elapsed=$((elapsed + step))
+  printf '%4d  %11s\n' "$elapsed" "$(queued | awk 'BEGIN { m = 0 } $2 > m { m = $2 } END { print m }')"
+done
+t1=$(date +%s.%N)
+for pid in "${CLIENT_PIDS[@]}"; do c1[$pid]=$(ticks "$pid"); done
+ws1=$( [ -n "$WS_PID" ] && ticks "$WS_PID" || echo 0)
+sv1=$(ticks "$SERVICE_PID")
+QUEUED=$(queued)
+LAGS=$(lags | sort -g | tr '\n' ' ')
+
+calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
+hz=$(getconf CLK_TCK)
+wall=$(calc "$t1 - $t0")
+echo
+echo "copies $COPIES, $RATE updates/s each, ${DURATION} s measured (speed $SPEED, $SYMBOL 1)"
+printf '%-5s %8s %12s %9s %8s\n' copy "CPU %" "ms/update" "RSS MB" queued
+k=0
+for pid in "${CLIENT_PIDS[@]}"; do
+  k=$((k + 1))
+  cpu=$(calc "(${c1[$pid]} - ${c0[$pid]}) / $hz")
+  q=$(awk -v p="$pid" '$1 == p { print $2 }' <<<"$QUEUED")
+  q0=$(awk -v p="$pid" '$1 == p { print $2 }' <<<"$QUEUED0")
+  # Updates the copy took in: those sent, less the growth of its queue.
+  done_=$(calc "$RATE * $wall - (${q:-0} - ${q0:-0})")
+  per=$(awk -v c="$cpu" -v n="$done_" 'BEGIN { if (n > 0) printf "%.3f", c * 1000 / n; else print "-" }')
+  printf '%-5s %8.2f %12s %9.1f %8s\n' "$k" "$(calc "100 * $cpu / $wall")" "$per" \
+    "$(calc "$(rss_kb "$pid") / 1024")" "${q:--}"
+done | tee "$RUN/copies.txt"
+awk '{ cpu += $2; rss += $4; n++ } END { if (n) printf "mean  %8.2f %12s %9.1f\n", cpu / n, "", rss / n }' "$RUN/copies.txt"
+printf 'wineserver CPU %.2f %%, RSS %.1f MB\n' "$(calc "100 * ($ws1 - $ws0) / $hz / $wall")" \
+  "$(calc "$( [ -n "$WS_PID" ] && rss_kb "$WS_PID" || echo 0) / 1024")"
+printf 'feed service CPU %.2f %%, RSS %.1f MB\n' "$(calc "100 * ($sv1 - $sv0) / $hz / $wall")" \
+  "$(calc "$(rss_kb "$SERVICE_PID") / 1024")"
+echo "clock lag per copy (s, beyond the 10-second step): ${LAGS:-none read}"
