@@ -112,10 +112,6 @@ void RestoreColorDialogSnapshot(const ColorDialogSnapshot& kept, TradeflowSettin
     s->penStyle = kept.penStyle;
 }
 
-int DashPenStyle(int32_t penStyleSetting) {
-    return penStyleSetting >= 0 && penStyleSetting <= kMaxPenStyle ? penStyleSetting : 0;
-}
-
 uint32_t CursorPenColour(uint32_t priceBarColour, uint32_t backgroundColour) {
     priceBarColour &= 0xFFFFFF;
     backgroundColour &= 0xFFFFFF;

@@ -78,10 +78,6 @@ struct ColorDialogSnapshot {
 ColorDialogSnapshot TakeColorDialogSnapshot(const TradeflowSettings& s);
 void RestoreColorDialogSnapshot(const ColorDialogSnapshot& kept, TradeflowSettings* s);
 
-// Pen style of the dash-style pens: the setting when it is 0 (solid), 1
-// (dash) or 2 (dot), else solid.
-int DashPenStyle(int32_t penStyleSetting);
-
 // The colour of the pen that marks the bar under the keyboard cursor: one
 // that stands out from both the price bars it replaces and the background,
 // whatever the user chose for them.
