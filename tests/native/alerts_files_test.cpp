@@ -11,6 +11,7 @@
 
 #include "alarm_record_bytes.h"
 #include "alerts.h"
+#include "file_bytes.h"
 #include "file_names.h"
 
 namespace fs = std::filesystem;
@@ -34,16 +35,6 @@ void SetRecord(AlarmRecord* r, const char* path, uint8_t loop, uint8_t use, uint
     r->level = level;
     r->word1 = w1;
     r->word2 = w2;
-}
-
-Bytes ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& p, const Bytes& b) {
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 std::string Sep() { return std::string(1, kPathSeparator); }

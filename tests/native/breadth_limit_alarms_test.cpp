@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "alarm_record_bytes.h"
+#include "breadth_outputs.h"
 #include "breadth_feed_fixture.h"
+#include "file_bytes.h"
 #include "limit_alarms.h"
 
 namespace fs = std::filesystem;
@@ -20,20 +22,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Outputs : LineSink, AlertSound {
-    std::vector<std::string> lines;
-    std::vector<std::string> sounds;  // path, or "stop"
-    std::vector<unsigned> flags;
+struct Outputs : RecordedOutputs {
     int alerts = 0;
-    void AddLine(LineList list, const char* text) override {
-        EXPECT_EQ(list, LineList::kFirst);
-        lines.push_back(text);
-    }
-    void Play(const char* path, unsigned f) override {
-        sounds.push_back(path);
-        flags.push_back(f);
-    }
-    void Stop() override { sounds.push_back("stop"); }
 };
 
 struct Limits {
@@ -52,16 +42,6 @@ struct Limits {
 
 const uint8_t k500[8] = {0, 0, 0, 0, 0, 0x40, 0x7F, 0x40};
 const uint8_t kMinus500[8] = {0, 0, 0, 0, 0, 0x40, 0x7F, 0xC0};
-
-Bytes ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& p, const Bytes& b) {
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
 
 // A base folder with its VeltrLimits folder, removed after the test.
 class LimitsFiles : public ::testing::Test {
@@ -109,7 +89,7 @@ TEST(BreadthLimits, EachLimitAlertsOnceUntilTheLimitsAreReset) {
     // The alert names the down limit, whose sound loops.
     l.alarms.PlayLastLimitAlert();
     EXPECT_EQ(l.out.sounds, std::vector<std::string>{"down.wav"});
-    EXPECT_EQ(l.out.flags, std::vector<unsigned>{kSoundFileName | kSoundAsync | kSoundNoDefault | kSoundLoop});
+    EXPECT_EQ(l.out.soundFlags, std::vector<unsigned>{kSoundFileName | kSoundAsync | kSoundNoDefault | kSoundLoop});
 
     l.alarms.ResetLimits();
     EXPECT_EQ(l.out.lines, std::vector<std::string>{"SWEIGHT LIMITS RESET"});
@@ -119,7 +99,7 @@ TEST(BreadthLimits, EachLimitAlertsOnceUntilTheLimitsAreReset) {
     EXPECT_EQ(l.alarms.limits().limitSlot, kLimitUp);
     l.alarms.PlayLastLimitAlert();
     EXPECT_EQ(l.out.sounds.back(), "up.wav");
-    EXPECT_EQ(l.out.flags.back(), unsigned(kSoundFileName | kSoundAsync | kSoundNoDefault));
+    EXPECT_EQ(l.out.soundFlags.back(), unsigned(kSoundFileName | kSoundAsync | kSoundNoDefault));
 }
 
 TEST(BreadthLimits, LevelsOfZeroAreLiveAndASilentLimitIsStillMarkedFired) {
@@ -314,5 +294,5 @@ TEST(BreadthLimitDialog, TheTestButtonPlaysTheStoredPathOnceWhenItIsSet) {
     l.alarms.PlayTestSound(nullptr);
     l.alarms.PlayTestSound("x.wav");
     EXPECT_EQ(l.out.sounds, std::vector<std::string>{"x.wav"});
-    EXPECT_EQ(l.out.flags, std::vector<unsigned>{kSoundFileName | kSoundAsync | kSoundNoDefault});
+    EXPECT_EQ(l.out.soundFlags, std::vector<unsigned>{kSoundFileName | kSoundAsync | kSoundNoDefault});
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alarm_lines.h"
+#include "breadth_outputs.h"
 #include "breadth_records.h"
 #include "signal_engine.h"
 
@@ -16,21 +17,9 @@ namespace {
 
 constexpr int N = 60;
 
-struct Outputs : LineSink, AlertSound {
-    std::vector<std::string> lines;
-    std::vector<std::string> sounds;  // path, or "stop"
-    std::vector<unsigned> soundFlags;
+struct Outputs : RecordedOutputs {
     std::vector<std::pair<int, unsigned>> timers;
     std::vector<int> positions;
-    void AddLine(LineList list, const char* text) override {
-        EXPECT_EQ(list, LineList::kFirst);
-        lines.push_back(text);
-    }
-    void Play(const char* path, unsigned flags) override {
-        sounds.push_back(path);
-        soundFlags.push_back(flags);
-    }
-    void Stop() override { sounds.push_back("stop"); }
     void Clear() {
         lines.clear();
         sounds.clear();
@@ -575,13 +564,16 @@ TEST(AlarmLines, EverySoundCallRearmsTheStopTimer) {
 
 namespace {
 
-// Model 2 as a daily model whose days 10 to 14 March carry one trend state.
-void SetDailyTrend(History& h, uint8_t trend) {
+// A value rising by 10 a bar and moving by `move` on the newest one, while
+// model 2, as a daily model, gives days 10 to 14 March the trend state `daily`.
+void MoveWithDailyTrend(History& h, double move, uint8_t daily) {
+    h.RiseThenFall(N, 10.0);
+    h.SetStep(N - 1, move);
     for (int j = 2; j <= 6; ++j) {
         h.m2.year[j] = 2025;
         h.m2.month[j] = 3;
         h.m2.day[j] = 8 + j;
-        h.m2.trendState[j] = trend;
+        h.m2.trendState[j] = daily;
     }
 }
 
@@ -629,9 +621,7 @@ TEST(ThresholdSignals, ThresholdMoveWithTheDailyTrendRaisesCodeSevenOnceUntilIts
     };
     for (const Case& c : cases) {
         History h(kThresholdMode);
-        h.RiseThenFall(N, 10.0);
-        h.SetStep(N - 1, c.move);
-        SetDailyTrend(h, c.daily);
+        MoveWithDailyTrend(h, c.move, c.daily);
         h.sig.position = c.position;
         RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
         EXPECT_EQ(h.sig.code7Block, c.raised) << c.move << " daily " << int(c.daily);
@@ -641,9 +631,7 @@ TEST(ThresholdSignals, ThresholdMoveWithTheDailyTrendRaisesCodeSevenOnceUntilIts
     // Raised, it stays blocked over further moves; an exit clears the block and
     // the next move raises it again.
     History h(kThresholdMode);
-    h.RiseThenFall(N, 10.0);
-    h.SetStep(N - 1, 90);
-    SetDailyTrend(h, kTurnUp);
+    MoveWithDailyTrend(h, 90, kTurnUp);
     RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
     ASSERT_EQ(h.sig.code7Block, 1);
     RaiseLiveAlarm(kAlarmExit, &h.sig, &h.bar, &h.m1, &h.m2, 1.0, h.engine);
@@ -652,9 +640,7 @@ TEST(ThresholdSignals, ThresholdMoveWithTheDailyTrendRaisesCodeSevenOnceUntilIts
     EXPECT_EQ(h.sig.code7Block, 1);
     // Without raise nothing is raised.
     History quiet(kThresholdMode);
-    quiet.RiseThenFall(N, 10.0);
-    quiet.SetStep(N - 1, 90);
-    SetDailyTrend(quiet, kTurnUp);
+    MoveWithDailyTrend(quiet, 90, kTurnUp);
     RunLiveSignalsThreshold(&quiet.bar, &quiet.m1, &quiet.m2, &quiet.sig, 0, quiet.engine);
     EXPECT_EQ(quiet.sig.code7Block, 0);
 }
