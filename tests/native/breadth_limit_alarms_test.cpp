@@ -181,7 +181,8 @@ TEST_F(LimitsFiles, TheFileIsBothRecordsThenTheAmount) {
     ASSERT_EQ(file.size(), 2180u);
     EXPECT_EQ(file, expected);
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(base_ / "VeltrLimits")) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(base_ / "VeltrLimits"))
+        names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"BRK_B.txt"});  // no temporary file left
 
     Limits read;
