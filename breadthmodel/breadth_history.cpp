@@ -90,9 +90,7 @@ void FillModelsAfterLoad(BreadthFeed* feed) {
             CopyBarRecordToModelB(&r->bar[3], &r->model[0]);
             CopyBarRecordToModelA(&r->bar[4], &r->model[1]);
             CopyBarRecordToModelB(&r->bar[5], &r->model[1]);
-            ComputeBreadthModel(&r->model[0], feed->model);
-            ComputeBreadthModel(&r->model[1], feed->model);
-            ComputeAgreementFlags(&r->model[0], &r->model[1], feed->model);
+            RecomputeBreadthModels(r, feed->model);
         }
     }
     feed->adLoaded.store(1);

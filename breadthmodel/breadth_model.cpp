@@ -180,6 +180,12 @@ void ComputeAgreementFlags(ModelRecord* m1, const ModelRecord* m2, const EngineS
     for (int i = S + 1; i < m1->barCount; ++i) AgreementAt(m1, m2, i, s);
 }
 
+void RecomputeBreadthModels(BreadthRecords* r, const EngineSettings& s) {
+    ComputeBreadthModel(&r->model[0], s);
+    ComputeBreadthModel(&r->model[1], s);
+    ComputeAgreementFlags(&r->model[0], &r->model[1], s);
+}
+
 void UpdateAgreementFlag(ModelRecord* m1, const ModelRecord* m2, const EngineSettings& s) {
     int i = m1->barCount - 1;
     if (i >= 1) AgreementAt(m1, m2, i, s);

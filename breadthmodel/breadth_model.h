@@ -14,6 +14,10 @@ void UpdateBreadthModel(ModelRecord* m, const EngineSettings& s);
 // Agreement flags of m1 for bars S+1 .. N-1, and for the newest bar only.
 void ComputeAgreementFlags(ModelRecord* m1, const ModelRecord* m2, const EngineSettings& s);
 void UpdateAgreementFlag(ModelRecord* m1, const ModelRecord* m2, const EngineSettings& s);
+// Both models' full passes, then model 1's agreement flags: after a history
+// load and whenever the model settings changed ("ReCalc NOW", the settings
+// dialog's Cancel and Ok). The caller holds the record lock.
+void RecomputeBreadthModels(BreadthRecords* r, const EngineSettings& s);
 // Index of b's bar before the newest bar of b carrying the date of a's bar i;
 // -1 when none or i <= S.
 int FindAlignedBar(const ModelRecord* a, const ModelRecord* b, int i);

@@ -30,6 +30,7 @@ struct SignalEngine {
     uint8_t backSignalsRan = 0;  // set after the first back replay; never cleared
     uint8_t signalMode = kThresholdMode;
     uint8_t lastReportedPosition = kNoReportedPosition;
+    uint8_t lastReportedThresholdPosition = kNoReportedPosition;  // the threshold variant's own
     EngineSettings settings;
     LineSink* dataWindow = nullptr;  // CMD_ADD_LINE to the data window
     AlertSound* sound = nullptr;
@@ -50,3 +51,20 @@ void RunLiveSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalReco
 // Replay from bar 30 (fromBar30) or N/2 to the newest bar.
 void GenerateBackSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, uint8_t raise,
                          uint8_t fromBar30, SignalEngine& engine);
+
+// The threshold variant of both, on the same steps with these differences:
+// an entry needs a value change beyond the spread threshold T and model 1's
+// agreement flag on the bar before; no compress step; while flat, a value move
+// beyond T in the direction of the daily trend of the bar's day raises code 7
+// once until an alarm clears its block; a raised exit alarm lets the slope
+// change through (and is cleared) when the trend state changed between i-3
+// and i-2; the early alarm closes no position; the live step announces every
+// change of its own last reported position, flat as "Last RT Trade = NEUTRAL".
+void RunLiveSignalsThreshold(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, uint8_t raise,
+                             SignalEngine& engine);
+void GenerateBackSignalsThreshold(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, uint8_t raise,
+                                  uint8_t fromBar30, SignalEngine& engine);
+// The main window's command 1093: the threshold variant in threshold mode,
+// the slope-change replay otherwise.
+void GenerateBackSignalsOfMode(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, uint8_t raise,
+                               uint8_t fromBar30, SignalEngine& engine);

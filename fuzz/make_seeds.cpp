@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "alarm_record.h"
 #include "alerts.h"
+#include "byte_order.h"
 #include "feed_codec.h"
 #include "flat_trendline.h"
 #include "settings.h"
@@ -184,6 +186,19 @@ void Alerts() {
     PutThree("clock_alert_file", clock, 500, 120);
 }
 
+// The breadth client's LimitsFile: the limit pair, then its auto-limit amount
+// (its own header cannot stand beside the trade-flow client's here).
+void BreadthClientLimits() {
+    AlarmRecord limits[kLimitSlots] = {};
+    FillRecord(&limits[kLimitUp], "C:\\Sounds\\up.wav", 350.0, 1);
+    FillRecord(&limits[kLimitDown], "C:\\Sounds\\down.wav", -150.0, 2);
+    Bytes file(kLimitPairBytes + 4);
+    EncodeLimitPair(limits, file.data());
+    le::PutI32(&file[kLimitPairBytes], 250);
+    PutThree("breadth_limits_file", file, 1100, 40);
+    Put("breadth_limits_file", "no_amount", Cut(file, kLimitPairBytes));
+}
+
 void Bursts() {
     const char* t = "burst_location";
     Put(t, "valid", std::string("C:\\BurstData\r\n"));
@@ -326,6 +341,7 @@ int main(int argc, char** argv) {
     WindowPosition();
     Trendlines();
     Alerts();
+    BreadthClientLimits();
     Bursts();
     Login();
     CommandLine();

@@ -3,39 +3,16 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <type_traits>
 
 #include "atomic_file.h"
 #include "command_codes.h"
-#include "field_codec.h"
 #include "file_names.h"
 #include "settings.h"
 
 namespace {
 
-static_assert(std::is_standard_layout<AlarmRecord>::value, "addressed with offsetof");
-
-constexpr FieldLayout kAlarmFields[] = {
-    PVLK_FIELD(1, Text, 0, AlarmRecord, path),
-    PVLK_FIELD(2, U8, 1064, AlarmRecord, loop),
-    PVLK_FIELD(3, U8, 1065, AlarmRecord, use),
-    PVLK_FIELD(4, U8, 1066, AlarmRecord, email),
-    PVLK_EXTERN(5, 1067, 5),  // padding, written as zeros
-    PVLK_FIELD(6, F64, 1072, AlarmRecord, level),
-    PVLK_FIELD(7, I32, 1080, AlarmRecord, word1),
-    PVLK_FIELD(8, I32, 1084, AlarmRecord, word2),
-};
-constexpr size_t kAlarmFieldCount = sizeof kAlarmFields / sizeof kAlarmFields[0];
-static_assert(FieldTableIsSound(kAlarmFields, kAlarmFieldCount, kAlarmRecordBytes), "AlarmRecord layout");
-
-size_t Remaining(size_t size, size_t offset) { return size > offset ? size - offset : 0; }
-
-// Reads one record at offset of a file of size bytes; what the file does not
-// hold whole keeps its value.
-void DecodeRecordAt(const uint8_t* data, size_t size, size_t offset, AlarmRecord* r) {
-    const size_t n = Remaining(size, offset);
-    if (n > 0) DecodeAlarmRecord(data + offset, n, r);
-}
+// Price limits at 0 or below are off.
+constexpr LimitRule kPriceLimitRule = {true};
 
 bool LiveLevel(const AlarmRecord& r, double value) { return r.use != 0 && r.level > 0.0 && value >= r.level; }
 
@@ -109,14 +86,6 @@ void ZeroAlarmRecords(TradeflowAlerts* a) {
     std::memset(a->spikes, 0, sizeof a->spikes);
     std::memset(a->limits, 0, sizeof a->limits);
     std::memset(&a->clock, 0, sizeof a->clock);
-}
-
-void RestoreEditableFields(AlarmRecord* record, const AlarmRecord& saved) {
-    std::memcpy(record->path, saved.path, sizeof record->path);
-    record->loop = saved.loop;
-    record->use = saved.use;
-    record->email = saved.email;
-    record->level = saved.level;
 }
 
 // --- Checks --------------------------------------------------------------------------
@@ -207,33 +176,17 @@ void CheckSpikesOnBarTotals(RecordSection& section, TradeflowAlerts& a, const Ba
 }
 
 void CheckLimitAlarms(RecordSection& section, TradeflowAlerts& a, double price) {
-    AlarmRecord& up = a.limits[kLimitUp];
-    if (price >= up.level && up.word1 == 0 && up.level > 0.0) {
-        up.word1 = 1;  // fired, sounding or not
-        if (up.use != 0) {
-            a.limitSlot = kLimitUp;
-            section.Send(CommandTarget::kMainWindow, CMD_LIMIT_ALERT);
-        }
-    }
-    AlarmRecord& down = a.limits[kLimitDown];
-    if (price <= down.level && down.word1 == 0 && down.level > 0.0) {
-        down.word1 = 1;
-        if (down.use != 0) {
-            a.limitSlot = kLimitDown;
+    for (int slot : {kLimitUp, kLimitDown}) {
+        if (FireLimitOnCrossing(a.limits, slot, price, kPriceLimitRule)) {
+            a.limitSlot = slot;
             section.Send(CommandTarget::kMainWindow, CMD_LIMIT_ALERT);
         }
     }
 }
 
-void ResetLimits(TradeflowAlerts* a) {
-    a->limits[kLimitUp].word1 = 0;
-    a->limits[kLimitDown].word1 = 0;
-}
+void ResetLimits(TradeflowAlerts* a) { ResetLimitPair(a->limits); }
 
-void MarkLimitsFired(TradeflowAlerts* a) {
-    a->limits[kLimitUp].word1 = 1;
-    a->limits[kLimitDown].word1 = 1;
-}
+void MarkLimitsFired(TradeflowAlerts* a) { MarkLimitPairFired(a->limits); }
 
 bool CheckClockSynch(TradeflowAlerts* a, int barHour, int barMinute, const LocalDateTime& now) {
     AlarmRecord& r = a->clock;
@@ -313,28 +266,21 @@ bool RunClockCheck(TradeFlowFeed& feed, TradeflowAlerts& a, const ChartRecord* c
 
 // --- Files -------------------------------------------------------------------------------------
 
-void EncodeAlarmRecord(const AlarmRecord& r, uint8_t* out) { EncodeFields(kAlarmFields, kAlarmFieldCount, &r, out); }
-
-size_t DecodeAlarmRecord(const uint8_t* data, size_t size, AlarmRecord* r) {
-    return DecodeFields(kAlarmFields, kAlarmFieldCount, data, size, r);
-}
-
 void EncodeAlertsFile(const TradeflowAlerts& a, uint8_t* out) {
     for (int k = 0; k < kSpikeSlots; ++k) EncodeAlarmRecord(a.spikes[k], out + k * kAlarmRecordBytes);
     out[kSpikeSlots * kAlarmRecordBytes] = a.spikeToFront;
 }
 
 void EncodeLimitsFile(const TradeflowAlerts& a, uint8_t* out) {
-    EncodeAlarmRecord(a.limits[kLimitUp], out);
-    EncodeAlarmRecord(a.limits[kLimitDown], out + kAlarmRecordBytes);
-    out[2 * kAlarmRecordBytes] = a.limitToFront;
+    EncodeLimitPair(a.limits, out);
+    out[kLimitPairBytes] = a.limitToFront;
 }
 
 void EncodeClockAlertFile(const TradeflowAlerts& a, uint8_t* out) { EncodeAlarmRecord(a.clock, out); }
 
 void DecodeAlertsFile(const uint8_t* data, size_t size, TradeflowAlerts* a) {
     for (int k = 0; k < kSpikeSlots; ++k) {
-        DecodeRecordAt(data, size, k * kAlarmRecordBytes, &a->spikes[k]);
+        DecodeAlarmRecordAt(data, size, k * kAlarmRecordBytes, &a->spikes[k]);
         a->spikes[k].word1 = 0;
         a->spikes[k].word2 = 0;
     }
@@ -342,23 +288,16 @@ void DecodeAlertsFile(const uint8_t* data, size_t size, TradeflowAlerts* a) {
 }
 
 void DecodeLimitsFile(const uint8_t* data, size_t size, TradeflowAlerts* a) {
-    for (int k = 0; k < 2; ++k) {
-        DecodeRecordAt(data, size, k * kAlarmRecordBytes, &a->limits[k]);
-        a->limits[k].word1 = 0;  // not fired
-        a->limits[k].word2 = 0;
-    }
-    if (size > 2 * kAlarmRecordBytes) a->limitToFront = data[2 * kAlarmRecordBytes];
+    DecodeLimitPair(data, size, a->limits);
+    if (size > kLimitPairBytes) a->limitToFront = data[kLimitPairBytes];
 }
 
 void DecodeClockAlertFile(const uint8_t* data, size_t size, TradeflowAlerts* a) {
-    DecodeRecordAt(data, size, 0, &a->clock);
+    DecodeAlarmRecordAt(data, size, 0, &a->clock);
     a->clock.word2 = 0;
 }
 
-void NoLimitsFile(TradeflowAlerts* a) {
-    std::memset(a->limits, 0, sizeof a->limits);
-    MarkLimitsFired(a);
-}
+void NoLimitsFile(TradeflowAlerts* a) { NoLimitsFile(a->limits); }
 
 bool BuildAlertsPath(const char* name, char* out, size_t size) {
     return BuildSymbolPath(kAlertsFolder, name, ".txt", out, size);

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "alarm_record.h"
 #include "feed_effects.h"
 #include "feed_state.h"
 #include "file_names.h"
@@ -24,37 +25,8 @@
 
 // --- Records -------------------------------------------------------------------
 
-constexpr size_t kAlarmPathSize = 1064;
-constexpr int kAlarmPathMaxChars = 1062;  // what the dialogs store
-constexpr size_t kAlarmRecordBytes = 1088;
-
-struct AlarmRecord {
-    char path[kAlarmPathSize];  // wave file, NUL-terminated
-    uint8_t loop;               // 1: play looping
-    uint8_t use;                // the alarm is live
-    // Spike and limit records: e-mail flag (only hidden boxes edit it; nothing
-    // reads it). Clock-synch record: "Check Timer", the check is on.
-    uint8_t email;
-    uint8_t pad[5];
-    double level;  // shares (spikes), price (limits), minutes (clock)
-    // Spikes: bar-end minute of the last alert. Limits: 1 = fired. Clock:
-    // minute of the newest bar at the last alert (-1: none since log-on).
-    int32_t word1;
-    // Spikes: bar-end hour of the last alert.
-    int32_t word2;
-};
-static_assert(sizeof(AlarmRecord) == kAlarmRecordBytes, "AlarmRecord size");
-static_assert(offsetof(AlarmRecord, loop) == 1064, "AlarmRecord loop");
-static_assert(offsetof(AlarmRecord, use) == 1065, "AlarmRecord use");
-static_assert(offsetof(AlarmRecord, email) == 1066, "AlarmRecord email");
-static_assert(offsetof(AlarmRecord, level) == 1072, "AlarmRecord level");
-static_assert(offsetof(AlarmRecord, word1) == 1080, "AlarmRecord word 1");
-static_assert(offsetof(AlarmRecord, word2) == 1084, "AlarmRecord word 2");
-
 constexpr int kSpikeSlots = 8;
 constexpr int kFirstSellSlot = 4;
-constexpr int kLimitUp = 0;
-constexpr int kLimitDown = 1;
 constexpr int kSideBuy = 1;
 constexpr int kSideSell = 2;
 
@@ -64,7 +36,7 @@ constexpr int kAlertSubjectSize = 64;
 struct TradeflowAlerts {
     AlarmRecord spikes[kSpikeSlots] = {};
     uint8_t spikeToFront = 0;  // bring the main window to the front on a spike alert
-    AlarmRecord limits[2] = {};
+    AlarmRecord limits[kLimitSlots] = {};
     uint8_t limitToFront = 0;
     AlarmRecord clock = {};
     int32_t spikeSlot = 0;     // record the last spike alert names (0-7)
@@ -78,10 +50,6 @@ struct TradeflowAlerts {
 
 // Zeroes the eleven records (main window creation).
 void ZeroAlarmRecords(TradeflowAlerts* a);
-
-// What a user edits in a record; the run-time words stay as they are, so an
-// alert that fired while a dialog was open is not forgotten by its Cancel.
-void RestoreEditableFields(AlarmRecord* record, const AlarmRecord& saved);
 
 // --- Checks (record lock held) --------------------------------------------------------
 
@@ -174,11 +142,6 @@ constexpr const char* kAlertsFolder = "Alerts";
 constexpr const char* kLimitsFolder = "Limits";
 constexpr const char* kDefaultAlertsName = "default_alerts";
 constexpr const char* kClockAlertFileName = "PVLK_EST.dat";
-
-void EncodeAlarmRecord(const AlarmRecord& r, uint8_t* out);
-// Fields the data holds whole; the path is NUL-terminated at its last byte.
-// Returns the number of fields read.
-size_t DecodeAlarmRecord(const uint8_t* data, size_t size, AlarmRecord* r);
 
 void EncodeAlertsFile(const TradeflowAlerts& a, uint8_t* out);
 void EncodeLimitsFile(const TradeflowAlerts& a, uint8_t* out);

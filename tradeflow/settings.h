@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Colour value 0x00BBGGRR from red, green, blue.
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+#include "colour.h"
 
 constexpr size_t kJpegFolderChars = 1064;
 constexpr size_t kSettingsFileBytes = 1310;        // "PVLK_QV.set"
@@ -30,7 +29,6 @@ constexpr double kMaxBurstSpikeCutoff = 10000.0;
 constexpr uint8_t kMinDisplayMode = 1;
 constexpr uint8_t kMaxDisplayMode = 5;
 constexpr uint8_t kMaxTradeFilter = 2;
-constexpr int32_t kMaxPenStyle = 2;  // 0 solid, 1 dash, 2 dot
 
 // One variable per SettingsFile field, in file order; the comment gives the
 // field number. Fields marked not used pass through a file unchanged.

@@ -20,9 +20,8 @@ void ApplySystemSet(const SystemSetWork& w, TradeflowSettings* s) {
         w.chartCutoff == w.chartCutoffShown ? w.chartCutoffAtOpen : static_cast<double>(w.chartCutoff);
     s->burstSpikeCutoff =
         w.burstCutoff == w.burstCutoffShown ? w.burstCutoffAtOpen : static_cast<double>(w.burstCutoff);
-    s->volumeOnPriceSegments = w.segments + 1;
-    s->absolutePricing = w.absolutePricing != 0 ? 1 : 0;
-    if (s->absolutePricing == 0) s->volumeOnPriceBins = s->volumeOnPriceSegments;
+    ApplyVolumeOnPriceCopies(w.segments, w.absolutePricing, &s->volumeOnPriceSegments, &s->absolutePricing,
+                             &s->volumeOnPriceBins);
 }
 
 void CancelSystemSet(const SystemSetWork& w, TradeflowSettings* s) {
@@ -42,26 +41,9 @@ bool HoldCutoffCopy(float* copy, float max) {
     return false;
 }
 
-bool HoldSegmentsCopy(int* copy) {
-    if (*copy < kSegmentsMin) {
-        *copy = kSegmentsMin;
-        return true;
-    }
-    if (*copy > kSegmentsMax) {
-        *copy = kSegmentsMax;
-        return true;
-    }
-    return false;
-}
+bool HoldSegmentsCopy(int* copy) { return HoldIntInRange(copy, kSegmentsMin, kSegmentsMax); }
 
 int DayDialogMax(const TradeflowSettings& s) { return s.barsHeld < kMaxBarsShown ? s.barsHeld : kMaxBarsShown; }
-
-int DayDialogChoiceIndex(int barsShown) {
-    for (int i = 0; i < 4; ++i) {
-        if (kDayDialogChoices[i] == barsShown) return i;
-    }
-    return -1;
-}
 
 int DataBoxFontSizeMax(const TradeflowSettings& s) { return s.barsHeld; }
 
@@ -110,10 +92,6 @@ void RestoreColorDialogSnapshot(const ColorDialogSnapshot& kept, TradeflowSettin
     s->dataBoxFontSize = kept.dataBoxFontSize;
     s->dataBoxFlat = kept.dataBoxFlat;
     s->penStyle = kept.penStyle;
-}
-
-int DashPenStyle(int32_t penStyleSetting) {
-    return penStyleSetting >= 0 && penStyleSetting <= kMaxPenStyle ? penStyleSetting : 0;
 }
 
 uint32_t CursorPenColour(uint32_t priceBarColour, uint32_t backgroundColour) {

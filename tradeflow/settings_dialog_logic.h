@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "settings.h"
+#include "settings_dialog_common.h"
 
 // SYSTEMSETDIALOG's fields: ranges, spin steps and the characters read.
 constexpr float kChartCutoffMin = 1.0f;
@@ -17,10 +18,7 @@ constexpr float kBurstCutoffMin = 0.0f;
 constexpr float kBurstCutoffMax = 10000.0f;
 constexpr float kBurstCutoffStep = 100.0f;
 constexpr int kCutoffFieldChars = 13;
-constexpr int kSegmentsMin = 10;  // shown as the setting less 1
-constexpr int kSegmentsMax = 1000;
-constexpr int kSegmentsStep = 5;
-constexpr int kSegmentsFieldChars = 5;
+// The segments field: settings_dialog_common.h.
 
 // The working copies of an open SYSTEMSETDIALOG. The cut-offs are edited as
 // f32; the settings' f64 values at opening are kept whole, so that closing
@@ -53,13 +51,9 @@ bool HoldCutoffCopy(float* copy, float max);
 bool HoldSegmentsCopy(int* copy);
 
 // DAYDIALOG: bars shown from 25 up to 2500, and never more than the bars
-// held. The radio buttons' numbers, in the order of their controls.
-constexpr int kDayDialogMin = 25;
+// held (its choices: settings_dialog_common.h).
 constexpr int kDayDialogFieldChars = 5;
-constexpr int kDayDialogChoices[4] = {500, 300, 250, 125};
 int DayDialogMax(const TradeflowSettings& s);
-// Index into kDayDialogChoices of the radio button for this number, or -1.
-int DayDialogChoiceIndex(int barsShown);
 
 // COLORDIALOG: the data-box font size field (8 up to the bars held).
 constexpr int kDataBoxFontFieldChars = 6;
@@ -77,10 +71,6 @@ struct ColorDialogSnapshot {
 };
 ColorDialogSnapshot TakeColorDialogSnapshot(const TradeflowSettings& s);
 void RestoreColorDialogSnapshot(const ColorDialogSnapshot& kept, TradeflowSettings* s);
-
-// Pen style of the dash-style pens: the setting when it is 0 (solid), 1
-// (dash) or 2 (dot), else solid.
-int DashPenStyle(int32_t penStyleSetting);
 
 // The colour of the pen that marks the bar under the keyboard cursor: one
 // that stands out from both the price bars it replaces and the background,

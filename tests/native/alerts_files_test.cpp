@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "alarm_record_bytes.h"
 #include "alerts.h"
+#include "file_bytes.h"
 #include "file_names.h"
 
 namespace fs = std::filesystem;
@@ -17,22 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// One record's bytes, laid out by hand.
-Bytes RecordBytes(const char* path, uint8_t loop, uint8_t use, uint8_t email, const uint8_t level[8], int32_t w1,
-                  int32_t w2) {
-    Bytes b(1088, 0);
-    std::memcpy(b.data(), path, std::strlen(path));
-    b[1064] = loop;
-    b[1065] = use;
-    b[1066] = email;
-    std::memcpy(&b[1072], level, 8);
-    for (int i = 0; i < 4; ++i) {
-        b[1080 + i] = uint8_t(uint32_t(w1) >> (8 * i));
-        b[1084 + i] = uint8_t(uint32_t(w2) >> (8 * i));
-    }
-    return b;
-}
 
 const uint8_t k250[8] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x6F, 0x40};    // 250.0
 const uint8_t k101_5[8] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x60, 0x59, 0x40};  // 101.5
@@ -49,16 +35,6 @@ void SetRecord(AlarmRecord* r, const char* path, uint8_t loop, uint8_t use, uint
     r->level = level;
     r->word1 = w1;
     r->word2 = w2;
-}
-
-Bytes ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& p, const Bytes& b) {
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 std::string Sep() { return std::string(1, kPathSeparator); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alarm_lines.h"
+#include "breadth_outputs.h"
 #include "breadth_records.h"
 #include "signal_engine.h"
 
@@ -16,21 +17,9 @@ namespace {
 
 constexpr int N = 60;
 
-struct Outputs : LineSink, AlertSound {
-    std::vector<std::string> lines;
-    std::vector<std::string> sounds;  // path, or "stop"
-    std::vector<unsigned> soundFlags;
+struct Outputs : RecordedOutputs {
     std::vector<std::pair<int, unsigned>> timers;
     std::vector<int> positions;
-    void AddLine(LineList list, const char* text) override {
-        EXPECT_EQ(list, LineList::kFirst);
-        lines.push_back(text);
-    }
-    void Play(const char* path, unsigned flags) override {
-        sounds.push_back(path);
-        soundFlags.push_back(flags);
-    }
-    void Stop() override { sounds.push_back("stop"); }
     void Clear() {
         lines.clear();
         sounds.clear();
@@ -569,4 +558,191 @@ TEST(AlarmLines, EverySoundCallRearmsTheStopTimer) {
     RaiseLiveAlarm(kAlarmEarly, &h.sig, &h.bar, &h.m1, &h.m2, 1.0, h.engine);
     EXPECT_EQ(h.out.sounds.size(), 2u);
     EXPECT_EQ(h.out.timers.size(), 2u);
+}
+
+// --- threshold variant ------------------------------------------------------
+
+namespace {
+
+// A value rising by 10 a bar and moving by `move` on the newest one, while
+// model 2, as a daily model, gives days 10 to 14 March the trend state `daily`.
+void MoveWithDailyTrend(History& h, double move, uint8_t daily) {
+    h.RiseThenFall(N, 10.0);
+    h.SetStep(N - 1, move);
+    for (int j = 2; j <= 6; ++j) {
+        h.m2.year[j] = 2025;
+        h.m2.month[j] = 3;
+        h.m2.day[j] = 8 + j;
+        h.m2.trendState[j] = daily;
+    }
+}
+
+}  // namespace
+
+TEST(ThresholdSignals, EntryNeedsAChangeBeyondTheSpreadThresholdAndAgreement) {
+    struct Case {
+        double change;  // V[i-1] - V[i-2]
+        uint8_t agreement;
+        uint8_t entered;
+    } cases[] = {
+        {80, 1, kLong},   {80, 0, kFlat},  {75, 1, kFlat},  {75.5, 1, kLong},
+        {-80, 1, kShort}, {-75, 1, kFlat}, {-80, 0, kFlat}, {10, 1, kFlat},
+    };
+    for (const Case& c : cases) {
+        History h(kThresholdMode);
+        h.RiseThenFall(N, 10.0);
+        h.SetStep(N - 2, c.change);
+        h.SetStep(N - 1, 10.0);
+        h.m1.agreement[N - 2] = c.agreement;
+        h.engine.completedBar = 1;
+        RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
+        EXPECT_EQ(h.sig.signal[N - 1], c.entered) << c.change << " agreement " << int(c.agreement);
+        EXPECT_EQ(h.sig.position, c.entered) << c.change;
+        EXPECT_EQ(h.m1.position[N - 1], c.entered) << c.change;
+        if (c.entered != kFlat) EXPECT_EQ(h.sig.entryPrice[N - 1], 159.0);
+    }
+    // The slope-change rules enter on any change.
+    History s(kThresholdMode);
+    s.RiseThenFall(N, 10.0);
+    s.engine.completedBar = 1;
+    RunLiveSignals(&s.bar, &s.m1, &s.m2, &s.sig, 1, s.engine);
+    EXPECT_EQ(s.sig.position, kLong);
+}
+
+TEST(ThresholdSignals, ThresholdMoveWithTheDailyTrendRaisesCodeSevenOnceUntilItsBlockClears) {
+    struct Case {
+        double move;  // dV of the newest bar
+        uint8_t daily;
+        uint8_t position;
+        uint8_t raised;
+    } cases[] = {
+        {80, kTurnUp, kFlat, 1}, {80, kTurnDown, kFlat, 0}, {-80, kTurnDown, kFlat, 1}, {-80, kTurnUp, kFlat, 0},
+        {75, kTurnUp, kFlat, 0}, {80, 0, kFlat, 0},         {80, kTurnUp, kLong, 0},
+    };
+    for (const Case& c : cases) {
+        History h(kThresholdMode);
+        MoveWithDailyTrend(h, c.move, c.daily);
+        h.sig.position = c.position;
+        RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
+        EXPECT_EQ(h.sig.code7Block, c.raised) << c.move << " daily " << int(c.daily);
+        EXPECT_EQ(h.sig.compressActive, 0);  // no compress step in this variant
+        EXPECT_TRUE(h.out.sounds.empty());   // code 7 shows and plays nothing
+    }
+    // Raised, it stays blocked over further moves; an exit clears the block and
+    // the next move raises it again.
+    History h(kThresholdMode);
+    MoveWithDailyTrend(h, 90, kTurnUp);
+    RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
+    ASSERT_EQ(h.sig.code7Block, 1);
+    RaiseLiveAlarm(kAlarmExit, &h.sig, &h.bar, &h.m1, &h.m2, 1.0, h.engine);
+    EXPECT_EQ(h.sig.code7Block, 0);
+    RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
+    EXPECT_EQ(h.sig.code7Block, 1);
+    // Without raise nothing is raised.
+    History quiet(kThresholdMode);
+    MoveWithDailyTrend(quiet, 90, kTurnUp);
+    RunLiveSignalsThreshold(&quiet.bar, &quiet.m1, &quiet.m2, &quiet.sig, 0, quiet.engine);
+    EXPECT_EQ(quiet.sig.code7Block, 0);
+}
+
+TEST(ThresholdSignals, LiveVariantAnnouncesEveryChangeOfItsOwnPositionInBothModes) {
+    for (uint8_t mode : {kSlopeChangeMode, kThresholdMode}) {
+        History h(mode);
+        h.RiseThenFall(N, 10.0);
+        RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
+        RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
+        h.sig.position = kShort;
+        RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
+        h.sig.position = kFlat;
+        RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
+        EXPECT_EQ(h.out.lines, (std::vector<std::string>{"Last RT Trade = NEUTRAL", "Last RT Trade = SHORT",
+                                                         "Last RT Trade = NEUTRAL"}))
+            << int(mode);
+        EXPECT_EQ(h.engine.lastReportedThresholdPosition, kFlat);
+        EXPECT_EQ(h.engine.lastReportedPosition, kNoReportedPosition);  // the slope-change step's own
+    }
+}
+
+TEST(ThresholdSignals, EarlyAlarmClosesNoPosition) {
+    History h(kThresholdMode);
+    h.RiseThenFall(59, 10.0, 200.0);  // the newest bar turns down by 200
+    h.sig.position = kLong;
+    h.engine.lastReportedThresholdPosition = kLong;
+    RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
+    EXPECT_EQ(h.sig.earlyAlarm, 1);
+    EXPECT_EQ(h.out.lines,
+              std::vector<std::string>{
+                  "03-14-2025  13:30\tEARLY ENTER SHORT\t159.50  Sig Weight: 100 \tSlope: -200 \tSCP: VeryLow"});
+    EXPECT_EQ(h.sig.position, kLong);
+    EXPECT_EQ(h.sig.exitMark[N - 1], 0);
+    EXPECT_EQ(h.m1.position[N - 1], kLong);
+    EXPECT_EQ(h.sig.compressActive, 0);
+}
+
+TEST(ThresholdSignals, RaisedExitAlarmLetsTheSlopeChangeThroughOnceTheTrendChanged) {
+    struct Case {
+        bool threshold;
+        uint8_t trendThreeBack;  // trend state at i-3 (i-2 holds 1)
+        uint8_t raised;
+    } cases[] = {{true, kTurnDown, 1}, {true, kTurnUp, 0}, {false, kTurnDown, 0}};
+    for (const Case& c : cases) {
+        History h(kSlopeChangeMode);
+        h.RiseThenFall(58);  // turn 2 on the bar before the newest
+        h.ModelBehindNewestBar();
+        h.m1.trendState[N - 4] = c.trendThreeBack;
+        h.sig.exitAlarm = 1;
+        h.engine.completedBar = 1;
+        h.engine.lastReportedPosition = h.engine.lastReportedThresholdPosition = kFlat;
+        if (c.threshold) {
+            RunLiveSignalsThreshold(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
+        } else {
+            RunLiveSignals(&h.bar, &h.m1, &h.m2, &h.sig, 1, h.engine);
+        }
+        SCOPED_TRACE(testing::Message() << "threshold " << c.threshold << " trend " << int(c.trendThreeBack));
+        EXPECT_EQ(h.sig.slopeChangePending, c.raised);
+        if (c.raised) {
+            EXPECT_EQ(h.sig.exitAlarm, 0);
+            EXPECT_EQ(h.out.lines, std::vector<std::string>{
+                                       "03-14-2025  13:00\tNEG SLOPE CHANGE\t159.00  Sig Weight: 100 \tSlope: -10 "});
+        } else {
+            EXPECT_TRUE(h.out.lines.empty());
+        }
+        if (c.threshold) EXPECT_EQ(h.sig.position, kFlat);  // a change of 10 is no threshold entry
+    }
+}
+
+TEST(ThresholdSignals, BackReplayReversesAtTheStopAndTheModeCommandPicksTheVariant) {
+    const std::vector<std::string> lines = {
+        "03-12-2025  11:30\tENTER LONG\t130.00  Sig Weight: 100 \tSlope: 80 ",
+        "03-13-2025  10:00\tEARLY ENTER SHORT\t140.50  Sig Weight: 100 \tSlope: 80 \tSCP: VeryLow",
+        "03-13-2025  10:30\tENTER SHORT\t141.00  Sig Weight: 100 \tSlope: -80 ",
+        " ",
+        "**End Of BackSig Generation**",
+        " ",
+    };
+    History a(kThresholdMode), b(kThresholdMode);
+    for (History* h : {&a, &b}) {
+        h->RiseThenFall(40, 80.0, 80.0);
+        for (int i = 0; i < N; ++i) h->m1.agreement[i] = 1;
+    }
+    GenerateBackSignalsThreshold(&a.bar, &a.m1, &a.m2, &a.sig, 1, 1, a.engine);
+    GenerateBackSignalsOfMode(&b.bar, &b.m1, &b.m2, &b.sig, 1, 1, b.engine);
+    for (History* h : {&a, &b}) {
+        EXPECT_EQ(h->out.lines, lines);
+        EXPECT_TRUE(h->out.sounds.empty());
+        EXPECT_EQ(h->sig.signal[30], kLong);
+        // The early alarm on bar 40 keeps the long; the stop on 41 reverses.
+        for (int i = 30; i < N; ++i) EXPECT_EQ(h->m1.position[i], i <= 40 ? kLong : kShort) << "bar " << i;
+        EXPECT_EQ(h->sig.exitMark[40], 0);
+        EXPECT_EQ(h->sig.exitMark[41], kExitMark);
+        EXPECT_EQ(h->sig.exitPrice[41], 141.0);
+        EXPECT_EQ(h->sig.signal[41], kShort);
+    }
+    // In slope-change mode the command runs the slope-change replay: the early
+    // alarm closes the long on bar 40.
+    History s(kSlopeChangeMode);
+    s.RiseThenFall(40, 80.0, 80.0);
+    GenerateBackSignalsOfMode(&s.bar, &s.m1, &s.m2, &s.sig, 1, 1, s.engine);
+    EXPECT_EQ(s.m1.position[40], kFlat);
+    EXPECT_EQ(s.sig.exitMark[40], kExitMark);
 }

@@ -1,0 +1,145 @@
+// Limit alarms of the breadth-model client: an up and a down limit on the
+// signal weight (advance minus decline of the shown model's newest bar), each
+// sounding once when the weight reaches it, until the limits are reset. The
+// levels are typed in PLIMSETDIALOG2 "SWeight Limit Settings" or set around
+// the newest weight of model 1 by an auto-reset, and kept per symbol in
+// "<base>VeltrLimits\<symbol>.txt".
+//
+// Threads: the check runs in the statistics strip, the sound on the main
+// window's CMD_LIMIT_ALERT, the resets, the files and the dialog on menu
+// commands: all on the user-interface thread, so the limits need no lock.
+// Reading the model's newest weight takes the feed's record lock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "alarm_record.h"
+#include "breadth_feed.h"
+#include "file_names.h"
+#include "line_output.h"
+
+constexpr const char* kBreadthLimitsFolder = "VeltrLimits";
+// Up record, down record, then the auto-limit amount (i32), read only when
+// the file holds it.
+constexpr size_t kAutoLimitAmountOffset = kLimitPairBytes;
+constexpr size_t kBreadthLimitsFileBytes = kLimitPairBytes + 4;
+static_assert(kBreadthLimitsFileBytes == 2180, "breadth LimitsFile size");
+
+constexpr int32_t kDefaultAutoLimitAmount = 100;
+constexpr int32_t kMinAutoLimitAmount = 0;
+constexpr int32_t kMaxAutoLimitAmount = 10000;
+constexpr int kAutoLimitAmountChars = 14;
+
+// Every signal weight is a live level, 0 and negative ones included.
+constexpr LimitRule kSignalWeightLimitRule = {false};
+// PLIMSETDIALOG2's "SWeight:" fields.
+constexpr LimitLevelField kSignalWeightLevelField = {-10000.0f, 10000.0f, 14, "%0.0f"};
+
+struct BreadthLimits {
+    AlarmRecord limits[kLimitSlots] = {};               // kLimitUp, kLimitDown; word1 = fired
+    int32_t limitSlot = kLimitUp;                       // the record the last limit alert names
+    int32_t autoLimitAmount = kDefaultAutoLimitAmount;  // also SettingsFile field 110
+};
+
+// --- File ----------------------------------------------------------------------
+
+void EncodeBreadthLimitsFile(const BreadthLimits& l, uint8_t* out);
+// A file that opened (size bytes, possibly short): the records it holds whole,
+// unfired with their second word 0; the amount when the file holds it, held
+// to 0 .. 10000.
+void DecodeBreadthLimitsFile(const uint8_t* data, size_t size, BreadthLimits* l);
+// "<base folder>VeltrLimits<separator><symbol's file name>.txt"; the base
+// folder ends in its separator. False, with out empty, when the symbol is
+// refused or the path does not fit.
+bool BuildBreadthLimitsPath(const char* baseFolder, const char* symbol, char* out, size_t size);
+
+// --- The newest signal weight ----------------------------------------------------
+
+// A - B of the model's newest bar; false when the record holds no bars.
+bool NewestSignalWeight(const ModelRecord& m, double* weight);
+// The same for model `model` (0 or 1) of the feed's records, under the record
+// lock, and only once the advance and decline sets are loaded: before that the
+// records hold no weights, only zeros.
+bool LoadedSignalWeight(BreadthFeed& feed, int model, double* weight);
+
+// --- PLIMSETDIALOG2 ------------------------------------------------------------------
+
+// What the dialog keeps at opening.
+struct LimitDialogKept {
+    AlarmRecord limits[kLimitSlots];
+};
+LimitDialogKept BeginLimitDialog(const BreadthLimits& l);
+// What OK and "Save" read from the dialog's edits.
+struct LimitDialogTexts {
+    const char* path[kLimitSlots];
+    const char* level[kLimitSlots];
+    const char* amount;
+};
+// OK and "Save" take the paths and levels (an empty level or one outside
+// -10000 .. 10000 gives 0) and the amount (kept when empty or outside 0 ..
+// 10000); the boxes took effect when clicked, and a limit that fired while the
+// dialog was open stays fired. The caller then writes the file.
+void TakeLimitDialog(BreadthLimits* l, const LimitDialogTexts& typed);
+// Cancel: what the user edits goes back; a limit that fired meanwhile stays
+// fired, so it does not sound again.
+void CancelLimitDialog(BreadthLimits* l, const LimitDialogKept& kept);
+
+// --- The program's limit alarms --------------------------------------------------------
+
+// CMD_LIMIT_ALERT to the main window; its handler calls PlayLastLimitAlert.
+using LimitAlertFn = std::function<void()>;
+
+class BreadthLimitAlarms {
+public:
+    // Sounds go to `sound`, lines to `dataWindow` (either may be null).
+    BreadthLimitAlarms(AlertSound* sound, LineSink* dataWindow, LimitAlertFn limitAlert)
+        : sound_(sound), dataWindow_(dataWindow), limitAlert_(std::move(limitAlert)) {}
+    BreadthLimitAlarms(const BreadthLimitAlarms&) = delete;
+    BreadthLimitAlarms& operator=(const BreadthLimitAlarms&) = delete;
+
+    BreadthLimits& limits() { return limits_; }
+    void SetBaseFolder(const char* baseFolder);
+    const char* baseFolder() const { return baseFolder_; }
+
+    // Up fires when weight >= up level, down when weight <= down level, each
+    // once until reset; a fired limit with its sound on raises the limit
+    // alert with its slot.
+    void CheckLimitAlarms(double weight);
+    // The check with the newest weight of the shown model (0 or 1); nothing
+    // while no model is loaded. True when a check ran.
+    bool CheckShownModel(BreadthFeed& feed, int model);
+
+    // Plays the record's wave file when its sound is on (looping by its loop
+    // byte); other slots do nothing.
+    void PlayLimitSound(int slot);
+    void PlayLastLimitAlert() { PlayLimitSound(limits_.limitSlot); }
+    // The dialog's "?": the path once, not looping, when it is not empty.
+    void PlayTestSound(const char* path);
+
+    // Both limits unfired, "SWEIGHT LIMITS RESET" to the data window, the
+    // sound stopped.
+    void ResetLimits();
+    // Both limits unfired and, when model 1 is loaded, set to its newest weight
+    // plus and minus the amount (not written to the file); "SWEIGHT LIMITS
+    // AUTO RESET" to the data window; the sound stopped.
+    void AutoResetLimits(BreadthFeed& feed);
+
+    // A missing file zeroes both limits and marks them fired. The main window
+    // follows each read with ResetLimits.
+    bool ReadLimitsFile(const char* symbol);
+    // Through a temporary file; false when the symbol is refused, the path does
+    // not fit or the write failed.
+    bool WriteLimitsFile(const char* symbol);
+
+private:
+    void SendLine(const char* text);
+    void StopSound();
+
+    AlertSound* sound_;
+    LineSink* dataWindow_;
+    LimitAlertFn limitAlert_;
+    BreadthLimits limits_;
+    char baseFolder_[kMaxPathChars] = {};
+};
