@@ -49,111 +49,167 @@ void ReportLivePosition(SignalEngine& engine, uint8_t current, bool threshold) {
     last = current;
 }
 
-// One step of the engine at bar i (i >= 2). `position` is the position the step
+// One step of the engine at bar i (i >= 2), in three named parts: the stop of
+// a position, the alarms, the entry. `position` is the position the step
 // tracks: the record's own byte in the live step, the replay's variable in the
 // replay; changes are written to both.
-void SignalStep(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, int i, uint8_t raise,
-                const StepKind& kind, uint8_t& position, SignalEngine& engine) {
-    auto setPosition = [&](uint8_t p) {
-        position = p;
-        sig->position = p;
-    };
-    const uint8_t* turn = m1->valueTurn;
-    const uint8_t* trend = m1->trendState;
-    const double* V = m1->value;
+class SignalStepAt {
+public:
+    SignalStepAt(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, int i, uint8_t raise,
+                 const StepKind& kind, uint8_t& position, SignalEngine& engine)
+        : bar_(bar),
+          m1_(m1),
+          m2_(m2),
+          sig_(sig),
+          i_(i),
+          raise_(raise),
+          kind_(kind),
+          position_(position),
+          engine_(engine),
+          inPosition_(position == kLong || position == kShort) {}
 
-    bool inPosition = position == kLong || position == kShort;
-    sig->signal[i] = 0;
-    sig->closeCopy[i] = bar->close[i];
-
-    if (kind.live) ReportLivePosition(engine, inPosition ? position : kFlat, kind.threshold);
-
-    // Stop: a completed bar after an opposite value turn closes at this bar's open.
-    if (inPosition && kind.completed &&
-        ((position == kLong && turn[i - 1] == kTurnDown) || (position == kShort && turn[i - 1] == kTurnUp))) {
-        ExitAt(bar, sig, i);
-        sig->compressActive = 0;
-        if (raise && !sig->exitAlarm) {
-            Raise(kAlarmExit, sig, bar, m1, m2, sig->exitPrice[i], i, kind, engine);
-        }
-        setPosition(kFlat);
-        inPosition = false;
+    void Run() {
+        sig_->signal[i_] = 0;
+        sig_->closeCopy[i_] = bar_->close[i_];
+        if (kind_.live) ReportLivePosition(engine_, inPosition_ ? position_ : kFlat, kind_.threshold);
+        Stop();
+        bool entryStep = !inPosition_;
+        if (raise_) entryStep = Alarms() || entryStep;
+        if (entryStep) Entry();
+        m1_->position[i_] = sig_->position;
     }
 
-    const double T = static_cast<double>(engine.settings.spreadThreshold);
-    bool entryStep = !inPosition;
-    if (raise) {
+private:
+    void SetPosition(uint8_t p) {
+        position_ = p;
+        sig_->position = p;
+        inPosition_ = p == kLong || p == kShort;
+    }
+    void Raise(uint8_t code, double price) { ::Raise(code, sig_, bar_, m1_, m2_, price, i_, kind_, engine_); }
+
+    // A completed bar after an opposite value turn closes the position at this
+    // bar's open.
+    void Stop() {
+        const uint8_t* turn = m1_->valueTurn;
+        if (!inPosition_ || !kind_.completed) return;
+        if (!((position_ == kLong && turn[i_ - 1] == kTurnDown) || (position_ == kShort && turn[i_ - 1] == kTurnUp)))
+            return;
+        ExitAt(bar_, sig_, i_);
+        sig_->compressActive = 0;
+        if (raise_ && !sig_->exitAlarm) Raise(kAlarmExit, sig_->exitPrice[i_]);
+        SetPosition(kFlat);
+    }
+
+    // Slope change, pending end, the threshold move or compress, and the early
+    // alarm. True when the early alarm opens the way to an entry.
+    bool Alarms() {
+        const uint8_t* turn = m1_->valueTurn;
+        const uint8_t* trend = m1_->trendState;
+        const int i = i_;
         // Slope change: a confirmed value turn while flat. The threshold variant
         // also lets it through a raised exit alarm once the trend state changed
         // between i-3 and i-2, and then clears the exit alarm.
-        const bool exitReleased = kind.threshold && sig->exitAlarm && i >= 3 && trend[i - 3] != trend[i - 2];
-        if (!inPosition && (!sig->exitAlarm || exitReleased) && kind.completed && trend[i - 2] != 0 &&
-            turn[i - 1] != 0 && trend[i - 2] != turn[i - 1] && !sig->slopeChangePending) {
-            Raise(kAlarmSlopeChange, sig, bar, m1, m2, bar->open[i], i, kind, engine);
-            sig->compressActive = 0;
-            if (exitReleased) sig->exitAlarm = 0;
+        const bool exitReleased = kind_.threshold && sig_->exitAlarm && i >= 3 && trend[i - 3] != trend[i - 2];
+        if (!inPosition_ && (!sig_->exitAlarm || exitReleased) && kind_.completed && trend[i - 2] != 0 &&
+            turn[i - 1] != 0 && trend[i - 2] != turn[i - 1] && !sig_->slopeChangePending) {
+            Raise(kAlarmSlopeChange, bar_->open[i]);
+            sig_->compressActive = 0;
+            if (exitReleased) sig_->exitAlarm = 0;
         }
         // Pending ends once the trend state held on three bars.
-        if (sig->slopeChangePending && trend[i - 2] == trend[i - 1] && trend[i - 1] == trend[i]) {
-            sig->slopeChangePending = 0;
-            sig->earlyAlarm = 0;
+        if (sig_->slopeChangePending && trend[i - 2] == trend[i - 1] && trend[i - 1] == trend[i]) {
+            sig_->slopeChangePending = 0;
+            sig_->earlyAlarm = 0;
         }
-        const double dV = V[i] - V[i - 1];
-        if (kind.threshold) {
-            // Threshold trend move: while flat, the value moves beyond the spread
-            // threshold in the direction of the daily trend of the bar's day. It
-            // is raised once until an alarm that clears its block.
-            if (!inPosition && !sig->code7Block && m2 != nullptr) {
-                const uint8_t daily = ModelTrendStateByDate(m1, m2, i);
-                if ((dV > T && daily == kTurnUp) || (dV < -T && daily == kTurnDown)) {
-                    Raise(kAlarmThresholdMove, sig, bar, m1, m2, bar->close[i], i, kind, engine);
-                    sig->code7Block = 1;
-                }
-            }
-        } else if (!sig->compressActive && inPosition && (dV > kCompressBand || dV < -kCompressBand)) {
-            // Compress: the value moving more than the band per bar in a position.
-            // Only the live step lets the band clear it.
-            sig->compressActive = 1;
-            m1->compress[i] = 1;
-        } else if (kind.live && sig->compressActive && dV > -kCompressBand && dV < kCompressBand) {
-            sig->compressActive = 0;
-            m1->compress[i] = 0;
+        if (kind_.threshold) {
+            ThresholdMove();
+        } else {
+            Compress();
         }
-        // Early: the bar the model already holds turns against the trend.
-        if (bar->hour[i] == m1->hour[i] && bar->minute[i] == m1->minute[i] && !sig->exitAlarm && trend[i - 1] != 0 &&
-            turn[i] != 0 && trend[i - 1] != turn[i] && !sig->earlyAlarm && !sig->slopeChangePending) {
-            Raise(kAlarmEarly, sig, bar, m1, m2, bar->close[i], i, kind, engine);
-            if (inPosition && !kind.threshold) {
-                ExitAt(bar, sig, i);
-                setPosition(kFlat);
-                sig->compressActive = 0;
-                inPosition = false;
-            }
-            entryStep = true;
+        return Early();
+    }
+
+    // Threshold trend move: while flat, the value moves beyond the spread
+    // threshold in the direction of the daily trend of the bar's day. It is
+    // raised once until an alarm that clears its block.
+    void ThresholdMove() {
+        if (inPosition_ || sig_->code7Block || m2_ == nullptr) return;
+        const double T = static_cast<double>(engine_.settings.spreadThreshold);
+        const double dV = m1_->value[i_] - m1_->value[i_ - 1];
+        const uint8_t daily = ModelTrendStateByDate(m1_, m2_, i_);
+        if ((dV > T && daily == kTurnUp) || (dV < -T && daily == kTurnDown)) {
+            Raise(kAlarmThresholdMove, bar_->close[i_]);
+            sig_->code7Block = 1;
         }
     }
 
-    // Entry while flat, in the direction of the last value change; the threshold
-    // variant wants a change beyond the spread threshold that model 1 and the
-    // daily model agreed on.
-    if (entryStep && !inPosition && kind.completed && !sig->earlyAlarm) {
-        if (trend[i - 1] == trend[i - 2]) sig->exitAlarm = 0;
+    // Compress: the value moving more than the band per bar in a position. Only
+    // the live step lets the band clear it.
+    void Compress() {
+        const double dV = m1_->value[i_] - m1_->value[i_ - 1];
+        if (!sig_->compressActive && inPosition_ && (dV > kCompressBand || dV < -kCompressBand)) {
+            sig_->compressActive = 1;
+            m1_->compress[i_] = 1;
+        } else if (kind_.live && sig_->compressActive && dV > -kCompressBand && dV < kCompressBand) {
+            sig_->compressActive = 0;
+            m1_->compress[i_] = 0;
+        }
+    }
+
+    // Early: the bar the model already holds turns against the trend.
+    bool Early() {
+        const uint8_t* turn = m1_->valueTurn;
+        const uint8_t* trend = m1_->trendState;
+        const int i = i_;
+        if (!(bar_->hour[i] == m1_->hour[i] && bar_->minute[i] == m1_->minute[i] && !sig_->exitAlarm &&
+              trend[i - 1] != 0 && turn[i] != 0 && trend[i - 1] != turn[i] && !sig_->earlyAlarm &&
+              !sig_->slopeChangePending))
+            return false;
+        Raise(kAlarmEarly, bar_->close[i]);
+        if (inPosition_ && !kind_.threshold) {
+            ExitAt(bar_, sig_, i);
+            SetPosition(kFlat);
+            sig_->compressActive = 0;
+        }
+        return true;
+    }
+
+    // Entry while flat, in the direction of the last value change; the
+    // threshold variant wants a change beyond the spread threshold that model 1
+    // and the daily model agreed on.
+    void Entry() {
+        const uint8_t* trend = m1_->trendState;
+        const double* V = m1_->value;
+        const int i = i_;
+        if (inPosition_ || !kind_.completed || sig_->earlyAlarm) return;
+        if (trend[i - 1] == trend[i - 2]) sig_->exitAlarm = 0;
         const double d = V[i - 1] - V[i - 2];
-        const double band = kind.threshold ? T : 0.0;
+        const double band = kind_.threshold ? static_cast<double>(engine_.settings.spreadThreshold) : 0.0;
         uint8_t side = d > band ? kLong : (d < -band ? kShort : kFlat);
-        if (kind.threshold && m1->agreement[i - 1] == 0) side = kFlat;
-        if (side != kFlat) {
-            sig->signal[i] = side;
-            sig->entryPrice[i] = bar->open[i];
-            RecordEntryTime(bar, sig, i);
-            setPosition(side);
-            if (raise && !sig->entryAlarm) {
-                Raise(kAlarmEnter, sig, bar, m1, m2, sig->entryPrice[i], i, kind, engine);
-            }
-        }
+        if (kind_.threshold && m1_->agreement[i - 1] == 0) side = kFlat;
+        if (side == kFlat) return;
+        sig_->signal[i] = side;
+        sig_->entryPrice[i] = bar_->open[i];
+        RecordEntryTime(bar_, sig_, i);
+        SetPosition(side);
+        if (raise_ && !sig_->entryAlarm) Raise(kAlarmEnter, sig_->entryPrice[i]);
     }
 
-    m1->position[i] = sig->position;
+    BarRecord* bar_;
+    ModelRecord* m1_;
+    ModelRecord* m2_;
+    SignalRecord* sig_;
+    const int i_;
+    const uint8_t raise_;
+    const StepKind& kind_;
+    uint8_t& position_;
+    SignalEngine& engine_;
+    bool inPosition_;
+};
+
+void SignalStep(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, int i, uint8_t raise,
+                const StepKind& kind, uint8_t& position, SignalEngine& engine) {
+    SignalStepAt(bar, m1, m2, sig, i, raise, kind, position, engine).Run();
 }
 
 void RunLiveStep(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, uint8_t raise,
