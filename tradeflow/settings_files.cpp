@@ -2,12 +2,12 @@
 
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "atomic_file.h"
 #include "field_codec.h"
 #include "file_names.h"
-
-namespace {}  // namespace
+#include "settings_io.h"
 
 bool BuildSymbolSettingsPath(const char* symbol, char* out, size_t size) {
     return BuildSymbolPath(kSymbolSettingsFolder, symbol, "_QV.set", out, size);
@@ -20,44 +20,48 @@ bool BuildWindowPositionPath(const char* symbol, int interval, char* out, size_t
 }
 
 bool ReadSettingsFile(const char* path, TradeflowSettings* s) {
-    uint8_t data[kSettingsFileBytes];
-    size_t got = 0;
-    if (!ReadFilePrefix(path, data, sizeof data, &got)) return false;
+    size_t count = 0;
+    const FieldLayout* fields = SettingsFileFields(&count);
     TradeflowSettings t = *s;
-    DecodeSettingsFile(data, got, &t);
+    if (!ReadFieldFile(path, fields, count, &t)) return false;
     ClampSettings(&t);
     *s = t;
     return true;
 }
 
 bool WriteSettingsFile(const char* path, const TradeflowSettings& s) {
-    uint8_t data[kSettingsFileBytes];
-    EncodeSettingsFile(s, data);
-    return WriteFileAtomic(path, data, sizeof data);
+    size_t count = 0;
+    const FieldLayout* fields = SettingsFileFields(&count);
+    return WriteFieldFile(path, fields, count, &s);
 }
 
 bool ReadSymbolSettingsFile(const char* path, TradeflowSettings* s, uint8_t* flatTable, bool* flatRead,
                             bool keepModeAndFilter) {
     *flatRead = false;
-    uint8_t data[kSymbolSettingsFileBytes];
-    size_t got = 0;
-    if (!ReadFilePrefix(path, data, sizeof data, &got)) return false;
+    size_t count = 0;
+    const FieldLayout* fields = SymbolSettingsFileFields(&count);
     TradeflowSettings t = *s;
-    *flatRead = DecodeSymbolSettingsFile(data, got, &t, flatTable, keepModeAndFilter);
+    std::vector<uint8_t> data;
+    if (!ReadFieldFile(path, fields, count, &t, &data)) return false;
     ClampSettings(&t);
     if (keepModeAndFilter) {
         // The command line's values stay exactly as given.
         t.displayMode = s->displayMode;
         t.tradeFilter = s->tradeFilter;
     }
+    if (data.size() >= kSymbolFlatTableOffset + kFlatTrendlineTableBytes) {
+        std::memcpy(flatTable, data.data() + kSymbolFlatTableOffset, kFlatTrendlineTableBytes);
+        *flatRead = true;
+    }
     *s = t;
     return true;
 }
 
 bool WriteSymbolSettingsFile(const char* path, const TradeflowSettings& s, const uint8_t* flatTable) {
-    uint8_t data[kSymbolSettingsFileBytes];
-    EncodeSymbolSettingsFile(s, flatTable, data);
-    return WriteFileAtomic(path, data, sizeof data);
+    size_t count = 0;
+    const FieldLayout* fields = SymbolSettingsFileFields(&count);
+    const FieldFileExtern flat{kSymbolFlatTableOffset, flatTable, kFlatTrendlineTableBytes};
+    return WriteFieldFile(path, fields, count, &s, &flat, 1);
 }
 
 bool ReadSettings(TradeflowSettings* s) { return ReadSettingsFile(kSettingsFileName, s); }
@@ -103,15 +107,9 @@ static_assert(FieldTableIsSound(kListReaderFields, kListReaderCount, kListReader
 }  // namespace
 
 bool ReadListReaderSettings(const char* path, ListReaderSettings* r) {
-    uint8_t data[kListReaderSettingsBytes];
-    size_t got = 0;
-    if (!ReadFilePrefix(path, data, sizeof data, &got)) return false;
-    DecodeFields(kListReaderFields, kListReaderCount, data, got, r);
-    return true;
+    return ReadFieldFile(path, kListReaderFields, kListReaderCount, r);
 }
 
 bool WriteListReaderSettings(const char* path, const ListReaderSettings& r) {
-    uint8_t data[kListReaderSettingsBytes];
-    EncodeFields(kListReaderFields, kListReaderCount, &r, data);
-    return WriteFileAtomic(path, data, sizeof data);
+    return WriteFieldFile(path, kListReaderFields, kListReaderCount, &r);
 }
