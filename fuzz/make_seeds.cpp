@@ -236,6 +236,10 @@ void Bursts() {
     Put(t, "valid", day);
     Put(t, "truncated", day + "1010,0,1,x,10");
     Put(t, "overlong", day + "1015," + std::string(1000, '9') + ",1,x,1,1\n0944,0,1,x,2,2,1,2,3\n");
+    t = "breadth_burst_day_file";
+    Put(t, "valid", day);
+    Put(t, "last_fields", std::string("0931,0,1,x,1,1,-7,99999999999,4\n1450,0,1,x,1,1,8,9\n"));
+    Put(t, "truncated", day + "1010,0,1,x,10");
 }
 
 void Login() {
