@@ -153,6 +153,7 @@ void EveryThirtyLabels(const BarSeries& r, const AxisWalk& w, std::vector<TimeLa
         labels->push_back(l);
     }
     const int n = r.count - 1;
+    if (n < 0) return;
     TimeLabel l;
     l.tickX = ClampPixel(col);
     l.textX = ClampPixel(col + 1.0f);
