@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "command_codes.h"
+#include "record_views.h"
 
 namespace {
 
@@ -34,17 +35,6 @@ std::vector<BurstDay> DailyDays(const ModelRecord& m2) {
 }
 
 }  // namespace
-
-BarSeries ModelTimes(const ModelRecord& m) {
-    BarSeries s;
-    s.hour = m.hour;
-    s.minute = m.minute;
-    s.day = m.day;
-    s.month = m.month;
-    s.year = m.year;
-    s.count = m.barCount;
-    return s;
-}
 
 BurstLoadResult LoadBreadthBurstFiles(BreadthFeed& feed, int interval, const char* locationPath, BurstFolder* folder,
                                       BurstLoadEffects& effects) {

@@ -33,6 +33,3 @@ constexpr int kDailyBurstField8 = 2;
 // gets CMD_STRIP_BURSTS_OFF through the feed's notifier.
 BurstLoadResult LoadBreadthBurstFiles(BreadthFeed& feed, int interval, const char* locationPath, BurstFolder* folder,
                                       BurstLoadEffects& effects);
-
-// The bar times of a model record, for the burst placement.
-BarSeries ModelTimes(const ModelRecord& m);
