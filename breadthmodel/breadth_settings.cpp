@@ -85,15 +85,9 @@ void DecodeBreadthSettingsFile(const uint8_t* data, size_t size, BreadthSettings
     DecodeFields(kFields, kFieldCount, data, size, s);
 }
 
-const FieldLayout* BreadthSettingsFields(size_t* count) {
-    *count = kFieldCount;
-    return kFields;
-}
+FieldTable BreadthSettingsFields() { return TableOf(kFields); }
 
-const FieldLayout* BreadthSymbolSettingsFields(size_t* count) {
-    *count = kSymbolFieldCount;
-    return kSymbolFields;
-}
+FieldTable BreadthSymbolSettingsFields() { return TableOf(kSymbolFields); }
 
 void ClampBreadthSettings(BreadthSettings* s) {
     const BreadthSettings defaults;

@@ -165,9 +165,9 @@ void DecodeBreadthSettingsFile(const uint8_t* data, size_t size, BreadthSettings
 
 // The field layouts, for the shared file functions (settings_io.h). The
 // symbol file's table ends in one extern range: the trend-line entries.
-struct FieldLayout;
-const FieldLayout* BreadthSettingsFields(size_t* count);
-const FieldLayout* BreadthSymbolSettingsFields(size_t* count);
+struct FieldTable;
+FieldTable BreadthSettingsFields();
+FieldTable BreadthSymbolSettingsFields();
 
 // Holds the settings to what the dialogs and the drawing accept, so that
 // nothing sizes records, indexes or divides with a value from an edited or

@@ -53,30 +53,17 @@ bool CreateBreadthFolders(const char* baseFolder) {
 }
 
 bool ReadBreadthSettingsFile(const char* path, BreadthSettings* s) {
-    size_t count = 0;
-    const FieldLayout* fields = BreadthSettingsFields(&count);
-    BreadthSettings t = *s;
-    if (!ReadFieldFile(path, fields, count, &t)) return false;
-    ClampBreadthSettings(&t);
-    *s = t;
-    return true;
+    return ReadSettingsRecord(path, BreadthSettingsFields(), s, ClampBreadthSettings);
 }
 
 bool WriteBreadthSettingsFile(const char* path, const BreadthSettings& s) {
-    size_t count = 0;
-    const FieldLayout* fields = BreadthSettingsFields(&count);
-    return WriteFieldFile(path, fields, count, &s);
+    return WriteFieldFile(path, BreadthSettingsFields(), &s);
 }
 
 bool ReadBreadthSymbolSettingsFile(const char* path, BreadthSettings* s, TrendlineEntry* table, int* entriesRead) {
     if (entriesRead != nullptr) *entriesRead = 0;
-    size_t count = 0;
-    const FieldLayout* fields = BreadthSymbolSettingsFields(&count);
-    BreadthSettings t = *s;
     std::vector<uint8_t> data;
-    if (!ReadFieldFile(path, fields, count, &t, &data)) return false;
-    ClampBreadthSettings(&t);
-    *s = t;
+    if (!ReadSettingsRecord(path, BreadthSymbolSettingsFields(), s, ClampBreadthSettings, &data)) return false;
     // Only whole entries: one the file ends inside stays as it was.
     size_t entries = 0;
     if (data.size() > kBreadthSettingsFileBytes) {
@@ -99,10 +86,8 @@ bool WriteBreadthSymbolSettingsFile(const char* path, const BreadthSettings& s, 
         ClearTrendlines(empty.data(), kTrendlineCount);
         EncodeTrendlineFile(empty.data(), lines.data());
     }
-    size_t count = 0;
-    const FieldLayout* fields = BreadthSymbolSettingsFields(&count);
     const FieldFileExtern extern_{kBreadthSettingsFileBytes, lines.data(), lines.size()};
-    return WriteFieldFile(path, fields, count, &s, &extern_, 1);
+    return WriteFieldFile(path, BreadthSymbolSettingsFields(), &s, &extern_, 1);
 }
 
 bool ReadBreadthSettings(const char* baseFolder, BreadthSettings* s) {

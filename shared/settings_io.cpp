@@ -4,12 +4,11 @@
 
 #include "atomic_file.h"
 
-bool ReadFieldFile(const char* path, const FieldLayout* table, size_t count, void* record,
-                   std::vector<uint8_t>* bytes) {
-    std::vector<uint8_t> data(FieldTableBytes(table, count));
+bool ReadFieldFile(const char* path, FieldTable table, void* record, std::vector<uint8_t>* bytes) {
+    std::vector<uint8_t> data(FieldTableBytes(table.fields, table.count));
     size_t got = 0;
     if (!ReadFilePrefix(path, data.data(), data.size(), &got)) return false;
-    DecodeFields(table, count, data.data(), got, record);
+    DecodeFields(table.fields, table.count, data.data(), got, record);
     if (bytes != nullptr) {
         data.resize(got);
         bytes->swap(data);
@@ -17,10 +16,10 @@ bool ReadFieldFile(const char* path, const FieldLayout* table, size_t count, voi
     return true;
 }
 
-bool WriteFieldFile(const char* path, const FieldLayout* table, size_t count, const void* record,
-                    const FieldFileExtern* externs, size_t externCount) {
-    std::vector<uint8_t> data(FieldTableBytes(table, count));
-    EncodeFields(table, count, record, data.data());
+bool WriteFieldFile(const char* path, FieldTable table, const void* record, const FieldFileExtern* externs,
+                    size_t externCount) {
+    std::vector<uint8_t> data(FieldTableBytes(table.fields, table.count));
+    EncodeFields(table.fields, table.count, record, data.data());
     for (size_t k = 0; k < externCount; ++k) {
         const FieldFileExtern& e = externs[k];
         if (e.data == nullptr || e.offset > data.size() || e.size > data.size() - e.offset) return false;

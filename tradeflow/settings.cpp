@@ -91,15 +91,9 @@ bool DecodeSymbolSettingsFile(const uint8_t* data, size_t size, TradeflowSetting
     return true;
 }
 
-const FieldLayout* SettingsFileFields(size_t* count) {
-    *count = kSettingsCount;
-    return kSettingsFields;
-}
+FieldTable SettingsFileFields() { return TableOf(kSettingsFields); }
 
-const FieldLayout* SymbolSettingsFileFields(size_t* count) {
-    *count = kSymbolCount;
-    return kSymbolFields;
-}
+FieldTable SymbolSettingsFileFields() { return TableOf(kSymbolFields); }
 
 void ClampSettings(TradeflowSettings* s) {
     const TradeflowSettings defaults;

@@ -134,6 +134,6 @@ void ClampSettings(TradeflowSettings* s);
 
 // The field layouts of the two files, for the shared file functions
 // (settings_io.h).
-struct FieldLayout;
-const FieldLayout* SettingsFileFields(size_t* count);
-const FieldLayout* SymbolSettingsFileFields(size_t* count);
+struct FieldTable;
+FieldTable SettingsFileFields();
+FieldTable SymbolSettingsFileFields();

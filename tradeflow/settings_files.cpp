@@ -20,48 +20,35 @@ bool BuildWindowPositionPath(const char* symbol, int interval, char* out, size_t
 }
 
 bool ReadSettingsFile(const char* path, TradeflowSettings* s) {
-    size_t count = 0;
-    const FieldLayout* fields = SettingsFileFields(&count);
-    TradeflowSettings t = *s;
-    if (!ReadFieldFile(path, fields, count, &t)) return false;
-    ClampSettings(&t);
-    *s = t;
-    return true;
+    return ReadSettingsRecord(path, SettingsFileFields(), s, ClampSettings);
 }
 
 bool WriteSettingsFile(const char* path, const TradeflowSettings& s) {
-    size_t count = 0;
-    const FieldLayout* fields = SettingsFileFields(&count);
-    return WriteFieldFile(path, fields, count, &s);
+    return WriteFieldFile(path, SettingsFileFields(), &s);
 }
 
 bool ReadSymbolSettingsFile(const char* path, TradeflowSettings* s, uint8_t* flatTable, bool* flatRead,
                             bool keepModeAndFilter) {
     *flatRead = false;
-    size_t count = 0;
-    const FieldLayout* fields = SymbolSettingsFileFields(&count);
-    TradeflowSettings t = *s;
+    const uint8_t mode = s->displayMode;
+    const uint8_t filter = s->tradeFilter;
     std::vector<uint8_t> data;
-    if (!ReadFieldFile(path, fields, count, &t, &data)) return false;
-    ClampSettings(&t);
+    if (!ReadSettingsRecord(path, SymbolSettingsFileFields(), s, ClampSettings, &data)) return false;
     if (keepModeAndFilter) {
         // The command line's values stay exactly as given.
-        t.displayMode = s->displayMode;
-        t.tradeFilter = s->tradeFilter;
+        s->displayMode = mode;
+        s->tradeFilter = filter;
     }
     if (data.size() >= kSymbolFlatTableOffset + kFlatTrendlineTableBytes) {
         std::memcpy(flatTable, data.data() + kSymbolFlatTableOffset, kFlatTrendlineTableBytes);
         *flatRead = true;
     }
-    *s = t;
     return true;
 }
 
 bool WriteSymbolSettingsFile(const char* path, const TradeflowSettings& s, const uint8_t* flatTable) {
-    size_t count = 0;
-    const FieldLayout* fields = SymbolSettingsFileFields(&count);
     const FieldFileExtern flat{kSymbolFlatTableOffset, flatTable, kFlatTrendlineTableBytes};
-    return WriteFieldFile(path, fields, count, &s, &flat, 1);
+    return WriteFieldFile(path, SymbolSettingsFileFields(), &s, &flat, 1);
 }
 
 bool ReadSettings(TradeflowSettings* s) { return ReadSettingsFile(kSettingsFileName, s); }
@@ -107,9 +94,9 @@ static_assert(FieldTableIsSound(kListReaderFields, kListReaderCount, kListReader
 }  // namespace
 
 bool ReadListReaderSettings(const char* path, ListReaderSettings* r) {
-    return ReadFieldFile(path, kListReaderFields, kListReaderCount, r);
+    return ReadFieldFile(path, TableOf(kListReaderFields), r);
 }
 
 bool WriteListReaderSettings(const char* path, const ListReaderSettings& r) {
-    return WriteFieldFile(path, kListReaderFields, kListReaderCount, &r);
+    return WriteFieldFile(path, TableOf(kListReaderFields), &r);
 }

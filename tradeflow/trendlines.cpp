@@ -15,16 +15,7 @@ bool BuildTrendlinePath(const char* symbol, const char* intervalCode, char* out,
 }
 
 TrendlineBars TrendlineBarsOf(const ChartRecord* chart) {
-    TrendlineBars b;
-    if (chart == nullptr || chart->barCount < 1) return b;
-    b.hour = chart->hour;
-    b.second = chart->second;
-    b.minute = chart->minute;
-    b.day = chart->day;
-    b.month = chart->month;
-    b.year = chart->year;
-    b.count = chart->barCount;
-    return b;
+    return chart != nullptr ? TrendlineBarsOfRecord(*chart) : TrendlineBars{};
 }
 
 bool SaveTrendlines(const TradeflowTrendlines& t, const char* symbol, const char* intervalCode) {
