@@ -55,6 +55,17 @@ struct ViewChange {
 };
 ViewChange ApplyViewCommand(BreadthView* v, ViewCommand command);
 
+// --- Timers of the main window ------------------------------------------------------
+// (TIMER_ALERT_STOP, 2, 30 s: line_output.h; the strip's TIMER_STALE_CLOCK: as
+// the trade-flow client's.)
+
+constexpr int kBreadthTimerMain = 0;  // restarted by SetIntervalCode; its tick does nothing
+constexpr unsigned kBreadthTimerMainPeriodMs = 5000;
+constexpr int kBreadthTimerReconnect = 25;  // one shot: RefreshRequest with the working interval
+constexpr unsigned kBreadthTimerReconnectPeriodMs = 25;
+constexpr int kBreadthTimerHeartbeat = 50;  // SendFeedHeartbeat
+constexpr unsigned kBreadthTimerHeartbeatPeriodMs = 60000;
+
 // --- Presets and captions -------------------------------------------------------------
 
 // Virtual-key codes of the preset keys.
