@@ -36,10 +36,7 @@ void FillChart(ChartRecord* c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The location file names the scratch folder (without its separator).
-    static const std::string location = [] {
-        const std::string folder = ScratchFolder().substr(0, ScratchFolder().size() - 1);
-        return WriteScratchFile(kBurstLocationFile, reinterpret_cast<const uint8_t*>(folder.data()), folder.size());
-    }();
+    const std::string& location = ScratchBurstLocation();
     WriteScratchFile("Data_Burst/20240105.csv", data, size);
 
     for (const int interval : {1, 5}) {

@@ -64,3 +64,11 @@ void FuzzCheckFailed(const char* what, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
     std::abort();
 }
+
+const std::string& ScratchBurstLocation() {
+    static const std::string location = [] {
+        const std::string folder = ScratchFolder().substr(0, ScratchFolder().size() - 1);
+        return WriteScratchFile("BurstLocation.txt", reinterpret_cast<const uint8_t*>(folder.data()), folder.size());
+    }();
+    return location;
+}

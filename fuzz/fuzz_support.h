@@ -17,6 +17,10 @@ const std::string& ScratchFolder();
 // created); returns the file's path.
 std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_t size);
 
+// A "BurstLocation.txt" in the scratch folder that names the scratch folder
+// itself, so day files written to "Data_Burst/" there are found; its path.
+const std::string& ScratchBurstLocation();
+
 // Makes the scratch folder the current folder while it lives, for readers
 // whose paths are relative to the current folder. (A crash meanwhile leaves
 // libFuzzer's artifact there unless -artifact_prefix names a folder.)

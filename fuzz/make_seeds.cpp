@@ -12,6 +12,7 @@
 #include "alarm_record.h"
 #include "alerts.h"
 #include "byte_order.h"
+#include "breadth_settings.h"
 #include "feed_codec.h"
 #include "flat_trendline.h"
 #include "settings.h"
@@ -113,8 +114,8 @@ void WindowPosition() {
     Put(t, "beyond_32_bits", std::string("0,44,-1,-1,-1,-1,600,0,900,0,4294967296\n"));
 }
 
-void Trendlines() {
-    TrendlineEntry table[kTrendlineCount] = {};
+// Three lines over the fuzz target's bars.
+void SeedTrendlineTable(TrendlineEntry* table) {
     ClearTrendlines(table, kTrendlineCount);
     // Lines over the fuzz target's bars: 2024-01-05, one-minute bars from 09:31.
     auto anchor = [](int32_t* a, int bar) {
@@ -143,12 +144,44 @@ void Trendlines() {
         if (k != 2) anchor(e.anchor2, e.bar2);
     }
     table[0].lastIndex = 2;
+}
+
+void Trendlines() {
+    TrendlineEntry table[kTrendlineCount] = {};
+    SeedTrendlineTable(table);
     Bytes file(kTrendlineFileBytes);
     EncodeTrendlineFile(table, file.data());
     PutThree("trendline_file", file, 1000, 104);
     ClearTrendlines(table, kTrendlineCount);
     EncodeTrendlineFile(table, file.data());
     Put("trendline_file", "empty_table", file);
+}
+
+void BreadthSettingsSeeds() {
+    Bytes defaults(kBreadthSettingsFileBytes);
+    EncodeBreadthSettingsFile(BreadthSettings{}, defaults.data());
+    PutThree("breadth_settings_file", defaults, 1395, 64);
+    BreadthSettings s;
+    s.barsShown = 300;
+    s.barsHeld = 5000;
+    s.workingInterval = 5;
+    s.modelSelector = kShowSecondary;
+    s.signalMode = kSlopeChangeMode;
+    s.crossLower1 = -200;
+    std::strcpy(s.jpegFolder, "C:\\Charts\\Jpeg");
+    Bytes changed(kBreadthSettingsFileBytes);
+    EncodeBreadthSettingsFile(s, changed.data());
+    Put("breadth_settings_file", "changed", changed);
+    Put("breadth_settings_file", "older_ending_after_field_92", Cut(changed, 1362));
+
+    TrendlineEntry table[kTrendlineCount] = {};
+    SeedTrendlineTable(table);
+    Bytes lines(kTrendlineFileBytes);
+    EncodeTrendlineFile(table, lines.data());
+    Bytes symbol(kBreadthSymbolSettingsFileBytes);
+    EncodeBreadthSymbolSettingsFile(s, lines.data(), symbol.data());
+    PutThree("breadth_symbol_settings_file", symbol, 1419 + 2 * 104 + 40, 104);
+    Put("breadth_symbol_settings_file", "settings_only", Cut(symbol, kBreadthSettingsFileBytes));
 }
 
 void FillRecord(AlarmRecord* r, const char* path, double level, int n) {
@@ -218,6 +251,10 @@ void Bursts() {
     Put(t, "valid", day);
     Put(t, "truncated", day + "1010,0,1,x,10");
     Put(t, "overlong", day + "1015," + std::string(1000, '9') + ",1,x,1,1\n0944,0,1,x,2,2,1,2,3\n");
+    t = "breadth_burst_day_file";
+    Put(t, "valid", day);
+    Put(t, "last_fields", std::string("0931,0,1,x,1,1,-7,99999999999,4\n1450,0,1,x,1,1,8,9\n"));
+    Put(t, "truncated", day + "1010,0,1,x,10");
 }
 
 void Login() {
@@ -338,6 +375,7 @@ int main(int argc, char** argv) {
     }
     g_root = argv[1];
     Settings();
+    BreadthSettingsSeeds();
     WindowPosition();
     Trendlines();
     Alerts();

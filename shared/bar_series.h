@@ -20,6 +20,27 @@ struct BarSeries {
     int32_t count = 0;               // entries of every array
 };
 
+// The view of a record whose per-bar arrays carry these names (high, low,
+// close, open, volume, hour, minute, day, month, year, barCount): empty while
+// it holds no price arrays.
+template <typename Record>
+BarSeries BarSeriesOfRecord(const Record& r) {
+    BarSeries s;
+    if (r.high == nullptr) return s;
+    s.high = r.high;
+    s.low = r.low;
+    s.close = r.close;
+    s.open = r.open;
+    s.volume = r.volume;
+    s.hour = r.hour;
+    s.minute = r.minute;
+    s.day = r.day;
+    s.month = r.month;
+    s.year = r.year;
+    s.count = r.barCount;
+    return s;
+}
+
 inline bool InSeries(const BarSeries& s, int i) { return i >= 0 && i < s.count; }
 inline bool HasPrices(const BarSeries& s) { return s.high != nullptr && s.low != nullptr && s.close != nullptr; }
 inline bool HasTimes(const BarSeries& s) {

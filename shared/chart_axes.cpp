@@ -140,6 +140,27 @@ void ClockLabels(const BarSeries& r, const AxisWalk& w, std::vector<TimeLabel>* 
     }
 }
 
+// "1" without the whole-hour rule: every 30th bar from the first of the walk,
+// then the newest bar's time just past the last visible bar.
+void EveryThirtyLabels(const BarSeries& r, const AxisWalk& w, std::vector<TimeLabel>* labels) {
+    float col = w.column;
+    for (int i = w.first; i <= w.last; ++i, col += w.p) {
+        if ((i - w.first) % 30 != 0 || !(col >= 0.0f)) continue;
+        TimeLabel l;
+        l.tickX = ClampPixel(col);
+        l.textX = ClampPixel(col + 1.0f);
+        std::snprintf(l.text, sizeof l.text, "%02d:%02d", r.hour[i] % 100, r.minute[i] % 100);
+        labels->push_back(l);
+    }
+    const int n = r.count - 1;
+    if (n < 0) return;
+    TimeLabel l;
+    l.tickX = ClampPixel(col);
+    l.textX = ClampPixel(col + 1.0f);
+    std::snprintf(l.text, sizeof l.text, "%02d:%02d", r.hour[n] % 100, r.minute[n] % 100);
+    labels->push_back(l);
+}
+
 // "D", "W", "60", "240": the month's name where a month begins; weekly bars
 // shorten it as the chart gets crowded.
 void MonthLabels(const BarSeries& r, const AxisWalk& w, int barsShown, bool weekly, std::vector<TimeLabel>* labels) {
@@ -168,7 +189,7 @@ void MonthLabels(const BarSeries& r, const AxisWalk& w, int barsShown, bool week
 }
 
 // Any other interval: the date of each new day.
-void DateLabels(const BarSeries& r, const AxisWalk& w, std::vector<TimeLabel>* labels) {
+void DateLabels(const BarSeries& r, const AxisWalk& w, bool withoutYear, std::vector<TimeLabel>* labels) {
     float col = w.column;
     for (int i = w.first; i <= w.last; ++i, col += w.p) {
         if (!InRecord(r, i - 1) || r.day[i] == r.day[i - 1] || !(col > 0.0f)) continue;
@@ -176,7 +197,11 @@ void DateLabels(const BarSeries& r, const AxisWalk& w, std::vector<TimeLabel>* l
         // The tick stands one bar width left of the new day's date.
         l.tickX = ClampPixel(static_cast<float>(ClampPixel(col)) - w.p);
         l.textX = ClampPixel(col + 1.0f);
-        std::snprintf(l.text, sizeof l.text, "%02d/%02d/%04d", r.month[i] % 100, r.day[i] % 100, r.year[i] % 10000);
+        if (withoutYear) {
+            std::snprintf(l.text, sizeof l.text, "%02d/%02d", r.month[i] % 100, r.day[i] % 100);
+        } else {
+            std::snprintf(l.text, sizeof l.text, "%02d/%02d/%04d", r.month[i] % 100, r.day[i] % 100, r.year[i] % 10000);
+        }
         labels->push_back(l);
     }
 }
@@ -184,7 +209,7 @@ void DateLabels(const BarSeries& r, const AxisWalk& w, std::vector<TimeLabel>* l
 }  // namespace
 
 std::vector<TimeLabel> TimeAxisLabels(const BarSeries& r, VisibleBars bars, int barsShown, float p, int rightMargin,
-                                      const char* intervalCode) {
+                                      const char* intervalCode, const TimeAxisStyle& style) {
     std::vector<TimeLabel> labels;
     if (bars.empty() || !HasTimes(r)) return labels;
     AxisWalk w;
@@ -194,13 +219,17 @@ std::vector<TimeLabel> TimeAxisLabels(const BarSeries& r, VisibleBars bars, int 
     w.p = p;
     switch (TimeAxisRuleFor(intervalCode)) {
     case TimeAxisRule::Clock:
-        ClockLabels(r, w, &labels);
+        if (style.clockFromWholeHour) {
+            ClockLabels(r, w, &labels);
+        } else {
+            EveryThirtyLabels(r, w, &labels);
+        }
         break;
     case TimeAxisRule::Months:
         MonthLabels(r, w, barsShown, CodeIs(intervalCode, "W"), &labels);
         break;
     case TimeAxisRule::Dates:
-        DateLabels(r, w, &labels);
+        DateLabels(r, w, style.shortDatesCode != nullptr && CodeIs(intervalCode, style.shortDatesCode), &labels);
         break;
     }
     return labels;

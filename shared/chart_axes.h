@@ -53,10 +53,24 @@ struct TimeLabel {
     char text[16] = {};  // empty: a tick without text
 };
 
+// What differs between the programs' time axes; the defaults are the
+// trade-flow client's.
+struct TimeAxisStyle {
+    // "1": from the first whole hour on (jumping 15 bars after the 16:00 bar,
+    // "09:30" on a 16:15 bar); when false, every 30th bar from the first bar
+    // of the walk, then, at the first column past the last visible bar, a tick
+    // with the newest bar's time.
+    bool clockFromWholeHour = true;
+    // The date rule leaves out the year ("%02d/%02d") at this IntervalCode;
+    // null: never.
+    const char* shortDatesCode = nullptr;
+};
+
 // The labels of the time axis over bars max(first, 1) .. last, the walk's
 // column starting at p - right margin x p. Bar indexes never leave the record.
 std::vector<TimeLabel> TimeAxisLabels(const BarSeries& series, VisibleBars bars, int barsShown, float pixelsPerBar,
-                                      int rightMargin, const char* intervalCode);
+                                      int rightMargin, const char* intervalCode,
+                                      const TimeAxisStyle& style = TimeAxisStyle());
 
 // Three-, two- and one-letter month names; null outside 1 .. 12.
 const char* MonthName(int month, int letters);

@@ -71,6 +71,22 @@ struct TrendlineBars {
     int count = 0;  // N
 };
 
+// The bar times of a record whose per-bar arrays carry these names (hour,
+// second, minute, day, month, year, barCount); null arrays while it holds none.
+template <typename Record>
+TrendlineBars TrendlineBarsOfRecord(const Record& r) {
+    TrendlineBars b;
+    if (r.hour == nullptr || r.barCount < 1) return b;
+    b.hour = r.hour;
+    b.second = r.second;
+    b.minute = r.minute;
+    b.day = r.day;
+    b.month = r.month;
+    b.year = r.year;
+    b.count = r.barCount;
+    return b;
+}
+
 // The press point of the line being drawn, kept by the chart window for one
 // drag so that the line always runs from it to the latest mouse point.
 struct TrendlineDrag {

@@ -135,7 +135,6 @@ void ForEachBaseF64(ChartRecord* r, F f) {
     f(r->spare);
 }
 
-
 }  // namespace
 
 bool AllocChartRecord(int n, ChartRecord* r) {
@@ -272,19 +271,4 @@ float SumVolumeFrom(const ChartRecord* r, int first) {
     return sum;
 }
 
-BarSeries BarSeriesOf(const ChartRecord& r) {
-    BarSeries s;
-    if (r.high == nullptr) return s;
-    s.high = r.high;
-    s.low = r.low;
-    s.close = r.close;
-    s.open = r.open;
-    s.volume = r.volume;
-    s.hour = r.hour;
-    s.minute = r.minute;
-    s.day = r.day;
-    s.month = r.month;
-    s.year = r.year;
-    s.count = r.barCount;
-    return s;
-}
+BarSeries BarSeriesOf(const ChartRecord& r) { return BarSeriesOfRecord(r); }

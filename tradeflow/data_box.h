@@ -1,20 +1,14 @@
-// The chart window's data box: the lines it shows for the bar under the
-// crosshair, its size and place, and the one-line "flat" form.
+// The trade-flow client's data box: the lines it shows for the bar under the
+// crosshair and its size (the shared lines, the flat form and the rows:
+// data_box_lines.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "data_box_lines.h"
+
 struct ChartRecord;
-
-constexpr int kDataBoxMaxLines = 13;
-constexpr size_t kDataBoxFlatChars = 255;  // characters of the flat line, terminator not counted
-
-struct DataBoxLine {
-    char label[16] = {};  // empty on the date line
-    char value[40] = {};
-    bool sectionStart = false;  // lies font height + 10 below the line before, not font height
-};
 
 struct DataBoxOptions {
     int displayMode = 2;
@@ -32,16 +26,6 @@ struct DataBoxOptions {
 // of lines (0 for a record without bars).
 int BuildDataBoxLines(const ChartRecord& r, int bar, const DataBoxOptions& o, DataBoxLine out[kDataBoxMaxLines]);
 
-// The flat form: the date and two blanks, then each further line as label,
-// blank, value and two blanks; cut to kDataBoxFlatChars characters.
-void FormatDataBoxFlat(const DataBoxLine* lines, int count, char* out, size_t size);
-
-struct DataBoxRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
 // Not flat: 13 font heights high in display modes 2, 4 and 5, else 15; 11
 // font heights + 10 wide at the 1-minute interval, else 12 + 10 (the widest
 // line, "Diff This Bar:" with a ten-digit value from x 6f + 5, fits in that).
@@ -50,7 +34,3 @@ struct DataBoxRect {
 // at the top edge.
 DataBoxRect ComputeDataBoxRect(bool flat, int displayMode, int interval, int fontHeight, int clientWidth,
                                int clientHeight, int crosshairY);
-
-// y of each line of the non-flat box: top + 5 for the first, then one font
-// height further per line, font height + 10 before a section start.
-void DataBoxLineRows(const DataBoxLine* lines, int count, int top, int fontHeight, int rows[kDataBoxMaxLines]);

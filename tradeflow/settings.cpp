@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "field_codec.h"
+#include "settings_io.h"
 
 static_assert(std::is_standard_layout<TradeflowSettings>::value,
               "the field tables address the variables with offsetof");
@@ -90,53 +91,35 @@ bool DecodeSymbolSettingsFile(const uint8_t* data, size_t size, TradeflowSetting
     return true;
 }
 
-namespace {
+FieldTable SettingsFileFields() { return TableOf(kSettingsFields); }
 
-template <typename T>
-void Clamp(T* v, T lo, T hi) {
-    if (*v < lo) *v = lo;
-    if (*v > hi) *v = hi;
-}
-
-void ClampReal(float* v, float lo, float hi, float fallback) {
-    if (std::isnan(*v)) *v = fallback;
-    Clamp(v, lo, hi);
-}
-
-void ClampReal(double* v, double lo, double hi, double fallback) {
-    if (std::isnan(*v)) *v = fallback;
-    Clamp(v, lo, hi);
-}
-
-void ClampFlag(uint8_t* v) { *v = *v != 0 ? 1 : 0; }
-
-}  // namespace
+FieldTable SymbolSettingsFileFields() { return TableOf(kSymbolFields); }
 
 void ClampSettings(TradeflowSettings* s) {
     const TradeflowSettings defaults;
-    Clamp(&s->barsHeld, kMinBarsHeld, kMaxBarsHeld);
-    Clamp(&s->barsShown, kMinBarsShown, s->barsHeld < kMaxBarsShown ? s->barsHeld : kMaxBarsShown);
-    Clamp(&s->movingAverageLength, int32_t(1), s->barsHeld);
+    ClampSetting(&s->barsHeld, kMinBarsHeld, kMaxBarsHeld);
+    ClampSetting(&s->barsShown, kMinBarsShown, s->barsHeld < kMaxBarsShown ? s->barsHeld : kMaxBarsShown);
+    ClampSetting(&s->movingAverageLength, int32_t(1), s->barsHeld);
     // Under absolute pricing a build stores one bin per distinct price of the
     // visible bars, which may be more than the dialog's fixed bins.
-    Clamp(&s->volumeOnPriceBins, kMinVolumeOnPriceBins,
-          s->barsHeld > kMaxFixedVolumeOnPriceBins ? s->barsHeld : kMaxFixedVolumeOnPriceBins);
-    Clamp(&s->volumeOnPriceSegments, kMinSegmentsSetting, kMaxSegmentsSetting);
-    Clamp(&s->displayMode, kMinDisplayMode, kMaxDisplayMode);
-    Clamp(&s->tradeFilter, uint8_t(0), kMaxTradeFilter);
-    Clamp(&s->penStyle, int32_t(0), kMaxPenStyle);
-    Clamp(&s->dataBoxFontSize, kMinDataBoxFontSize, s->barsHeld);
-    ClampReal(&s->priceScaler, 0.0f, 1.0f, defaults.priceScaler);
-    ClampReal(&s->volumeScaler, 0.0f, 1.0f, defaults.volumeScaler);
-    ClampReal(&s->chartSpikeCutoff, 0.0, kMaxChartSpikeCutoff, defaults.chartSpikeCutoff);
-    ClampReal(&s->burstSpikeCutoff, 0.0, kMaxBurstSpikeCutoff, defaults.burstSpikeCutoff);
-    ClampFlag(&s->gridOn);
-    ClampFlag(&s->flowBarsOn);
-    ClampFlag(&s->separatorsOn);
-    ClampFlag(&s->sumbrookLineOn);
-    ClampFlag(&s->flipColors);
-    ClampFlag(&s->volumeOnPriceOn);
-    ClampFlag(&s->absolutePricing);
-    ClampFlag(&s->dataBoxFlat);
+    ClampSetting(&s->volumeOnPriceBins, kMinVolumeOnPriceBins,
+                 s->barsHeld > kMaxFixedVolumeOnPriceBins ? s->barsHeld : kMaxFixedVolumeOnPriceBins);
+    ClampSetting(&s->volumeOnPriceSegments, kMinSegmentsSetting, kMaxSegmentsSetting);
+    ClampSetting(&s->displayMode, kMinDisplayMode, kMaxDisplayMode);
+    ClampSetting(&s->tradeFilter, uint8_t(0), kMaxTradeFilter);
+    ClampSetting(&s->penStyle, int32_t(0), kMaxPenStyle);
+    ClampSetting(&s->dataBoxFontSize, kMinDataBoxFontSize, s->barsHeld);
+    ClampRealSetting(&s->priceScaler, 0.0f, 1.0f, defaults.priceScaler);
+    ClampRealSetting(&s->volumeScaler, 0.0f, 1.0f, defaults.volumeScaler);
+    ClampRealSetting(&s->chartSpikeCutoff, 0.0, kMaxChartSpikeCutoff, defaults.chartSpikeCutoff);
+    ClampRealSetting(&s->burstSpikeCutoff, 0.0, kMaxBurstSpikeCutoff, defaults.burstSpikeCutoff);
+    ClampFlagSetting(&s->gridOn);
+    ClampFlagSetting(&s->flowBarsOn);
+    ClampFlagSetting(&s->separatorsOn);
+    ClampFlagSetting(&s->sumbrookLineOn);
+    ClampFlagSetting(&s->flipColors);
+    ClampFlagSetting(&s->volumeOnPriceOn);
+    ClampFlagSetting(&s->absolutePricing);
+    ClampFlagSetting(&s->dataBoxFlat);
     s->jpegFolder[kJpegFolderChars - 1] = '\0';
 }

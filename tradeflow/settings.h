@@ -129,3 +129,9 @@ bool DecodeSymbolSettingsFile(const uint8_t* data, size_t size, TradeflowSetting
 // scalers 0 .. 1, cut-offs within their dialog ranges (a NaN becomes the
 // default), on/off flags 0 or 1, and the JPEG folder NUL-terminated.
 void ClampSettings(TradeflowSettings* s);
+
+// The field layouts of the two files, for the shared file functions
+// (settings_io.h).
+struct FieldTable;
+FieldTable SettingsFileFields();
+FieldTable SymbolSettingsFileFields();

@@ -2,12 +2,12 @@
 
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "atomic_file.h"
 #include "field_codec.h"
 #include "file_names.h"
-
-namespace {}  // namespace
+#include "settings_io.h"
 
 bool BuildSymbolSettingsPath(const char* symbol, char* out, size_t size) {
     return BuildSymbolPath(kSymbolSettingsFolder, symbol, "_QV.set", out, size);
@@ -20,44 +20,35 @@ bool BuildWindowPositionPath(const char* symbol, int interval, char* out, size_t
 }
 
 bool ReadSettingsFile(const char* path, TradeflowSettings* s) {
-    uint8_t data[kSettingsFileBytes];
-    size_t got = 0;
-    if (!ReadFilePrefix(path, data, sizeof data, &got)) return false;
-    TradeflowSettings t = *s;
-    DecodeSettingsFile(data, got, &t);
-    ClampSettings(&t);
-    *s = t;
-    return true;
+    return ReadSettingsRecord(path, SettingsFileFields(), s, ClampSettings);
 }
 
 bool WriteSettingsFile(const char* path, const TradeflowSettings& s) {
-    uint8_t data[kSettingsFileBytes];
-    EncodeSettingsFile(s, data);
-    return WriteFileAtomic(path, data, sizeof data);
+    return WriteFieldFile(path, SettingsFileFields(), &s);
 }
 
 bool ReadSymbolSettingsFile(const char* path, TradeflowSettings* s, uint8_t* flatTable, bool* flatRead,
                             bool keepModeAndFilter) {
     *flatRead = false;
-    uint8_t data[kSymbolSettingsFileBytes];
-    size_t got = 0;
-    if (!ReadFilePrefix(path, data, sizeof data, &got)) return false;
-    TradeflowSettings t = *s;
-    *flatRead = DecodeSymbolSettingsFile(data, got, &t, flatTable, keepModeAndFilter);
-    ClampSettings(&t);
+    const uint8_t mode = s->displayMode;
+    const uint8_t filter = s->tradeFilter;
+    std::vector<uint8_t> data;
+    if (!ReadSettingsRecord(path, SymbolSettingsFileFields(), s, ClampSettings, &data)) return false;
     if (keepModeAndFilter) {
         // The command line's values stay exactly as given.
-        t.displayMode = s->displayMode;
-        t.tradeFilter = s->tradeFilter;
+        s->displayMode = mode;
+        s->tradeFilter = filter;
     }
-    *s = t;
+    if (data.size() >= kSymbolFlatTableOffset + kFlatTrendlineTableBytes) {
+        std::memcpy(flatTable, data.data() + kSymbolFlatTableOffset, kFlatTrendlineTableBytes);
+        *flatRead = true;
+    }
     return true;
 }
 
 bool WriteSymbolSettingsFile(const char* path, const TradeflowSettings& s, const uint8_t* flatTable) {
-    uint8_t data[kSymbolSettingsFileBytes];
-    EncodeSymbolSettingsFile(s, flatTable, data);
-    return WriteFileAtomic(path, data, sizeof data);
+    const FieldFileExtern flat{kSymbolFlatTableOffset, flatTable, kFlatTrendlineTableBytes};
+    return WriteFieldFile(path, SymbolSettingsFileFields(), &s, &flat, 1);
 }
 
 bool ReadSettings(TradeflowSettings* s) { return ReadSettingsFile(kSettingsFileName, s); }
@@ -103,15 +94,9 @@ static_assert(FieldTableIsSound(kListReaderFields, kListReaderCount, kListReader
 }  // namespace
 
 bool ReadListReaderSettings(const char* path, ListReaderSettings* r) {
-    uint8_t data[kListReaderSettingsBytes];
-    size_t got = 0;
-    if (!ReadFilePrefix(path, data, sizeof data, &got)) return false;
-    DecodeFields(kListReaderFields, kListReaderCount, data, got, r);
-    return true;
+    return ReadFieldFile(path, TableOf(kListReaderFields), r);
 }
 
 bool WriteListReaderSettings(const char* path, const ListReaderSettings& r) {
-    uint8_t data[kListReaderSettingsBytes];
-    EncodeFields(kListReaderFields, kListReaderCount, &r, data);
-    return WriteFileAtomic(path, data, sizeof data);
+    return WriteFieldFile(path, TableOf(kListReaderFields), &r);
 }

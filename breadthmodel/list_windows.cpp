@@ -1,0 +1,69 @@
+#include "list_windows.h"
+
+#include <cstring>
+
+void ClipboardText::Begin() {
+    text_.clear();
+    collecting_ = true;
+    cut_ = false;
+}
+
+bool ClipboardText::Append(const char* text) {
+    if (!collecting_ || cut_ || text == nullptr) return false;
+    const size_t n = std::strlen(text);
+    if (n > limit_ - text_.size()) {
+        cut_ = true;
+        return false;
+    }
+    text_.append(text, n);
+    return true;
+}
+
+bool ClipboardText::AppendListLine(const char* line) {
+    if (line == nullptr) return false;
+    const size_t n = std::strlen(line);
+    if (!collecting_ || cut_ || n + 1 > limit_ - text_.size()) {
+        if (collecting_) cut_ = true;
+        return false;
+    }
+    text_.append(line, n);
+    text_.push_back('\r');
+    return true;
+}
+
+void ClipboardText::Finish() {
+    collecting_ = false;
+    std::string().swap(text_);
+}
+
+namespace {
+
+bool HasTimes(const BarRecord& r) {
+    return r.month != nullptr && r.day != nullptr && r.hour != nullptr && r.minute != nullptr;
+}
+
+}  // namespace
+
+int DumpTimesLines(const BreadthRecords& records, LineSink* sink) {
+    const BarRecord& a = records.bar[0];
+    const BarRecord& b = records.bar[3];
+    const BarRecord& c = records.bar[4];
+    if (sink == nullptr || !HasTimes(a) || !HasTimes(b) || !HasTimes(c)) return 0;
+    int n = a.barCount;
+    if (b.barCount < n) n = b.barCount;
+    if (c.barCount < n) n = c.barCount;
+    int lines = 0;
+    for (int k = 1; k < n; ++k) {
+        if (a.day[k] != a.day[k - 1]) {
+            sink->AddLine(LineList::kFirst, "--------------");
+            ++lines;
+        }
+        LineBuffer line;
+        FormatLine(&line, "%02d/%02d\t%02d:%02d\t %02d/%02d\t%02d:%02d\t %02d/%02d\t%02d:%02d", a.month[k], a.day[k],
+                   a.hour[k], a.minute[k], b.month[k], b.day[k], b.hour[k], b.minute[k], c.month[k], c.day[k],
+                   c.hour[k], c.minute[k]);
+        sink->AddLine(LineList::kFirst, line.text);
+        ++lines;
+    }
+    return lines;
+}

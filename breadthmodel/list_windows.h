@@ -1,0 +1,51 @@
+// The text logic of the breadth-model client's list windows, without the
+// platform: the data window's "To Clipboard" collector, the Debugger Window's
+// CMD_DUMP_TIMES lines. (The data window's CMD_PRESET_TITLE titles:
+// breadth_view.h; the stats calculator's rows: cross_slope.h.)
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "breadth_records.h"
+#include "line_output.h"
+
+// The most text one copy collects; the lines after it are left out.
+constexpr size_t kClipboardTextLimit = size_t(16) << 20;
+
+// ClipboardBegin / ClipboardAppend / ClipboardFinish: the text collected while
+// the clipboard is open, bounded. The platform side opens and empties the
+// clipboard before Begin and gives it Text() with its terminator as CF_TEXT at
+// Finish.
+class ClipboardText {
+public:
+    explicit ClipboardText(size_t limit = kClipboardTextLimit) : limit_(limit) {}
+    // Starts an empty text.
+    void Begin();
+    // While collecting: appends the text. False, taking nothing, when not
+    // collecting or when the text would pass the limit (and then nothing later
+    // is taken either, so the copy never holds a line with a gap before it).
+    bool Append(const char* text);
+    // A list line as "To Clipboard" takes it: the line and a carriage return
+    // (no line feed).
+    bool AppendListLine(const char* line);
+    bool collecting() const { return collecting_; }
+    bool cut() const { return cut_; }
+    // The collected text; its size() is the collected size.
+    const std::string& text() const { return text_; }
+    // Stops collecting and releases the text.
+    void Finish();
+
+private:
+    size_t limit_;
+    bool collecting_ = false;
+    bool cut_ = false;
+    std::string text_;
+};
+
+// CMD_DUMP_TIMES: for bars k = 1 .. N-1, a line "--------------" where
+// BarRecord 0's day of the month differs from bar k-1's, then
+// "%02d/%02d\t%02d:%02d\t %02d/%02d\t%02d:%02d\t %02d/%02d\t%02d:%02d" with the
+// month, day, hour and minute of bar k of BarRecords 0, 3 and 4. Each line goes
+// to the sink's first list. Returns the number of lines.
+int DumpTimesLines(const BreadthRecords& records, LineSink* sink);
