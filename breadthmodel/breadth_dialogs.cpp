@@ -6,32 +6,32 @@
 #include "breadth_palette.h"
 #include "breadthmodel/settings_dialogs_ids.h"
 
-using S = BreadthDialogSettings;
+using S = BreadthSettings;
 
 // --- MCLNDIALOG ------------------------------------------------------------------
 
 // The three SCP thresholds are typed up to 20000 but stepped only up to 2000.
 const MclnField kMclnFields[kMclnFieldCount] = {
-    {{IDC_MCLN_SCP_VERY_HIGH, IDC_MCLN_SCP_VERY_HIGH_SPIN, 10, 20000, 6, 10, 2000, 5, 5}, &S::scpVeryHighThreshold},
-    {{IDC_MCLN_SCP_HIGH, IDC_MCLN_SCP_HIGH_SPIN, 10, 20000, 6, 10, 2000, 5, 5}, &S::scpHighThreshold},
-    {{IDC_MCLN_SCP_LOW, IDC_MCLN_SCP_LOW_SPIN, 10, 20000, 6, 10, 2000, 5, 5}, &S::scpLowThreshold},
+    {{IDC_MCLN_SCP_VERY_HIGH, IDC_MCLN_SCP_VERY_HIGH_SPIN, 10, 20000, 6, 10, 2000, 5, 5}, &S::scpVeryHigh},
+    {{IDC_MCLN_SCP_HIGH, IDC_MCLN_SCP_HIGH_SPIN, 10, 20000, 6, 10, 2000, 5, 5}, &S::scpHigh},
+    {{IDC_MCLN_SCP_LOW, IDC_MCLN_SCP_LOW_SPIN, 10, 20000, 6, 10, 2000, 5, 5}, &S::scpLow},
     {{IDC_MCLN_SPREAD, IDC_MCLN_SPREAD_SPIN, 10, 1000, 5, 10, 1000, 5, 5}, &S::spreadRequired},
     {{IDC_MCLN_COMPRESS, IDC_MCLN_COMPRESS_SPIN, 10, 1000, 5, 10, 1000, 5, 5}, &S::compressRequired},
-    {{IDC_MCLN_POS_COLOUR, IDC_MCLN_POS_COLOUR_SPIN, 10, 10000, 6, 10, 10000, 10, 6}, &S::posColourThreshold},
-    {{IDC_MCLN_NEG_COLOUR, IDC_MCLN_NEG_COLOUR_SPIN, 10, 10000, 6, 10, 10000, 10, 6}, &S::negColourThreshold},
+    {{IDC_MCLN_POS_COLOUR, IDC_MCLN_POS_COLOUR_SPIN, 10, 10000, 6, 10, 10000, 10, 6}, &S::weightUpLimit},
+    {{IDC_MCLN_NEG_COLOUR, IDC_MCLN_NEG_COLOUR_SPIN, 10, 10000, 6, 10, 10000, 10, 6}, &S::weightDownLimit},
 };
 
 namespace {
 
 constexpr int32_t S::*kMclnSettings[] = {
-    &S::scpVeryHighThreshold, &S::scpHighThreshold,   &S::scpLowThreshold,    &S::spreadRequired,
-    &S::compressRequired,     &S::posColourThreshold, &S::negColourThreshold,
+    &S::scpVeryHigh,      &S::scpHigh,       &S::scpLow,          &S::spreadRequired,
+    &S::compressRequired, &S::weightUpLimit, &S::weightDownLimit,
 };
 constexpr float S::*kModelFactors[] = {&S::fastFactor, &S::slowFactor, &S::largeSlopeFactor};
 
 // Colours COLORDIALOG keeps besides those with a button.
 constexpr uint32_t S::*kColourDialogExtraColours[] = {
-    &S::unusedColor11, &S::unusedColor15, &S::priceLineColor, &S::unusedColor40, &S::unusedColor44,
+    &S::unusedColor11, &S::unusedColor15, &S::overlayLine2Color, &S::unusedColor40, &S::unusedColor44,
 };
 constexpr int32_t S::*kColourDialogNumbers[] = {&S::penStyle, &S::axisFontHeight, &S::dataBoxFontSize};
 constexpr uint8_t S::*kColourDialogFlags[] = {&S::dataBoxFlat};
@@ -54,21 +54,21 @@ const MclnField* MclnFieldOfSpin(int id) {
     return nullptr;
 }
 
-bool HoldMclnSetting(const MclnField& field, BreadthDialogSettings* s) {
+bool HoldMclnSetting(const MclnField& field, BreadthSettings* s) {
     int value = s->*field.setting;
     const bool changed = HoldIntInRange(&value, kMclnLowest, field.edit.typedMax);
     s->*field.setting = value;
     return changed;
 }
 
-MclnKept BeginMcln(const BreadthDialogSettings& s) { return MclnKept{s}; }
+MclnKept BeginMcln(const BreadthSettings& s) { return MclnKept{s}; }
 
-void CancelMcln(const MclnKept& kept, BreadthDialogSettings* s) {
+void CancelMcln(const MclnKept& kept, BreadthSettings* s) {
     RestoreMembers(s, kept.settings, kMclnSettings);
     RestoreMembers(s, kept.settings, kModelFactors);
 }
 
-bool RecomputeModelsNow(BreadthFeed& feed, const BreadthDialogSettings& s) {
+bool RecomputeModelsNow(BreadthFeed& feed, const BreadthSettings& s) {
     std::lock_guard<std::mutex> hold(feed.recordLock);
     CopyModelSettings(s, &feed.model);
     if (feed.adLoaded.load() == 0 || feed.records == nullptr) return false;
@@ -78,20 +78,18 @@ bool RecomputeModelsNow(BreadthFeed& feed, const BreadthDialogSettings& s) {
 
 // --- DAYDIALOG ----------------------------------------------------------------------
 
-int BreadthDayDialogMax(const BreadthDialogSettings& s) {
-    return s.barsHeld > kDayDialogMin ? s.barsHeld : kDayDialogMin;
-}
+int BreadthDayDialogMax(const BreadthSettings& s) { return s.barsHeld > kDayDialogMin ? s.barsHeld : kDayDialogMin; }
 
 // --- SYSTEMSETDIALOG ------------------------------------------------------------------
 
-BreadthSystemSetWork BeginBreadthSystemSet(const BreadthDialogSettings& s) {
+BreadthSystemSetWork BeginBreadthSystemSet(const BreadthSettings& s) {
     BreadthSystemSetWork w;
     w.segments = s.volumeOnPriceSegments - 1;
     w.absolutePricing = s.absolutePricing != 0 ? 1 : 0;
     return w;
 }
 
-void ApplyBreadthSystemSet(const BreadthSystemSetWork& w, BreadthDialogSettings* s) {
+void ApplyBreadthSystemSet(const BreadthSystemSetWork& w, BreadthSettings* s) {
     ApplyVolumeOnPriceCopies(w.segments, w.absolutePricing, &s->volumeOnPriceSegments, &s->absolutePricing,
                              &s->volumeOnPriceBins);
 }
@@ -105,7 +103,7 @@ const ColourDialogEdit kColourDialogEdits[kColourDialogEditCount] = {
     {IDC_VCOLOR_DATABOX_FONT_SIZE, &S::dataBoxFontSize, 8},
 };
 
-int ColourDialogEditMax(const BreadthDialogSettings& s) { return s.barsHeld; }
+int ColourDialogEditMax(const BreadthSettings& s) { return s.barsHeld; }
 
 int PenStyleOfRadio(int id) {
     for (int style = 0; style < 3; ++style) {
@@ -116,9 +114,9 @@ int PenStyleOfRadio(int id) {
 
 int RadioOfPenStyle(int32_t style) { return style >= 0 && style < 3 ? kPenStyleRadios[style] : 0; }
 
-ColourDialogKept BeginColourDialog(const BreadthDialogSettings& s) { return ColourDialogKept{s}; }
+ColourDialogKept BeginColourDialog(const BreadthSettings& s) { return ColourDialogKept{s}; }
 
-void CancelColourDialog(const ColourDialogKept& kept, BreadthDialogSettings* s) {
+void CancelColourDialog(const ColourDialogKept& kept, BreadthSettings* s) {
     const PaletteTable<S>& table = BreadthPaletteTable();
     for (size_t c = 0; c < table.colourCount; ++c) {
         const PaletteColour<S>& colour = table.colours[c];
@@ -134,11 +132,11 @@ void CancelColourDialog(const ColourDialogKept& kept, BreadthDialogSettings* s) 
 const IntEditSpec kLegendOffsetX = {IDC_LEGEND_X, IDC_LEGEND_X_SPIN, 0, 3000, 5, 0, 3000, 1, 5};
 const IntEditSpec kLegendOffsetY = {IDC_LEGEND_Y, IDC_LEGEND_Y_SPIN, 0, 3000, 5, 0, 3000, 1, 5};
 
-LegendKept BeginLegendPosition(const BreadthDialogSettings& s) { return LegendKept{s.legendOffsetX, s.legendOffsetY}; }
+LegendKept BeginLegendPosition(const BreadthSettings& s) { return LegendKept{s.legendX, s.legendY}; }
 
 bool HoldLegendOffset(int* offset) { return HoldIntInRange(offset, kLegendOffsetX.typedMin, kLegendOffsetX.typedMax); }
 
-void CancelLegendPosition(const LegendKept& kept, BreadthDialogSettings* s) {
-    s->legendOffsetX = kept.x;
-    s->legendOffsetY = kept.y;
+void CancelLegendPosition(const LegendKept& kept, BreadthSettings* s) {
+    s->legendX = kept.x;
+    s->legendY = kept.y;
 }

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "breadth_dialog_settings.h"
+#include "breadth_settings.h"
 #include "breadth_feed.h"
 #include "settings_dialog_common.h"
 
@@ -22,7 +22,7 @@
 
 struct MclnField {
     IntEditSpec edit;
-    int32_t BreadthDialogSettings::*setting;
+    int32_t BreadthSettings::*setting;
 };
 constexpr int kMclnFieldCount = 7;
 extern const MclnField kMclnFields[kMclnFieldCount];
@@ -36,15 +36,15 @@ const MclnField* MclnFieldOfSpin(int id);
 // After an edit was read (or stepped): a value below 10 becomes 10, and one a
 // spin step carried above the typed range goes back to its top. True when the
 // edit must be rewritten with the value.
-bool HoldMclnSetting(const MclnField& field, BreadthDialogSettings* s);
+bool HoldMclnSetting(const MclnField& field, BreadthSettings* s);
 
 // The seven settings and the three model factors as they were at opening.
 struct MclnKept {
-    BreadthDialogSettings settings;
+    BreadthSettings settings;
 };
-MclnKept BeginMcln(const BreadthDialogSettings& s);
+MclnKept BeginMcln(const BreadthSettings& s);
 // Cancel: every kept value goes back (the caller then recomputes).
-void CancelMcln(const MclnKept& kept, BreadthDialogSettings* s);
+void CancelMcln(const MclnKept& kept, BreadthSettings* s);
 
 // The model settings of `s` become the feed's (the live passes compute with
 // them from now on) and, once the advance and decline sets are loaded, both
@@ -52,13 +52,13 @@ void CancelMcln(const MclnKept& kept, BreadthDialogSettings* s);
 // lock. True when the models were recomputed: the caller then sends the main
 // window CMD_RECOMPUTE (outside the lock). Before any load it does nothing to
 // the records.
-bool RecomputeModelsNow(BreadthFeed& feed, const BreadthDialogSettings& s);
+bool RecomputeModelsNow(BreadthFeed& feed, const BreadthSettings& s);
 
 // --- DAYDIALOG ----------------------------------------------------------------------
 
 // Bars shown from 25 up to the bars held, at most 6 characters.
 constexpr int kBreadthDayFieldChars = 6;
-int BreadthDayDialogMax(const BreadthDialogSettings& s);
+int BreadthDayDialogMax(const BreadthSettings& s);
 
 // --- SYSTEMSETDIALOG ------------------------------------------------------------------
 
@@ -68,9 +68,9 @@ struct BreadthSystemSetWork {
     int segments = 0;
     int absolutePricing = 0;
 };
-BreadthSystemSetWork BeginBreadthSystemSet(const BreadthDialogSettings& s);
+BreadthSystemSetWork BeginBreadthSystemSet(const BreadthSettings& s);
 // "Ok" and "Save" (which also writes the SettingsFile).
-void ApplyBreadthSystemSet(const BreadthSystemSetWork& w, BreadthDialogSettings* s);
+void ApplyBreadthSystemSet(const BreadthSystemSetWork& w, BreadthSettings* s);
 
 // --- COLORDIALOG -------------------------------------------------------------------------
 
@@ -79,13 +79,13 @@ void ApplyBreadthSystemSet(const BreadthSystemSetWork& w, BreadthDialogSettings*
 // characters.
 struct ColourDialogEdit {
     int edit;
-    int32_t BreadthDialogSettings::*setting;
+    int32_t BreadthSettings::*setting;
     int min;
 };
 constexpr int kColourDialogEditCount = 4;
 extern const ColourDialogEdit kColourDialogEdits[kColourDialogEditCount];
 constexpr int kColourDialogEditChars = 6;
-int ColourDialogEditMax(const BreadthDialogSettings& s);
+int ColourDialogEditMax(const BreadthSettings& s);
 
 // The pen-style radio buttons: the style of a button (-1 for another id) and
 // the button of a style (0 for a style without one).
@@ -101,10 +101,10 @@ constexpr int kBreadthSwatchRightX = 340;
 // style, the axis and data-box font heights and the flat flag. Bar width and
 // volume width keep what was typed. The caller then rebuilds the palette.
 struct ColourDialogKept {
-    BreadthDialogSettings settings;
+    BreadthSettings settings;
 };
-ColourDialogKept BeginColourDialog(const BreadthDialogSettings& s);
-void CancelColourDialog(const ColourDialogKept& kept, BreadthDialogSettings* s);
+ColourDialogKept BeginColourDialog(const BreadthSettings& s);
+void CancelColourDialog(const ColourDialogKept& kept, BreadthSettings* s);
 
 // --- LEGENDPOSITION -------------------------------------------------------------------------
 
@@ -116,6 +116,6 @@ struct LegendKept {
     int32_t x = 0;
     int32_t y = 0;
 };
-LegendKept BeginLegendPosition(const BreadthDialogSettings& s);
+LegendKept BeginLegendPosition(const BreadthSettings& s);
 bool HoldLegendOffset(int* offset);
-void CancelLegendPosition(const LegendKept& kept, BreadthDialogSettings* s);
+void CancelLegendPosition(const LegendKept& kept, BreadthSettings* s);

@@ -4,7 +4,7 @@
 
 namespace {
 
-using S = BreadthDialogSettings;
+using S = BreadthSettings;
 using Colour = PaletteColour<S>;
 
 constexpr int16_t kNone = kNoPaletteObject;
@@ -72,16 +72,8 @@ constexpr Colour kColours[] = {
     {&S::slowLineColor, IDC_VCOLOR_SLOW_LINE, false, {SolidPen(kSlowLinePen), kNoPen}, {kSlowLineBrush, kNone}},
     {&S::slowGridColor, IDC_VCOLOR_SLOW_GRID, false, {DashStylePen(kSlowGridPen), kNoPen}, {kSlowGridBrush, kNone}},
     {&S::slowSignalColor, IDC_VCOLOR_SLOW_SIGNAL, false, {SolidPen(kSlowSignalPen), kNoPen}, {kSlowSignalBrush, kNone}},
-    {&S::topBottom1Color,
-     IDC_VCOLOR_TOP_BOTTOM_1,
-     false,
-     {SolidPen(kTopBottom1Pen), kNoPen},
-     {kTopBottom1Brush, kNone}},
-    {&S::topBottom2Color,
-     IDC_VCOLOR_TOP_BOTTOM_2,
-     false,
-     {SolidPen(kTopBottom2Pen), kNoPen},
-     {kTopBottom2Brush, kNone}},
+    {&S::marker1Color, IDC_VCOLOR_TOP_BOTTOM_1, false, {SolidPen(kTopBottom1Pen), kNoPen}, {kTopBottom1Brush, kNone}},
+    {&S::marker2Color, IDC_VCOLOR_TOP_BOTTOM_2, false, {SolidPen(kTopBottom2Pen), kNoPen}, {kTopBottom2Brush, kNone}},
     {&S::spreadSignalColor,
      IDC_VCOLOR_SPREAD_SIGNAL,
      false,
@@ -96,13 +88,13 @@ constexpr Colour kColours[] = {
     {&S::dataBoxForeColor, IDC_VCOLOR_DATABOX_FORE, false, {kNoPen, kNoPen}, {kDataBoxForeBrush, kNone}},
     {&S::dataBoxTextColor, IDC_VCOLOR_DATABOX_TEXT, false, {kNoPen, kNoPen}, {kDataBoxTextBrush, kNone}},
     // Colours without a button.
-    {&S::priceLineColor, 0, false, {SolidWithDashPens(kPriceLinePen), kNoPen}, {kNone, kNone}},
-    {&S::stateUp1Color, 0, false, {SolidPen(kStateUp1Pen), kNoPen}, {kStateUp1Brush, kNone}},
-    {&S::stateUp2Color, 0, false, {SolidPen(kStateUp2Pen), kNoPen}, {kStateUp2Brush, kNone}},
-    {&S::stateDown1Color, 0, false, {SolidPen(kStateDown1Pen), kNoPen}, {kStateDown1Brush, kNone}},
-    {&S::stateDown2Color, 0, false, {SolidPen(kStateDown2Pen), kNoPen}, {kStateDown2Brush, kNone}},
-    {&S::stateOther1Color, 0, false, {SolidPen(kStateOther1Pen), kNoPen}, {kStateOther1Brush, kNone}},
-    {&S::stateOther2Color, 0, false, {SolidPen(kStateOther2Pen), kNoPen}, {kStateOther2Brush, kNone}},
+    {&S::overlayLine2Color, 0, false, {SolidWithDashPens(kPriceLinePen), kNoPen}, {kNone, kNone}},
+    {&S::compressLongColor, 0, false, {SolidPen(kStateUp1Pen), kNoPen}, {kStateUp1Brush, kNone}},
+    {&S::risingColor, 0, false, {SolidPen(kStateUp2Pen), kNoPen}, {kStateUp2Brush, kNone}},
+    {&S::compressShortColor, 0, false, {SolidPen(kStateDown1Pen), kNoPen}, {kStateDown1Brush, kNone}},
+    {&S::fallingColor, 0, false, {SolidPen(kStateDown2Pen), kNoPen}, {kStateDown2Brush, kNone}},
+    {&S::compressFlatColor, 0, false, {SolidPen(kStateOther1Pen), kNoPen}, {kStateOther1Brush, kNone}},
+    {&S::flatColor, 0, false, {SolidPen(kStateOther2Pen), kNoPen}, {kStateOther2Brush, kNone}},
 };
 
 constexpr PaletteFixed kFixedPens[] = {{kModelPanePen, kModelPaneColour}};
@@ -123,9 +115,9 @@ static_assert(PaletteTableIsSound(kTable), "every pen and brush is made by one e
 
 }  // namespace
 
-const PaletteTable<BreadthDialogSettings>& BreadthPaletteTable() { return kTable; }
+const PaletteTable<BreadthSettings>& BreadthPaletteTable() { return kTable; }
 
-PenWidths BreadthPenWidths(const BreadthDialogSettings& s, bool colourDialogOpen) {
+PenWidths BreadthPenWidths(const BreadthSettings& s, bool colourDialogOpen) {
     PenWidths w;
     if (!colourDialogOpen) {
         w.barWidth = s.barWidth;

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "breadth_dialog_settings.h"
+#include "breadth_settings.h"
 #include "palette_spec.h"
 
 enum BreadthPen : int16_t {
@@ -108,9 +108,9 @@ constexpr uint32_t kClockStaleColour = Rgb(200, 0, 0);
 constexpr uint32_t kClockFreshColour = Rgb(0, 200, 0);
 constexpr uint32_t kStripGreyColour = Rgb(160, 160, 160);
 
-const PaletteTable<BreadthDialogSettings>& BreadthPaletteTable();
+const PaletteTable<BreadthSettings>& BreadthPaletteTable();
 
 // The pen widths of the palette: the settings', or one pixel each while
 // COLORDIALOG is open (its Set buttons re-make the price-bar and volume pens
 // one pixel wide; its Ok makes the main window re-make them at their widths).
-PenWidths BreadthPenWidths(const BreadthDialogSettings& s, bool colourDialogOpen);
+PenWidths BreadthPenWidths(const BreadthSettings& s, bool colourDialogOpen);

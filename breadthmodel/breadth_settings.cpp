@@ -144,3 +144,13 @@ void ApplyStoredEngineSettings(const BreadthSettings& s, EngineSettings* e) {
     e->scpVeryLowLimit = s.scpLow;
     e->movingAveragePeriod = s.movingAveragePeriod;
 }
+
+void CopyModelSettings(const BreadthSettings& s, EngineSettings* engine) {
+    engine->fastFactor = s.fastFactor;
+    engine->slowFactor = s.slowFactor;
+    engine->largeSlopeFactor = s.largeSlopeFactor;
+    engine->spreadThreshold = s.spreadRequired;
+    engine->scpVeryLowLimit = s.scpLow;
+    engine->scpLowLimit = s.scpHigh;
+    engine->scpHighLimit = s.scpVeryHigh;
+}

@@ -152,6 +152,13 @@ struct BreadthSettings {
     int32_t legendX = 0;                                    // 108
     int32_t legendY = 0;                                    // 109
     int32_t autoLimitAmount = 100;                          // 110
+
+    // Memory only, not in the files.
+    int32_t axisFontHeight = 14;  // COLORDIALOG "Font Size"
+    // The model factors, which MCLNDIALOG keeps for its Cancel (no control edits them).
+    float fastFactor = 0.1f;
+    float slowFactor = 0.05f;
+    float largeSlopeFactor = 1.5f;
 };
 
 // Byte images. The encoders write exactly kBreadthSettingsFileBytes and
@@ -192,3 +199,9 @@ void ClampBreadthSettings(BreadthSettings* s);
 // spread required, both cross-slope windows, the three SCP limits and the
 // moving-average period. The model factors (not stored) stay as they are.
 void ApplyStoredEngineSettings(const BreadthSettings& s, EngineSettings* e);
+
+// The settings the model passes, the signal engine and the alarms read, as the
+// main window hands them to the feed (SetFeedModelSettings) and the engine
+// after a settings dialog: the spread threshold, the SCP grade limits and the
+// model factors; the rest of `engine` stays as it is.
+void CopyModelSettings(const BreadthSettings& s, EngineSettings* engine);

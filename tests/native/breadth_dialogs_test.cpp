@@ -17,7 +17,7 @@
 
 namespace {
 
-using S = BreadthDialogSettings;
+using S = BreadthSettings;
 
 // An edit's update as the dialog reads it (GetDlgItemIntRange), then held.
 bool TypeMcln(const MclnField& f, const char* text, S* s) {
@@ -63,15 +63,15 @@ TEST(MclnDialog, EditsAcceptTheirTypedRangeAndStepsStayInsideTheSpinRange) {
 
     // 15000 typed is taken; the spin then steps it down by 5 but never up.
     EXPECT_FALSE(TypeMcln(veryHigh, "15000", &s));
-    EXPECT_EQ(s.scpVeryHighThreshold, 15000);
+    EXPECT_EQ(s.scpVeryHigh, 15000);
     SpinMcln(veryHigh, kLineUp, &s);
-    EXPECT_EQ(s.scpVeryHighThreshold, 15000);
+    EXPECT_EQ(s.scpVeryHigh, 15000);
     SpinMcln(veryHigh, kLineDown, &s);
-    EXPECT_EQ(s.scpVeryHighThreshold, 14995);
+    EXPECT_EQ(s.scpVeryHigh, 14995);
     // Outside the typed range, or not read: unchanged.
     for (const char* text : {"9", "20001", "", "abc"}) {
         TypeMcln(veryHigh, text, &s);
-        EXPECT_EQ(s.scpVeryHighThreshold, 14995) << text;
+        EXPECT_EQ(s.scpVeryHigh, 14995) << text;
     }
     // A setting below 10 (from a file) is raised to 10 and the edit rewritten;
     // so is a step below the range, and one past its top goes back to it.
@@ -87,7 +87,7 @@ TEST(MclnDialog, EditsAcceptTheirTypedRangeAndStepsStayInsideTheSpinRange) {
     // The colouring thresholds step by 10.
     const MclnField& pos = *MclnFieldOfSpin(IDC_MCLN_POS_COLOUR_SPIN);
     SpinMcln(pos, kLineUp, &s);
-    EXPECT_EQ(s.posColourThreshold, 1210);
+    EXPECT_EQ(s.weightUpLimit, 1210);
 }
 
 TEST(MclnDialog, CancelPutsBackEveryKeptValueAndTheModelsFollowTheSettings) {
@@ -101,13 +101,13 @@ TEST(MclnDialog, CancelPutsBackEveryKeptValueAndTheModelsFollowTheSettings) {
     s.barWidth = 7;  // not MCLNDIALOG's
     CancelMcln(kept, &s);
     const S defaults;
-    EXPECT_EQ(s.scpVeryHighThreshold, 800);
-    EXPECT_EQ(s.scpHighThreshold, 500);
-    EXPECT_EQ(s.scpLowThreshold, 200);
+    EXPECT_EQ(s.scpVeryHigh, 800);
+    EXPECT_EQ(s.scpHigh, 500);
+    EXPECT_EQ(s.scpLow, 200);
     EXPECT_EQ(s.spreadRequired, 75);
     EXPECT_EQ(s.compressRequired, 20);
-    EXPECT_EQ(s.posColourThreshold, 1200);
-    EXPECT_EQ(s.negColourThreshold, 1200);
+    EXPECT_EQ(s.weightUpLimit, 1200);
+    EXPECT_EQ(s.weightDownLimit, 1200);
     EXPECT_EQ(s.fastFactor, 0.2f);
     EXPECT_EQ(s.slowFactor, defaults.slowFactor);
     EXPECT_EQ(s.largeSlopeFactor, defaults.largeSlopeFactor);
@@ -205,13 +205,13 @@ TEST(OtherDialogs, DaySystemAndLegendRanges) {
     EXPECT_EQ(x, 0);
     x = 3000;
     EXPECT_FALSE(HoldLegendOffset(&x));
-    l.legendOffsetX = 40;
-    l.legendOffsetY = 2999;
-    StepIntValue(&l.legendOffsetY, kLegendOffsetY.spinMin, kLegendOffsetY.spinMax, kLegendOffsetY.spinStep, kLineUp);
-    EXPECT_EQ(l.legendOffsetY, 3000);
+    l.legendX = 40;
+    l.legendY = 2999;
+    StepIntValue(&l.legendY, kLegendOffsetY.spinMin, kLegendOffsetY.spinMax, kLegendOffsetY.spinStep, kLineUp);
+    EXPECT_EQ(l.legendY, 3000);
     CancelLegendPosition(kept, &l);
-    EXPECT_EQ(l.legendOffsetX, 0);
-    EXPECT_EQ(l.legendOffsetY, 0);
+    EXPECT_EQ(l.legendX, 0);
+    EXPECT_EQ(l.legendY, 0);
 }
 
 TEST(ColourDialog, CancelPutsBackEveryColourPenStyleFontAndFlagButNotTheWidths) {
@@ -227,7 +227,7 @@ TEST(ColourDialog, CancelPutsBackEveryColourPenStyleFontAndFlagButNotTheWidths) 
     }
     EXPECT_EQ(edited.size(), 34u);
     for (uint32_t S::*m :
-         {&S::unusedColor11, &S::unusedColor15, &S::priceLineColor, &S::unusedColor40, &S::unusedColor44}) {
+         {&S::unusedColor11, &S::unusedColor15, &S::overlayLine2Color, &S::unusedColor40, &S::unusedColor44}) {
         s.*m = changed++;
         edited.push_back(m);
     }
