@@ -184,36 +184,9 @@ TradeflowPalette::~TradeflowPalette() {
     DeleteFonts();
 }
 
-// Puts a stock object in place of the object in every watched DC that holds
-// it, so that the object can really be deleted.
-void TradeflowPalette::DeselectEverywhere(HGDIOBJ object) {
-    if (object == nullptr) return;
-    const DWORD type = GetObjectType(object);
-    int stock = 0;
-    switch (type) {
-    case OBJ_PEN:
-    case OBJ_EXTPEN:
-        stock = BLACK_PEN;
-        break;
-    case OBJ_BRUSH:
-        stock = WHITE_BRUSH;
-        break;
-    case OBJ_FONT:
-        stock = SYSTEM_FONT;
-        break;
-    default:
-        return;
-    }
-    for (HDC dc : watched_) {
-        if (GetCurrentObject(dc, type) == object) SelectObject(dc, GetStockObject(stock));
-    }
-}
-
 template <typename Handle>
 void TradeflowPalette::Drop(GdiObject<Handle>& object) {
-    if (!object) return;
-    DeselectEverywhere(object.get());
-    object.reset();
+    watched_.Drop(object);
 }
 
 HPEN TradeflowPalette::MakePen(uint32_t colour, bool dashStyle) const {
@@ -322,11 +295,6 @@ void TradeflowPalette::RecreateDataBoxFont() {
     fonts.dataBoxFont.reset(CreateCountedFont(settings_.dataBoxFontSize, 1500));
 }
 
-void TradeflowPalette::WatchDC(HDC dc) {
-    if (dc == nullptr) return;
-    if (std::find(watched_.begin(), watched_.end(), dc) == watched_.end()) watched_.push_back(dc);
-}
+void TradeflowPalette::WatchDC(HDC dc) { watched_.Watch(dc); }
 
-void TradeflowPalette::UnwatchDC(HDC dc) {
-    watched_.erase(std::remove(watched_.begin(), watched_.end(), dc), watched_.end());
-}
+void TradeflowPalette::UnwatchDC(HDC dc) { watched_.Unwatch(dc); }

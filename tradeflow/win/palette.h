@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdi_objects.h"
+#include "watched_dcs.h"
 #include "settings.h"
 
 // Colours that are not settings.
@@ -174,7 +175,6 @@ public:
 private:
     template <typename Handle>
     void Drop(GdiObject<Handle>& object);
-    void DeselectEverywhere(HGDIOBJ object);
     HPEN MakePen(uint32_t colour, bool dashStyle) const;
     void MakeColourObjects(PaletteColourSpecRef spec);
     void MakeCursorPen();
@@ -182,7 +182,7 @@ private:
     void ForEachObject(F f);
 
     const TradeflowSettings& settings_;
-    std::vector<HDC> watched_;
+    WatchedDCs watched_;
 };
 
 // The setting that holds a colour (null for none).
