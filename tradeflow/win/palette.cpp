@@ -276,24 +276,11 @@ HBRUSH TradeflowPalette::SwatchBrush(PaletteColour colour) {
     return spec->brushes[0] != nullptr ? (this->*spec->brushes[0]).get() : nullptr;
 }
 
-void TradeflowPalette::CreateFonts() {
-    DeleteFonts();
-    fonts.fieldFont.reset(CreateCountedFont(13, 500));
-    fonts.valueFont.reset(CreateCountedFont(13, 600));
-    fonts.captionFont.reset(CreateCountedFont(14, 500));
-    fonts.axisFont.reset(CreateCountedFont(12, 400));
-    fonts.dataBoxFont.reset(CreateCountedFont(settings_.dataBoxFontSize, 1500));
-}
+void TradeflowPalette::CreateFonts() { fonts.Create(kTradeflowAxisFontHeight, settings_.dataBoxFontSize, watched_); }
 
-void TradeflowPalette::DeleteFonts() {
-    for (GdiFont* font : {&fonts.fieldFont, &fonts.valueFont, &fonts.captionFont, &fonts.axisFont, &fonts.dataBoxFont})
-        Drop(*font);
-}
+void TradeflowPalette::DeleteFonts() { fonts.Delete(watched_); }
 
-void TradeflowPalette::RecreateDataBoxFont() {
-    Drop(fonts.dataBoxFont);
-    fonts.dataBoxFont.reset(CreateCountedFont(settings_.dataBoxFontSize, 1500));
-}
+void TradeflowPalette::RecreateDataBoxFont() { fonts.RecreateDataBoxFont(settings_.dataBoxFontSize, watched_); }
 
 void TradeflowPalette::WatchDC(HDC dc) { watched_.Watch(dc); }
 

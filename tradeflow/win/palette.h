@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdi_objects.h"
+#include "chart_fonts.h"
 #include "watched_dcs.h"
 #include "settings.h"
 
@@ -19,6 +20,8 @@ constexpr uint32_t kFlowDownColour = Rgb(255, 0, 0);
 constexpr uint32_t kCompanionLineColour = Rgb(255, 255, 255);
 constexpr uint32_t kClockFreshColour = Rgb(0, 200, 0);  // the strip's clock field
 constexpr uint32_t kClockStaleColour = Rgb(200, 0, 0);
+// The axis font's height (no setting changes it in this program).
+constexpr int kTradeflowAxisFontHeight = 12;
 
 struct ColourSpec;
 using PaletteColourSpecRef = const ColourSpec&;
@@ -119,15 +122,6 @@ enum class PaletteColour {
     BurstModerate,
     BurstHigh,
     BurstCapper,
-};
-// The fonts, face "Arial": field 13/500, value 13/600, caption 14/500,
-// axis 12/400, data box (the data-box font size setting)/1500.
-struct ChartFonts {
-    GdiFont fieldFont;
-    GdiFont valueFont;
-    GdiFont captionFont;
-    GdiFont axisFont;
-    GdiFont dataBoxFont;
 };
 // The palette of the trade-flow client: the pens, brushes and fonts made from
 // its settings. A new palette is empty until CreatePensAndBrushes and
