@@ -22,13 +22,12 @@
 #include "main_logic.h"
 #include "message_loop.h"
 #include "palette.h"
+#include "program_start.h"
 #include "request_logic.h"
 #include "settings.h"
 #include "settings_dialogs.h"
 #include "settings_files.h"
 #include "stat_window.h"
-
-constexpr size_t kBaseFolderChars = 1022;  // the current folder, before its "\"
 
 // The main window's timers (no timer procedures; the id is the WM_TIMER code).
 // TIMER_RECONNECT and TIMER_MIDNIGHT_ROLL are the feed session's.
@@ -184,10 +183,6 @@ private:
     void SendToStrip(int code);
     void SendToChart(int code);
     void ParseCommandLine();
-    void CreateFolders();
-    void SetBaseFolder();
-    void AskForLoginFileWhenMissing();
-    void SetJpegFolderWhenEmpty();
 
     // RequestEffects.
     bool LoggedIn() override;

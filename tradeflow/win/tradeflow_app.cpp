@@ -4,37 +4,15 @@
 
 namespace {
 
-constexpr UINT kClassStyle = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-
-bool Register(const WNDCLASSA& wc) { return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS; }
-
 TradeflowFeatures NoFeaturesYet() { return TradeflowFeatures{}; }
 
 }  // namespace
 
 bool RegisterTradeflowClasses(HINSTANCE instance) {
-    WNDCLASSA wc = {};
-    wc.style = kClassStyle;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-
-    wc.lpfnWndProc = MainWindow::Procedure;
-    wc.hIcon = LoadIconA(instance, "SUMBR_ICON");
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(INT_PTR(COLOR_WINDOWFRAME + 1));  // the value 12
-    wc.lpszMenuName = MAKEINTRESOURCEA(IDR_MAIN_MENU);
-    wc.lpszClassName = "GENERIC";
-    if (!Register(wc)) return false;
-
-    wc.hIcon = nullptr;
-    wc.hbrBackground = nullptr;
-    wc.lpszMenuName = nullptr;
-    wc.lpfnWndProc = StripWindow::Procedure;
-    wc.lpszClassName = "STATCLASS";
-    if (!Register(wc)) return false;
-
-    wc.lpfnWndProc = ChartWindow::Procedure;
-    wc.lpszClassName = "GRAPHCLASS";
-    return Register(wc);
+    return RegisterWindowClasses(
+        instance, {{"GENERIC", MainWindow::Procedure, "SUMBR_ICON", true, MAKEINTRESOURCEA(IDR_MAIN_MENU)},
+                   {"STATCLASS", StripWindow::Procedure},
+                   {"GRAPHCLASS", ChartWindow::Procedure}});
 }
 
 TradeflowApp::TradeflowApp(HINSTANCE instance)
