@@ -68,12 +68,18 @@ bool MouseRightDown(ChartMouseState* m) {
 }
 
 bool MouseMove(ChartMouseState* m, const SlotView& v, const ChartGeometry& g, int x, int y, bool trendlineMode,
-               TrendlineGestures* t) {
-    if (!m->crosshairOn) return false;
+               TrendlineGestures* t, const ChartMouseRules& rules) {
+    if (!m->crosshairOn) {
+        if (rules.trackWithCrosshairOff) {
+            m->crosshairX = x;
+            m->crosshairY = y;
+        }
+        return false;
+    }
     m->crosshairY = y;
     m->crosshairX = SnapToSlotGrid(v, g, x);
     const int32_t b = BarFromGridX(v, m->crosshairX);
-    if (trendlineMode && m->drawingTrendline && t != nullptr) t->End(m->crosshairX, y, b);
+    if (trendlineMode && m->drawingTrendline && t != nullptr) t->End(rules.rawTrendlineEnd ? x : m->crosshairX, y, b);
     return true;
 }
 

@@ -59,10 +59,18 @@ struct ChartMouseState {
 // Each returns true when the whole window must be repainted.
 // Right button down: the crosshair comes on (drawn from the next move).
 bool MouseRightDown(ChartMouseState* m);
+// What differs in the programs' mouse handling.
+struct ChartMouseRules {
+    // A move with the crosshair off keeps the raw position, so the crosshair
+    // can come on where the pointer is.
+    bool trackWithCrosshairOff = false;
+    // The loose end of a line being drawn follows the raw x, not the grid x.
+    bool rawTrendlineEnd = false;
+};
 // Move with the crosshair on: it follows the pointer on the slot grid; a line
 // being drawn follows it too.
 bool MouseMove(ChartMouseState* m, const SlotView& v, const ChartGeometry& g, int x, int y, bool trendlineMode,
-               TrendlineGestures* t);
+               TrendlineGestures* t, const ChartMouseRules& rules = ChartMouseRules());
 // Left button down with the crosshair on: in trend-line mode a line begins at
 // the raw position (drawing only when it was accepted). No repaint.
 bool MouseLeftDown(ChartMouseState* m, const SlotView& v, int x, int y, bool trendlineMode, TrendlineGestures* t);

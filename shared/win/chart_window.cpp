@@ -211,11 +211,15 @@ void ChartWindow::OnMouse(UINT message, LPARAM lParam) {
     const int y = MouseY(lParam);
     bool repaint = false;
     switch (message) {
-    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+        const bool wasOn = m.crosshairOn;
         repaint = MouseRightDown(&m);
+        if (!wasOn && m.crosshairOn && style_.crosshairAtOnce && m.crosshairX >= 0 && m.crosshairY >= 0)
+            SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(m.crosshairX, m.crosshairY));
         break;
+    }
     case WM_MOUSEMOVE:
-        repaint = MouseMove(&m, view, geometry_, x, y, mode, &gestures);
+        repaint = MouseMove(&m, view, geometry_, x, y, mode, &gestures, style_.mouse);
         break;
     case WM_LBUTTONDOWN:
         repaint = MouseLeftDown(&m, view, x, y, mode, &gestures);
@@ -224,6 +228,7 @@ void ChartWindow::OnMouse(UINT message, LPARAM lParam) {
         repaint = MouseLeftUp(&m, view, x, y, mode, &gestures);
         break;
     default:
+        if (style_.captionOnCrosshairEnd) ShowCaption();
         repaint = MouseCrosshairEnd(&m, mode, &gestures);
         break;
     }

@@ -126,6 +126,32 @@ TEST(ChartCursor, CrosshairGestures) {
     EXPECT_TRUE(MouseCrosshairEnd(&m, true, &t));
 }
 
+// The breadth client's rules: the raw position is kept while the crosshair is
+// off, and the loose end of a line follows the raw x while the crosshair
+// still sits on the grid.
+TEST(ChartCursor, RawPositionRules) {
+    const SlotView v = View();
+    const ChartGeometry g = Geometry(v);
+    ChartMouseRules rules;
+    rules.trackWithCrosshairOff = true;
+    rules.rawTrendlineEnd = true;
+    ChartMouseState m;
+    FakeGestures t;
+    EXPECT_FALSE(MouseMove(&m, v, g, 303, 201, true, &t, rules));
+    EXPECT_EQ(m.crosshairX, 303);
+    EXPECT_EQ(m.crosshairY, 201);
+    MouseRightDown(&m);
+    MouseLeftDown(&m, v, 303, 201, true, &t);
+    ASSERT_TRUE(m.drawingTrendline);
+    int raw = 497;
+    while (SnapToSlotGrid(v, g, raw) == raw) ++raw;  // a column between two slots
+    const int gx = SnapToSlotGrid(v, g, raw);
+    ASSERT_NE(gx, raw);
+    EXPECT_TRUE(MouseMove(&m, v, g, raw, 120, true, &t, rules));
+    EXPECT_EQ(m.crosshairX, gx);
+    EXPECT_EQ(t.calls.back(), "end " + std::to_string(raw) + ",120 " + std::to_string(BarFromGridX(v, gx)));
+}
+
 TEST(ChartCursor, RefusedOrNoTrendline) {
     const SlotView v = View();
     const ChartGeometry g = Geometry(v);
