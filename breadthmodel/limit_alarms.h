@@ -17,10 +17,10 @@
 
 #include "alarm_record.h"
 #include "breadth_feed.h"
+#include "breadth_settings_files.h"
 #include "file_names.h"
 #include "line_output.h"
 
-constexpr const char* kBreadthLimitsFolder = "VeltrLimits";
 // Up record, down record, then the auto-limit amount (i32), read only when
 // the file holds it.
 constexpr size_t kAutoLimitAmountOffset = kLimitPairBytes;

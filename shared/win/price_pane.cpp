@@ -171,7 +171,7 @@ void DrawTimeAxis(const PricePaneContext& c, VisibleBars bars, int clientWidth, 
     const int b = plotHeight + 2 * topMargin;  // the bottom of the client area
     const int h = c.axisFontHeight;
     const float p = PixelsPerBar(clientWidth, axisWidth, c.barsShown);
-    const std::vector<TimeLabel> labels = TimeAxisLabels(c.bars, bars, c.barsShown, p, c.rightMargin, c.intervalCode);
+    const std::vector<TimeLabel> labels = TimeAxisLabels(c.bars, bars, c.barsShown, p, c.rightMargin, c.intervalCode, c.timeAxis);
     SetBkColor(dc, c.backgroundColour);
     SelectedObject font(dc, c.axisFont);
     SelectedObject pen(dc, c.pens.timeAxis);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bar_series.h"
+#include "chart_axes.h"
 #include "chart_geometry.h"
 #include "price_scale.h"
 #include "volume_profile.h"
@@ -74,6 +75,7 @@ struct PricePaneContext {
     HFONT axisFont = nullptr;
     int axisFontHeight = 12;   // the time axis' band is this high
     int priceLabelOffset = 4;  // a price label sits this far above its tick row
+    TimeAxisStyle timeAxis;    // the program's clock and date rules
     const BarPenSource* barPens = nullptr;
     PricePaneState* state = nullptr;
 };

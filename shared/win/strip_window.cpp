@@ -104,11 +104,15 @@ void StripWindow::CreateControls() {
         if (f != nullptr) ShowWindow(f, SW_SHOW);
     }
     for (const StripButton& b : layout_.buttons) {
+        if (b.kind == StripButtonKind::kNone) {
+            buttons_.push_back(nullptr);
+            continue;
+        }
         const DWORD style = WS_CHILD | (b.kind == StripButtonKind::kRadio ? BS_RADIOBUTTON : BS_CHECKBOX);
         buttons_.push_back(Create(window(), "BUTTON", 0, style, b.x, b.y, 13, 13));
     }
     for (size_t k = 0; k < buttons_.size(); ++k) {
-        if (!layout_.buttons[k].shown) continue;
+        if (!layout_.buttons[k].shown || buttons_[k] == nullptr) continue;
         ShowWindow(buttons_[k], SW_SHOW);
         SetCheck(static_cast<int>(k), false);
     }

@@ -26,7 +26,8 @@ struct StripCaption {
     int x;
     int y;
 };
-enum class StripButtonKind { kRadio, kCheck };
+// kNone: a place of the list that holds no button (no control is made).
+enum class StripButtonKind { kRadio, kCheck, kNone };
 struct StripButton {
     int x, y;
     StripButtonKind kind;

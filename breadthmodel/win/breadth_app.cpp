@@ -1,0 +1,38 @@
+#include "breadth_app.h"
+
+#include "breadthmodel/menu_ids.h"
+#include "command_codes.h"
+#include "program_start.h"
+
+bool RegisterBreadthClasses(HINSTANCE instance) {
+    return RegisterWindowClasses(instance,
+                                 {{"GENERIC", BreadthMainWindow::Procedure, "VELTR_ICON", true, "CLIENT_MENU"},
+                                  {"STATCLASS", StripWindow::Procedure},
+                                  {"GRAPHCLASS", ChartWindow::Procedure}});
+}
+
+BreadthApp::BreadthApp(HINSTANCE instance)
+    : instance_(instance), main_(instance, feed_, session_, BreadthFeatures{}), limits_(&sound_, this, [this] {
+          if (HWND main = main_.window()) SendMessageA(main, WM_COMMAND, CMD_LIMIT_ALERT, 0);
+      }) {
+    BreadthFeatures& f = main_.features;
+    f.limits = &limits_;
+    f.sound = &sound_;
+    f.lists = &noLists_;
+}
+
+BreadthApp::~BreadthApp() {
+    // The feed stops before anything it calls back into goes.
+    session_.ShutDown();
+    session_.link().Detach();
+    if (main_.window() != nullptr) DestroyWindow(main_.window());
+}
+
+HWND BreadthApp::Start() {
+    if (!RegisterBreadthClasses(instance_)) return nullptr;
+    return main_.Create();
+}
+
+void BreadthApp::AddLine(LineList list, const char* text) {
+    if (LineSink* lines = main_.features.lists->DataLines()) lines->AddLine(list, text);
+}

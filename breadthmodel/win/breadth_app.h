@@ -1,0 +1,56 @@
+// The breadth-model client's composition root: the feed road's state, the
+// feed session, the sounds, the limit alarms, the list windows and the main
+// window with its children, made together and handed to each other. WinMain is
+//
+//   BreadthApp app(instance);
+//   if (app.Start() == nullptr) return 0;
+//   return RunMessageLoop(app.main());
+//
+// and a test makes its own BreadthApp (fresh state for every test), may put
+// its own list windows in before Start, and pumps the messages itself.
+#pragma once
+
+#include <windows.h>
+
+#include "breadth_features.h"
+#include "breadth_main_window.h"
+#include "breadth_session.h"
+#include "sound.h"
+
+// Registers GENERIC, STATCLASS and GRAPHCLASS of this program; a class that
+// exists already (a second start in one process) is no error.
+bool RegisterBreadthClasses(HINSTANCE instance);
+
+class BreadthApp : private LineSink {
+public:
+    explicit BreadthApp(HINSTANCE instance);
+    ~BreadthApp() override;
+    BreadthApp(const BreadthApp&) = delete;
+    BreadthApp& operator=(const BreadthApp&) = delete;
+
+    // Features a test may replace before Start.
+    BreadthFeatures& features() { return main_.features; }
+
+    // Registers the classes, creates the main window at (0, 0) and shows it.
+    // Null when it could not be created.
+    HWND Start();
+
+    BreadthFeed& feed() { return feed_; }
+    BreadthSession& session() { return session_; }
+    BreadthMainWindow& main() { return main_; }
+    BreadthLimitAlarms& limits() { return limits_; }
+    WaveSounds& waves() { return waves_; }
+
+private:
+    // The limit alarms' lines go to the data window of the moment.
+    void AddLine(LineList list, const char* text) override;
+
+    HINSTANCE instance_;
+    BreadthFeed feed_;
+    BreadthSession session_{feed_};
+    WaveSounds waves_;
+    WaveAlertSound sound_{waves_};
+    NoListWindows noLists_;
+    BreadthMainWindow main_;
+    BreadthLimitAlarms limits_;
+};

@@ -1,0 +1,469 @@
+#include "breadth_chart.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "breadth_bursts.h"
+#include "breadth_data_box.h"
+#include "breadth_main_window.h"
+#include "breadth_trendlines.h"
+#include "chart_axes.h"
+#include "chart_panes.h"
+#include "gdi_objects.h"
+#include "record_views.h"
+#include "trendline_draw.h"
+
+namespace {
+
+ChartWindowStyle Style() {
+    ChartWindowStyle s;
+    s.stripHeight = kBreadthStripHeight;
+    s.reportSurfaceFailure = false;
+    s.mouse.trackWithCrosshairOff = true;
+    s.mouse.rawTrendlineEnd = true;
+    s.crosshairAtOnce = true;
+    s.captionOnCrosshairEnd = true;
+    return s;
+}
+
+void DrawPaneLine(HDC dc, const PaneLine& l) {
+    MoveToEx(dc, l.x0, l.y0, nullptr);
+    LineTo(dc, l.x1, l.y1);
+}
+
+// A dot or circle from (x - r, y - r) to (x + r, y + r) in a pen and brush.
+void DrawDot(HDC dc, int x, int y, int r, HPEN pen, HBRUSH brush) {
+    SelectObject(dc, pen);
+    SelectObject(dc, brush);
+    Ellipse(dc, x - r, y - r, x + r, y + r);
+}
+
+void DrawGrid(HDC dc, const std::vector<int>& rows, int width, int axisWidth, HPEN pen) {
+    if (rows.empty()) return;
+    SelectObject(dc, pen);
+    for (int row : rows) {
+        MoveToEx(dc, 1, row, nullptr);
+        LineTo(dc, width - axisWidth, row);
+    }
+}
+
+void DrawArrow(HDC dc, int x, int y, uint8_t direction, int tip, int tail, int wing) {
+    PaneLine lines[3];
+    if (!ArrowLines(x, y, direction, tip, tail, wing, lines)) return;
+    for (const PaneLine& l : lines) DrawPaneLine(dc, l);
+}
+
+struct DotObjects {
+    BreadthPen pen;
+    BreadthBrush brush;
+};
+
+DotObjects DotObjectsOf(DotColor c) {
+    switch (c) {
+    case DotColor::kRising:
+        return {kStateUp2Pen, kStateUp2Brush};
+    case DotColor::kFalling:
+        return {kStateDown2Pen, kStateDown2Brush};
+    case DotColor::kSigThresUp:
+        return {kSigThresUpPen, kSigThresUpBrush};
+    case DotColor::kSigThresDown:
+        return {kSigThresDownPen, kSigThresDownBrush};
+    case DotColor::kFlat:
+        return {kStateOther2Pen, kStateOther2Brush};
+    case DotColor::kGrey:
+        return {kModelPanePen, kModelPaneBrush};
+    case DotColor::kSlowLine:
+    default:
+        return {kSlowLinePen, kSlowLineBrush};
+    }
+}
+
+DotObjects CompressObjectsOf(CompressColor c) {
+    switch (c) {
+    case CompressColor::kLong:
+        return {kStateUp1Pen, kStateUp1Brush};
+    case CompressColor::kShort:
+        return {kStateDown1Pen, kStateDown1Brush};
+    case CompressColor::kFlat:
+    default:
+        return {kStateOther1Pen, kStateOther1Brush};
+    }
+}
+
+}  // namespace
+
+BreadthChart::BreadthChart(BreadthMainWindow& main) : main_(main), window_(*this, Style()) {}
+
+std::mutex& BreadthChart::RecordLock() { return main_.feed.recordLock; }
+
+void BreadthChart::Caption(char* out, size_t size) { std::snprintf(out, size, "%s", main_.symbol); }
+
+bool BreadthChart::Loaded() { return main_.chartLoaded != 0; }
+
+bool BreadthChart::TrendlineMode() { return main_.trendlines.mode != 0; }
+
+HPEN BreadthChart::CrosshairPen() { return main_.gdi.pen(kCrosshairPen); }
+
+PricePaneContext BreadthChart::PriceContext() {
+    BreadthMainWindow& m = main_;
+    const BreadthSettings& s = m.settings;
+    const BreadthGdi& gdi = m.gdi;
+    BarRecord& shown = m.records.bar[m.ShownBarRecord()];
+    PricePaneContext c;
+    c.bars = BarSeriesOf(shown);
+    c.movingAverage = shown.movingAverage;
+    c.movingAverageLength = s.movingAveragePeriod;
+    c.movingAverageOverlay = false;  // nothing in this program turns it on
+    c.priceScaler = s.priceScaler;
+    c.barsShown = s.barsShown;
+    c.rightMargin = m.chartView.rightMargin;
+    m.ShownCode(shownCode_, sizeof shownCode_);
+    c.intervalCode = shownCode_;
+    c.volumeOnPriceOn = s.volumeOnPriceOn != 0;
+    c.absolutePricing = s.absolutePricing != 0;
+    c.volumeOnPriceBins = &m.settings.volumeOnPriceBins;
+    c.pens.priceBar = gdi.pen(kPriceBarPen);
+    c.pens.close = gdi.pen(kClosePen);
+    c.pens.movingAverage = gdi.pen(kPriceAveragePen);
+    c.pens.background = gdi.pen(kBackgroundPen);
+    c.pens.timeAxis = gdi.pen(kGridPen);
+    c.pens.gridLine = gdi.pen(kGridLinePen);
+    c.pens.separator = gdi.pen(kSeparatorPen);
+    c.pens.volumeOnPrice = gdi.pen(kVolumeOnPricePen);
+    c.pens.cursor = nullptr;  // this program makes no cursor pen
+    c.backgroundColour = s.graphBackColor;
+    c.legendTextColour = s.legendTextColor;
+    c.timeTextColour = s.timeTextColor;
+    c.axisFont = gdi.fonts.axisFont.get();
+    c.axisFontHeight = s.axisFontHeight;
+    c.priceLabelOffset = BreadthPriceLabelOffset(s.axisFontHeight);
+    c.timeAxis = kBreadthTimeAxisStyle;
+    c.state = &paneState_;
+    return c;
+}
+
+// The price pane's own overlays of this program: the second overlay line and
+// the swing markers, over the bars just drawn (the columns of the price
+// pane's walk).
+static void DrawPriceOverlays(HDC dc, const BarRecord& shown, const BreadthSettings& s, const BreadthGdi& gdi,
+                              const ChartGeometry& g, int rightMargin) {
+    if (shown.barCount < 1 || g.pixelsPerBar <= 0.0f) return;
+    const float p = g.pixelsPerBar;
+    const auto row = [&](double price) { return GeometryPriceRow(g, price, s.priceScaler); };
+    const HGDIOBJ previous = GetCurrentObject(dc, OBJ_PEN);
+    for (int i = g.firstVisible; i <= g.lastVisible && i < shown.barCount; ++i) {
+        const float x = BarColumn(i, g.lastVisible, s.barsShown, p, rightMargin);
+        if (x < 0.0f) continue;
+        if (s.overlayLine2On != 0 && shown.overlayLine2 != nullptr && i > 0) {
+            PaneLine l;
+            if (OverlayLine2Segment(i, s.overlayLine2FirstBar, x, p, row(shown.overlayLine2[i - 1]),
+                                    row(shown.overlayLine2[i]), &l)) {
+                SelectObject(dc, gdi.pen(kPriceLinePen));
+                DrawPaneLine(dc, l);
+            }
+        }
+        const struct {
+            bool on;
+            const uint8_t* marker;
+            int level;
+            BreadthPen pen;
+        } levels[] = {{s.level1MarkersOn != 0, shown.markerA, 1, kTopBottom1Pen},
+                      {s.level2MarkersOn != 0, shown.markerB, 2, kTopBottom2Pen}};
+        for (const auto& level : levels) {
+            if (!level.on || level.marker == nullptr) continue;
+            PaneLine lines[2];
+            const int n =
+                SwingMarkerLines(level.marker[i], level.level, int(x), row(shown.high[i]), row(shown.low[i]), lines);
+            if (n == 0) continue;
+            SelectObject(dc, gdi.pen(level.pen));
+            for (int k = 0; k < n; ++k) DrawPaneLine(dc, lines[k]);
+        }
+    }
+    SelectObject(dc, previous);
+}
+
+void BreadthChart::DrawModelPanes(HDC dc, int width, int plotHeight, int axisWidth, int topMargin) {
+    BreadthMainWindow& m = main_;
+    const BreadthSettings& s = m.settings;
+    const BreadthGdi& gdi = m.gdi;
+    ModelPaneSettings ps;
+    ps.barsShown = s.barsShown;
+    ps.scrollOffset = m.chartView.rightMargin;
+    ps.priceScaler = s.priceScaler;
+    ps.fastGridOn = s.fastGridOn != 0;
+    ps.slowGridOn = s.slowGridOn != 0;
+    ps.slopeLineOn = s.slopeLineOn != 0;
+    ps.valueLineOn = s.valueLineOn != 0;
+    ps.spreadColorsOn = s.spreadColorsOn != 0;
+    ps.outOnCompress = s.outOnCompress != 0;
+    ps.signalMode = s.signalMode;
+    ps.weightUpLimit = s.weightUpLimit;
+    ps.weightDownLimit = s.weightDownLimit;
+    const int model = m.ShownModel();
+    const ModelPanes panes = ComputeModelPanes(m.records.model[model], model == 0, m.chartView.lastBarShown, width,
+                                               plotHeight, axisWidth, topMargin, ps);
+    if (panes.points.empty()) return;
+    const HGDIOBJ oldPen = GetCurrentObject(dc, OBJ_PEN);
+    const HGDIOBJ oldBrush = GetCurrentObject(dc, OBJ_BRUSH);
+    if (ps.slopeLineOn) {
+        const ModelPanePoint* before = nullptr;
+        for (const ModelPanePoint& pt : panes.points) {
+            if (pt.joinPrevious && before != nullptr) {
+                SelectObject(dc, gdi.pen(kFastLinePen));
+                MoveToEx(dc, before->x, before->slopeY, nullptr);
+                LineTo(dc, pt.x, pt.slopeY);
+            }
+            DrawDot(dc, pt.x, pt.slopeY, 2, gdi.pen(kFastOutlinePen), gdi.brush(kFastFillBrush));
+            before = &pt;
+        }
+    }
+    DrawGrid(dc, panes.slopeGridRows, width, axisWidth, gdi.pen(kFastGridPen));
+    if (ps.slopeLineOn) {
+        SelectObject(dc, gdi.pen(kSpreadSignalPen));
+        for (const ModelPanePoint& pt : panes.points)
+            DrawArrow(dc, pt.x, pt.slopeY, pt.slopeArrow, kSlopeArrowTip, kSlopeArrowTail, kSlopeArrowWing);
+    }
+    if (ps.valueLineOn) {
+        const ModelPanePoint* before = nullptr;
+        for (const ModelPanePoint& pt : panes.points) {
+            const DotObjects dot = DotObjectsOf(pt.dot);
+            if (pt.joinPrevious && before != nullptr) {
+                SelectObject(dc, gdi.pen(dot.pen));
+                MoveToEx(dc, before->x, before->valueY, nullptr);
+                LineTo(dc, pt.x, pt.valueY);
+            }
+            DrawDot(dc, pt.x, pt.valueY, 2, gdi.pen(dot.pen), gdi.brush(dot.brush));
+            if (pt.compress) {
+                const DotObjects ring = CompressObjectsOf(pt.compressColor);
+                DrawDot(dc, pt.x, pt.valueY, 3, gdi.pen(ring.pen), gdi.brush(ring.brush));
+            }
+            before = &pt;
+        }
+    }
+    DrawGrid(dc, panes.valueGridRows, width, axisWidth, gdi.pen(kSlowGridPen));
+    if (ps.valueLineOn) {
+        SelectObject(dc, gdi.pen(kSlowSignalPen));
+        for (const ModelPanePoint& pt : panes.points)
+            DrawArrow(dc, pt.x, pt.valueY, pt.valueArrow, kValueArrowTip, kValueArrowTail, kValueArrowWing);
+    }
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+}
+
+void BreadthChart::DrawVolumePane(HDC dc, int lastBarShown, int width, int plotHeight, int axisWidth, int topMargin,
+                                  ChartGeometry* g) {
+    BreadthMainWindow& m = main_;
+    const BarRecord& shown = m.records.bar[m.ShownBarRecord()];
+    const std::vector<PaneLine> lines = ComputeVolumePane(
+        shown.volume, shown.barCount, lastBarShown, width, plotHeight, axisWidth, topMargin, m.settings.barsShown,
+        m.chartView.rightMargin, m.settings.volumeScaler, m.settings.axisFontHeight, g);
+    if (lines.empty()) return;
+    SelectedObject pen(dc, m.gdi.pen(kVolumePen));
+    for (const PaneLine& l : lines) DrawPaneLine(dc, l);
+}
+
+void BreadthChart::DrawBurstPane(HDC dc, int lastBarShown, int width, int plotHeight, int axisWidth, int topMargin,
+                                 ChartGeometry* g) {
+    BreadthMainWindow& m = main_;
+    const ModelRecord& model = m.records.model[m.ShownModel()];
+    BurstPaneInput in;
+    in.counters = &model.bursts;
+    in.barCount = model.barCount;
+    in.lastBar = lastBarShown;
+    in.clientWidth = width;
+    in.paneHeight = plotHeight;
+    in.paneTop = topMargin;
+    in.axisWidth = axisWidth;
+    in.barsShown = m.settings.barsShown;
+    in.scrollOffset = m.chartView.rightMargin;
+    in.volumeScaler = m.settings.volumeScaler;
+    BurstPens pens;
+    pens.low = m.gdi.pen(kVolumePen);
+    BurstPaneScale scale;
+    ::DrawBurstPane(dc, in, pens, kBreadthBurstPaneStyle, &scale);
+    FillBurstGeometry(scale, plotHeight, g);
+}
+
+BreadthChart::ModelStamp BreadthChart::CurrentModelStamp() {
+    ModelStamp s;
+    s.model = main_.ShownModel();
+    const ModelRecord& m = main_.records.model[s.model];
+    s.barCount = m.barCount;
+    if (m.barCount > 0 && m.slope != nullptr && m.value != nullptr) {
+        s.slope = m.slope[m.barCount - 1];
+        s.value = m.value[m.barCount - 1];
+    }
+    return s;
+}
+
+bool BreadthChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) {
+    BreadthMainWindow& m = main_;
+    w->chart = RECT{0, 0, width, height};
+    {
+        // No background brush on the window: the repaint covers every pixel.
+        SelectedObject pen(dc, m.gdi.pen(kBackgroundPen));
+        SelectedObject brush(dc, m.gdi.brush(kBackgroundBrush));
+        Rectangle(dc, 0, 0, width, height);
+    }
+    if (m.chartLoaded == 0 || m.records.barCount < 1) return false;
+    w->axisWidth = kChartAxisWidth;
+    w->topMargin = kChartTopMargin;
+    w->paneHeight = height - 2 * kChartTopMargin;
+    const int axis = w->axisWidth;
+    const int margin = w->topMargin;
+    const int pane = w->paneHeight;
+    const int last = m.chartView.lastBarShown;
+    const BreadthSettings& s = m.settings;
+
+    const PricePaneContext c = PriceContext();
+    ::DrawPricePane(c, last, width, pane, axis, margin, g, s.gridOn != 0, s.separatorsOn != 0, dc);
+    DrawPriceOverlays(dc, m.records.bar[m.ShownBarRecord()], s, m.gdi, *g, m.chartView.rightMargin);
+    DrawModelPanes(dc, width, pane, axis, margin);
+    painted_ = CurrentModelStamp();
+    if (s.volumePaneOn != 0) {
+        if (m.feed.burstsOn.load() == 0) {
+            DrawVolumePane(dc, last, width, pane, axis, margin, g);
+        } else {
+            DrawBurstPane(dc, last, width, pane, axis, margin, g);
+        }
+    }
+    if (TrendlineLastIndex(m.trendlines.table) >= 0) {
+        ::DrawTrendlines(dc, m.trendlines.table, TrendlineScale(), m.records.bar[m.ShownBarRecord()].barCount, w->chart,
+                         m.gdi.pen(kTrendlinePen));
+    }
+    return true;
+}
+
+bool BreadthChart::Paint(HDC dc, int width, int height) {
+    std::lock_guard<std::mutex> lock(RecordLock());
+    return PaintPanes(dc, width, height, &window_.state(), &window_.geometry());
+}
+
+SlotView BreadthChart::Slots(const ChartWindowState& w, int clientWidth) {
+    SlotView v;
+    v.clientWidth = clientWidth;
+    v.axisWidth = w.axisWidth;
+    v.barsShown = main_.settings.barsShown;
+    v.lastBarShown = main_.chartView.lastBarShown;
+    v.rightMargin = main_.chartView.rightMargin;
+    v.barCount = main_.records.bar[main_.ShownBarRecord()].barCount;
+    return v;
+}
+
+bool BreadthChart::DataBox(int bar, int y, const ChartWindowState& w, const ChartGeometry& g, DataBoxText* out) {
+    BreadthMainWindow& m = main_;
+    const BreadthSettings& s = m.settings;
+    const int f = s.dataBoxFontSize;
+    const bool flat = s.dataBoxFlat != 0;
+    const DataBoxRect box = ComputeBreadthDataBoxRect(flat, f, w.chart.right, w.chart.bottom, y);
+    out->box = RECT{0, box.top, box.width, box.top + box.height};
+    out->flat = flat;
+    out->font = m.gdi.fonts.dataBoxFont.get();
+    out->textColour = s.dataBoxTextColor;
+    out->backColour = s.dataBoxBackColor;
+    out->frameColour = s.dataBoxForeColor;
+    out->outlineColour = s.graphBackColor;
+    out->valueX = BreadthDataBoxValueX(f);
+
+    DataBoxLine lines[kDataBoxMaxLines];
+    const float level = PriceAtRow(g, w.paneHeight, s.priceScaler, y);
+    const int n = BuildBreadthDataBoxLines(m.records.bar[m.ShownBarRecord()], m.records.model[m.ShownModel()], bar,
+                                           m.feed.burstsOn.load() != 0, level, lines);
+    if (n == 0) return false;
+    if (flat) {
+        FormatDataBoxFlat(lines, n, out->flatText, sizeof out->flatText);
+        return true;
+    }
+    int rows[kDataBoxMaxLines] = {};
+    DataBoxLineRows(lines, n, box.top, f, rows);
+    out->count = n < kDataBoxTextLines ? n : kDataBoxTextLines;
+    for (int k = 0; k < out->count; ++k) {
+        std::snprintf(out->lines[k].label, sizeof out->lines[k].label, "%s", lines[k].label);
+        std::snprintf(out->lines[k].value, sizeof out->lines[k].value, "%s", lines[k].value);
+        out->lines[k].row = rows[k];
+    }
+    return true;
+}
+
+// CMD_REFRESH_NEWEST: only while the newest bar is the last bar shown of a
+// drawn chart. A move of the model repaints (its scales follow every visible
+// value); otherwise the newest volume line and price bar are drawn again
+// straight onto the window.
+void BreadthChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
+    BreadthMainWindow& m = main_;
+    const BarRecord& shown = m.records.bar[m.ShownBarRecord()];
+    if (m.chartLoaded == 0 || w.axisWidth == 0 || shown.barCount < 1 || m.chartView.lastBarShown != shown.barCount - 1)
+        return;
+    if (!(CurrentModelStamp() == painted_)) {
+        InvalidateRect(handle(), nullptr, FALSE);
+        return;
+    }
+    const BreadthSettings& s = m.settings;
+    const bool burstsOn = m.feed.burstsOn.load() != 0;
+    if (NewestVolumeRedrawOn(s.chartDisplayFlag != 0, s.volumePaneOn != 0, burstsOn)) {
+        PaneLine line;
+        switch (NewestVolumeBar(shown.volume, shown.barCount, *g, s.barsShown, m.chartView.rightMargin, &line)) {
+        case NewestVolumeStep::kLine: {
+            SelectedObject pen(dc, m.gdi.pen(kVolumePen));
+            DrawPaneLine(dc, line);
+            break;
+        }
+        case NewestVolumeStep::kRedrawPane:
+            DrawVolumePane(dc, shown.barCount - 1, w.chart.right, w.paneHeight, w.axisWidth, w.topMargin, g);
+            break;
+        case NewestVolumeStep::kNothing:
+            break;
+        }
+    }
+    UpdateNewestPriceBar(PriceContext(), g, dc);
+}
+
+void BreadthChart::EraseOverlay(HDC dc, const ChartGeometry& g) {
+    // The moving-average overlay is never on in this program.
+    DrawNewestOverlaySegment(PriceContext(), g, true, dc);
+}
+
+void BreadthChart::ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) {
+    if (main_.chartLoaded == 0) return;
+    const float plot = float(g.plotHeight);
+    DrawPriceTicks(PriceContext(), g.topPrice, g.bottomPrice, plot, g.pixelsPerPrice, w.chart.right, w.axisWidth,
+                   w.topMargin, dc);
+}
+
+void BreadthChart::MoveBarCursor(HDC dc, ChartGeometry* g, bool right) {
+    ::MoveBarCursor(PriceContext(), g, right, dc);
+}
+
+void BreadthChart::LoadBurstFiles(int interval) {
+    LoadBreadthBurstFiles(main_.feed, interval, kBurstLocationFile, &burstFolder_, burstBox_);
+}
+
+// --- Trend lines -------------------------------------------------------------------------------
+
+TrendlineGeometry BreadthChart::TrendlineScale() {
+    return TrendlineGeometryOf(window_.geometry(), main_.settings.priceScaler, main_.settings.barsShown,
+                               main_.chartView.rightMargin);
+}
+
+bool BreadthChart::Begin(int x, int y, int bar) {
+    BreadthMainWindow& m = main_;
+    if (m.trendlines.table == nullptr) return false;
+    return BeginTrendlineInSet(m.feed.recordLock, m.trendlines, x, y, bar, TrendlineScale(), window_.state().paneHeight,
+                               BreadthTrendlineBars(m.feed, m.ShownBarRecord()));
+}
+
+void BreadthChart::End(int x, int y, int bar) {
+    BreadthMainWindow& m = main_;
+    if (m.trendlines.table == nullptr) return;
+    EndTrendlineInSet(m.feed.recordLock, m.trendlines, x, y, bar, TrendlineScale(), window_.state().paneHeight,
+                      BreadthTrendlineBars(m.feed, m.ShownBarRecord()));
+}
+
+void BreadthChart::EraseLast() {
+    BreadthMainWindow& m = main_;
+    if (m.trendlines.table == nullptr) return;
+    HWND window = handle();
+    HDC dc = GetDC(window);
+    EraseLastTrendline(dc, m.trendlines.table, &m.trendlines.drag, m.gdi.pen(kTrendlinePen));
+    ReleaseDC(window, dc);
+}

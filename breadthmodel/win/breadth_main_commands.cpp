@@ -1,0 +1,478 @@
+// The breadth-model client's menu commands, private codes, keys, and the
+// symbol and preset sequences.
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+
+#include "breadth_main_window.h"
+#include "breadth_model.h"
+#include "breadth_settings_files.h"
+#include "breadth_trendlines.h"
+#include "breadthmodel/menu_ids.h"
+#include "command_codes.h"
+#include "deferred_outputs.h"
+#include "indicators.h"
+#include "presets.h"
+#include "symbol_dialog.h"
+#include "window_placement.h"
+
+namespace {
+
+void UpperCase(char* text) {
+    for (; *text != '\0'; ++text) *text = static_cast<char>(std::toupper(static_cast<unsigned char>(*text)));
+}
+
+}  // namespace
+
+void BreadthMainWindow::Toggle(uint8_t* flag, UINT id, bool invalidate) {
+    *flag = *flag != 0 ? 0 : 1;
+    MarkMenuItem(menu, id, *flag != 0);
+    if (invalidate) InvalidateChart();
+}
+
+void BreadthMainWindow::MarkMenuFromSettings() {
+    const struct {
+        UINT id;
+        uint8_t on;
+    } marks[] = {
+        {IDM_B_GRID, settings.gridOn},
+        {IDM_B_FAST_GRID, settings.fastGridOn},
+        {IDM_B_SLOW_GRID, settings.slowGridOn},
+        {IDM_B_VOLUME_ON, settings.volumePaneOn},
+        {IDM_B_VOLUME_ON_PRICE, settings.volumeOnPriceOn},
+        {IDM_B_SEPARATORS, settings.separatorsOn},
+        {IDM_B_SLOPE, settings.slopeLineOn},
+        {IDM_B_VELTRANE, settings.valueLineOn},
+        {IDM_B_LEVEL1_MARKERS, settings.level1MarkersOn},
+        {IDM_B_LEVEL2_MARKERS, settings.level2MarkersOn},
+    };
+    for (const auto& m : marks) MarkMenuItem(menu, m.id, m.on != 0);
+}
+
+void BreadthMainWindow::SetIntervalCode(int interval) {
+    BreadthIntervalCodeText(interval, intervalCode, sizeof intervalCode);
+    KillTimer(window(), kBreadthTimerMain);
+    SetTimer(window(), kBreadthTimerMain, kBreadthTimerMainPeriodMs, nullptr);
+}
+
+void BreadthMainWindow::ClearTrendlineTable() {
+    ClearTrendlines(trendlines.table, kTrendlineCount);
+    trendlines.drag = TrendlineDrag{};
+    trendlines.stamp = TrendlineStamp{};
+}
+
+// --- Log-on --------------------------------------------------------------------------------
+
+void BreadthMainWindow::LogOn() {
+    if (feed.session.loggedIn == 1) return;
+    session.SetStatusText("Logging to Skelvane");
+    session.LogIn(window());
+}
+
+void BreadthMainWindow::LogOff() {
+    if (feed.session.loggedIn != 1) return;
+    feed.session.loggedIn = 0;
+    session.LogOut();
+}
+
+// --- Loads and live updates ---------------------------------------------------------------
+
+void BreadthMainWindow::OnSetsLoaded() {
+    chartLoaded = 1;
+    RecomputeShownValues();
+    ReloadBursts();
+    if (session.requestFlag == 0) {
+        InvalidateChart();
+        return;
+    }
+    char code[kIntervalCodeMax + 1];
+    ShownCode(code, sizeof code);
+    LoadBreadthTrendlines(feed, trendlines, baseFolder, symbol, code, ShownBarRecord());
+    InvalidateChart();
+    SendToStrip(CMD_STRIP_SYMBOL);
+    SendToStrip(CMD_REFRESH_NEWEST);
+    SendToStrip(CMD_STRIP_MODEL);
+    session.requestFlag = 0;
+}
+
+void BreadthMainWindow::StepSignals(bool completedBar) {
+    DeferredOutputs::Run(engine, feed.recordLock, [&] {
+        engine.completedBar = completedBar ? 1 : 0;
+        if (AdLoaded()) StepLiveSignals(&records.bar[0], &records.model[0], &records.model[1], &records.signal, engine);
+        engine.completedBar = 0;
+    });
+}
+
+void BreadthMainWindow::OnBarUpdated() {
+    if (Busy()) return;
+    SendToChart(CMD_ERASE_OVERLAY);
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        BarRecord* shown = &records.bar[ShownBarRecord()];
+        if (shown->barCount > 0) ComputeIndicatorsNewest(shown, settings.movingAveragePeriod);
+    }
+    SendToChart(CMD_REFRESH_NEWEST);
+    SendToStrip(CMD_REFRESH_NEWEST);
+    StepSignals(false);
+}
+
+void BreadthMainWindow::OnNewBar() {
+    if (Busy()) return;
+    RecomputeShownValues();
+    ShiftBreadthTrendlines(feed, trendlines, ShownBarRecord());
+    if (chartView.rightMargin > 0) --chartView.rightMargin;
+    ReloadBursts();
+    InvalidateChart();
+    StepSignals(true);
+}
+
+void BreadthMainWindow::OnRedraw() {
+    chartLoaded = 1;
+    InvalidateChart();
+    SendToStrip(CMD_STRIP_SYMBOL);
+    SendToStrip(CMD_REFRESH_NEWEST);
+}
+
+void BreadthMainWindow::OnRecompute() {
+    if (Busy()) return;
+    if (chartLoaded == 1) {
+        RecomputeShownValues();
+        ReanchorBreadthTrendlines(feed, trendlines, ShownBarRecord());
+    }
+    InvalidateChart();
+}
+
+// "Primary" / "Secondary": only what is shown changes. The lines of the view
+// left go to its own file and those of the view shown come from its file.
+void BreadthMainWindow::OnShowModel(ViewCommand command) {
+    const ViewChange c = ApplyViewCommand(&view, command);
+    settings.modelSelector = view.modelSelector;
+    if (!c.shownChanged) return;
+    if (previous[0] != '\0') {
+        SaveBreadthTrendlines(trendlines, baseFolder, previous, c.leaveCode);
+        ClearTrendlineTable();
+        LoadBreadthTrendlines(feed, trendlines, baseFolder, previous, c.enterCode, ShownBarRecord());
+    }
+    RecomputeShownValues();
+    if (AdLoaded()) {
+        SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
+        SendToStrip(CMD_STRIP_MODEL);
+    } else {
+        InvalidateChart();
+    }
+}
+
+void BreadthMainWindow::SwitchInterval(ViewCommand command) {
+    BreadthView next = view;
+    const ViewChange c = ApplyViewCommand(&next, command);
+    if (!c.request) return;
+    session.RefreshRequest(c.workingInterval, *this);
+}
+
+// --- Symbol and preset sequences ------------------------------------------------------------
+
+bool BreadthMainWindow::CheckConnected() {
+    if (feed.session.loggedIn == 1 && online == 1) return true;
+    MessageBoxA(window(), "The system is not currently connected to a live source!", "Pendrake RQ Message", MB_OK);
+    return false;
+}
+
+void BreadthMainWindow::SaveTrendlinesOfPrevious() {
+    SaveTrendlines();
+    // From here on the chart no longer shows the previous symbol's bars: its
+    // file must not receive the lines of whatever is loaded next.
+    previous[0] = '\0';
+}
+
+// Steps 8 and 9 of both sequences. The request flag goes up before the
+// request, so that the CMD_SETS_LOADED it brings reads the trend lines.
+void BreadthMainWindow::RequestSymbol() {
+    session.SetStatusText("Sending Request");
+    session.requestFlag = 1;
+    if (!session.SetNewSymbolInterestFull(symbol, WorkingInterval(), feed.preset.load())) {
+        session.requestFlag = 0;
+        KillTimer(window(), kBreadthTimerMain);
+        session.SetStatusText("Unrecognized Symbol!");
+        return;
+    }
+    std::snprintf(previous, sizeof previous, "%s", symbol);
+}
+
+void BreadthMainWindow::SymbolSequence() {
+    if (!CheckConnected()) return;
+    char typed[kBreadthSymbolChars] = {};
+    std::snprintf(typed, sizeof typed, "%s", symbol);
+    SaveTrendlines();
+    if (!AskForSymbol(instance, window(), typed, sizeof typed)) return;
+    // The chart stops showing the previous symbol's bars here.
+    previous[0] = '\0';
+    UpperCase(typed);
+    std::snprintf(symbol, sizeof symbol, "%s", typed);
+    session.SetStatusText(" ");
+    session.KillSymbolInterestSingle(0);
+    Sleep(kInterestDropPauseMs);
+    session.KillSymbolInterestSingle(1);
+    Sleep(kInterestDropPauseMs);
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        ClearBarRecord(&records.bar[ShownBarRecord()]);
+        ClearSignalRecord(&records.signal);
+    }
+    ResetViewToNewest(&chartView, records.barCount);
+    ClearTrendlineTable();
+    features.limits->ReadLimitsFile(symbol);
+    features.limits->ResetLimits();
+    RequestSymbol();
+}
+
+void BreadthMainWindow::PresetSequence(int preset) {
+    const BreadthPreset* p = FindPreset(preset);
+    if (p == nullptr || !CheckConnected()) return;
+    SaveTrendlinesOfPrevious();
+    feed.preset = preset;
+    std::snprintf(symbol, sizeof symbol, "%s", p->symbol);
+    for (HWND to : {features.lists->StatsCalculator(), features.lists->DataWindow()}) {
+        if (to != nullptr) SendMessageA(to, WM_COMMAND, CMD_PRESET_TITLE, LPARAM(preset));
+    }
+    UpperCase(symbol);
+    features.limits->ReadLimitsFile(symbol);
+    features.limits->ResetLimits();
+    session.KillSymbolInterestFULL();
+    settings.barsHeld = kBreadthReloadCount;
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        ReallocBreadthRecords(&records, settings.barsHeld, false);
+        // An old position must never drive the new symbol's signals.
+        ClearSignalRecord(&records.signal);
+    }
+    feed.adLoaded = 0;
+    ResetViewToNewest(&chartView, records.barCount);
+    ClearTrendlineTable();
+    // The symbol's own settings; the records, the data's interval and the
+    // model shown stay as they are (the lines come with the load).
+    if (ReadBreadthSymbolSettings(baseFolder, symbol, &settings, nullptr)) {
+        settings.barsHeld = records.barCount;
+        settings.modelSelector = view.modelSelector;
+        settings.workingInterval = view.workingInterval;
+        ClampBreadthSettings(&settings);
+        MarkMenuFromSettings();
+        gdi.CreatePensAndBrushes();
+        gdi.fonts.RecreateDataBoxFont(settings.dataBoxFontSize, gdi.watched());
+        PublishModelSettings();
+        features.lists->SetSignalMode(settings.signalMode);
+        engine.signalMode = settings.signalMode;
+        RepaintStrip();
+    }
+    RequestSymbol();
+}
+
+// --- Window positions ----------------------------------------------------------------------
+
+void BreadthMainWindow::ApplyWindowPosition() {
+    WindowPositionValues v;
+    if (!ReadBreadthWindowPosition(symbol, &v)) return;
+    WINDOWPLACEMENT wp = PlacementFromValues(v);
+    SetWindowPlacement(window(), &wp);
+}
+
+void BreadthMainWindow::SaveWindowPosition() {
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof wp;
+    if (!GetWindowPlacement(window(), &wp)) return;
+    WriteBreadthWindowPosition(symbol, ValuesFromPlacement(wp));
+}
+
+// --- Commands ------------------------------------------------------------------------------
+
+void BreadthMainWindow::RunBackSignals() {
+    DeferredOutputs::Run(engine, feed.recordLock, [&] {
+        if (!AdLoaded()) return;
+        GenerateBackSignalsOfMode(&records.bar[0], &records.model[0], &records.model[1], &records.signal, 1, 0, engine);
+    });
+}
+
+void BreadthMainWindow::HandleCommand(int code) {
+    if (const int preset = PresetOfCommand(code)) {
+        PresetSequence(preset);
+        return;
+    }
+    switch (code) {
+    case IDM_B_LOG_ON:
+        LogOn();
+        return;
+    case IDM_B_LOG_OFF:
+        LogOff();
+        return;
+    case IDM_B_SYMBOL:
+        SymbolSequence();
+        return;
+    case IDM_B_VOLUME_ON:
+        Toggle(&settings.volumePaneOn, IDM_B_VOLUME_ON);
+        return;
+    case IDM_B_VOLUME_ON_PRICE:
+        Toggle(&settings.volumeOnPriceOn, IDM_B_VOLUME_ON_PRICE);
+        return;
+    case IDM_B_SLOPE:
+        Toggle(&settings.slopeLineOn, IDM_B_SLOPE);
+        return;
+    case IDM_B_VELTRANE:
+        Toggle(&settings.valueLineOn, IDM_B_VELTRANE);
+        return;
+    case IDM_B_GRID:
+        Toggle(&settings.gridOn, IDM_B_GRID, false);
+        SendToChart(CMD_CHART_GRID);
+        return;
+    case IDM_B_FAST_GRID:
+        Toggle(&settings.fastGridOn, IDM_B_FAST_GRID);
+        return;
+    case IDM_B_SLOW_GRID:
+        Toggle(&settings.slowGridOn, IDM_B_SLOW_GRID);
+        return;
+    case IDM_B_SEPARATORS:
+        Toggle(&settings.separatorsOn, IDM_B_SEPARATORS);
+        return;
+    case IDM_B_LEVEL1_MARKERS:
+        Toggle(&settings.level1MarkersOn, IDM_B_LEVEL1_MARKERS);
+        return;
+    case IDM_B_LEVEL2_MARKERS:
+        Toggle(&settings.level2MarkersOn, IDM_B_LEVEL2_MARKERS);
+        return;
+    case IDM_B_SAVE_DEFAULT:
+        WriteBreadthSettings(baseFolder, settings);
+        return;
+    case IDM_B_SAVE_WINDOW_POSITION:
+        SaveWindowPosition();
+        return;
+    case IDM_B_SAVE_FOR_SYMBOL:
+        WriteBreadthSymbolSettings(baseFolder, symbol, settings, trendlines.table);
+        return;
+    case IDM_B_CLEAR_LAST:
+        DeleteLastTrendline(trendlines.table);
+        InvalidateChart();
+        return;
+    case IDM_B_CLEAR_ALL:
+        ClearTrendlineTable();
+        InvalidateChart();
+        return;
+    case IDM_B_RESET_LIMITS:
+        features.limits->ResetLimits();
+        return;
+    case IDM_B_AUTO_LIMITS:
+        features.limits->AutoResetLimits(feed);
+        return;
+    case IDM_B_SPREAD_COLOURS:
+        Toggle(&settings.spreadColorsOn, IDM_B_SPREAD_COLOURS, false);
+        SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
+        return;
+    case IDM_B_OUT_ON_COMPRESS:
+        Toggle(&settings.outOnCompress, IDM_B_OUT_ON_COMPRESS, false);
+        SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
+        return;
+    case IDM_B_SECOND_OVERLAY:
+        Toggle(&settings.overlayLine2On, IDM_B_SECOND_OVERLAY);
+        return;
+    case IDM_B_NEW_LEGEND:
+        Toggle(&settings.newLegend, IDM_B_NEW_LEGEND, false);
+        return;
+    case IDM_B_BACK_SIGNALS:
+        RunBackSignals();
+        return;
+    case IDM_B_DUMP_TIMES:
+        if (HWND debugger = features.lists->Debugger(); debugger != nullptr && IsWindowVisible(debugger)) {
+            SendMessageA(debugger, WM_COMMAND, CMD_CLEAR_LIST, 0);
+            SendMessageA(debugger, WM_COMMAND, CMD_DUMP_TIMES, 0);
+        }
+        return;
+    case IDM_B_DEBUGGER_SHOW:
+    case IDM_B_DEBUGGER_HIDE:
+        if (HWND debugger = features.lists->Debugger())
+            ShowWindow(debugger, code == IDM_B_DEBUGGER_SHOW ? SW_SHOW : SW_HIDE);
+        return;
+    case IDM_B_DEBUGGER_CLEAR:
+        if (HWND debugger = features.lists->Debugger()) SendMessageA(debugger, WM_COMMAND, CMD_CLEAR_LIST, 0);
+        return;
+    case CMD_SETS_LOADED:
+        OnSetsLoaded();
+        return;
+    case CMD_BAR_UPDATED:
+        OnBarUpdated();
+        return;
+    case CMD_NEW_BAR:
+        OnNewBar();
+        return;
+    case CMD_REDRAW:
+        OnRedraw();
+        return;
+    case CMD_RECOMPUTE:
+        OnRecompute();
+        return;
+    case CMD_SHOW_PRIMARY:
+        OnShowModel(ViewCommand::kShowPrimary);
+        return;
+    case CMD_SHOW_SECONDARY:
+        OnShowModel(ViewCommand::kShowSecondary);
+        return;
+    case CMD_BURSTS_TOGGLED:
+        if (AdLoaded()) SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
+        return;
+    case CMD_LIMIT_ALERT:
+        features.limits->PlayLastLimitAlert();
+        return;
+    default:
+        return;
+    }
+}
+
+// --- Keys ----------------------------------------------------------------------------------
+
+void BreadthMainWindow::HandleKeyDown(WPARAM key) {
+    HWND main = window();
+    if (const int preset = PresetOfKey(int(key))) {
+        const BreadthPreset* p = FindPreset(preset);
+        const bool connected = feed.session.loggedIn == 1 && online == 1;
+        SendMessageA(main, WM_COMMAND, WPARAM(PresetCommand(preset)), 0);
+        // Offline the preset was not taken: the window keeps the symbol,
+        // caption and placement of what it shows.
+        if (!connected || p == nullptr) return;
+        char caption[256];
+        if (FormatBreadthCaption(p->label, caption, sizeof caption)) SetWindowTextA(main, caption);
+        std::snprintf(symbol, sizeof symbol, "%s", p->symbol);
+        ApplyWindowPosition();
+        return;
+    }
+    ViewKey viewKey = ViewKey::kRight;
+    switch (key) {
+    case VK_SHIFT:
+        shiftHeld = 1;
+        return;
+    case VK_RIGHT:
+        viewKey = ViewKey::kRight;
+        break;
+    case VK_LEFT:
+        viewKey = ViewKey::kLeft;
+        break;
+    case VK_PRIOR:
+        viewKey = ViewKey::kPageUp;
+        break;
+    case VK_NEXT:
+        viewKey = ViewKey::kPageDown;
+        break;
+    case VK_F1:
+        SendMessageA(main, WM_COMMAND, IDM_B_LOG_ON, 0);
+        return;
+    case VK_F2:
+        SendMessageA(main, WM_COMMAND, IDM_B_LOG_OFF, 0);
+        return;
+    case VK_F3: {
+        SendMessageA(main, WM_COMMAND, IDM_B_SYMBOL, 0);
+        char caption[256];
+        if (FormatBreadthCaption(symbol, caption, sizeof caption)) SetWindowTextA(main, caption);
+        ApplyWindowPosition();
+        return;
+    }
+    default:
+        return;
+    }
+    ApplyViewKey(&chartView, viewKey, shiftHeld != 0, false, settings.barsShown, records.barCount);
+    SendMessageA(main, WM_COMMAND, CMD_REDRAW, 0);
+}

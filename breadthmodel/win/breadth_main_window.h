@@ -1,0 +1,167 @@
+// The breadth-model client's main window (class GENERIC): the state it owns
+// (the six bar records, the two models and the signal record, the settings in
+// force, the palette and fonts, the view the keys move and the model shown,
+// the symbol and preset, the trend lines, the signal engine and the limit
+// alarms) and its children: the statistics strip, the chart window and the
+// three list windows. The strip, the chart window and the dialogs are handed
+// what they read; nothing here is global.
+//
+// Threads: everything belongs to the user-interface thread, except the records
+// and what BreadthFeed holds, which the feed threads also change: every access
+// to them goes through feed.recordLock, and no message is sent while it is
+// held.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "base_window.h"
+#include "breadth_chart.h"
+#include "breadth_features.h"
+#include "breadth_feed.h"
+#include "breadth_gdi.h"
+#include "breadth_records.h"
+#include "breadth_session.h"
+#include "breadth_settings.h"
+#include "breadth_strip_window.h"
+#include "breadth_view.h"
+#include "chart_view.h"
+#include "limit_alarms.h"
+#include "message_loop.h"
+#include "program_start.h"
+#include "signal_engine.h"
+#include "trendline_steps.h"
+
+constexpr int kBreadthMainWindowWidth = 860;
+constexpr int kBreadthMainWindowHeight = 600;
+// Symbols as typed; a request refuses one longer than a record holds.
+constexpr size_t kBreadthSymbolChars = 64;
+// The bars held after a preset or an interval switch.
+constexpr int kBreadthReloadCount = 2500;
+
+class BreadthMainWindow : public BaseWindow<BreadthMainWindow>, public DialogWindows, private RefreshHost {
+public:
+    BreadthMainWindow(HINSTANCE instance, BreadthFeed& feed, BreadthSession& session, const BreadthFeatures& features);
+    ~BreadthMainWindow();
+    BreadthMainWindow(const BreadthMainWindow&) = delete;
+    BreadthMainWindow& operator=(const BreadthMainWindow&) = delete;
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Creates the main window at (0, 0), 860 x 600, and shows it.
+    HWND Create();
+    // DialogWindows: the strip, the chart window, then the Debugger Window,
+    // the data window and the stats calculator.
+    int Windows(HWND* out) override;
+
+    // --- State (user-interface thread; the records under feed.recordLock) ---
+    HINSTANCE instance = nullptr;
+    HMENU menu = nullptr;
+    RECT client = {};
+    uint8_t online = 0;
+    uint8_t closed = 0;  // the records are freed and the quit message posted
+    // The chart holds bars worth drawing (set by a load or CMD_REDRAW,
+    // cleared by CMD_NO_DATA).
+    uint8_t chartLoaded = 0;
+    char baseFolder[kBaseFolderChars + 2] = {};
+    // The symbol requested (or typed) and the one whose load succeeded last.
+    char symbol[kBreadthSymbolChars] = {};
+    char previous[kBreadthSymbolChars] = {};
+
+    BreadthSettings settings;
+    BreadthGdi gdi{settings};
+    BreadthRecords records;
+    // The model shown and the working interval of the data; "Secondary"
+    // changes only the model shown.
+    BreadthView view;
+    ChartView chartView;
+    char intervalCode[kIntervalCodeMax + 1] = "30";
+    TrendlineSet trendlines;
+    uint8_t shiftHeld = 0;
+    // The newest day of the shown bar record, for the strip: its first bar and
+    // the volume of its completed bars; the mean range of the last 21 bars.
+    int32_t dayStart = 0;
+    double dayVolume = 0.0;
+    double averageRange = 0.0;
+
+    BreadthFeed& feed;
+    BreadthSession& session;
+    BreadthFeatures features;
+    SignalEngine engine;
+    BreadthStrip strip;
+    BreadthChart chart;
+
+    // --- What the strip, the chart window and the features call ---
+    int ShownModel() const { return ::ShownModel(view); }
+    int ShownBarRecord() const { return ::ShownBarRecord(view); }
+    int WorkingInterval() const { return feed.workingInterval.load(); }
+    bool AdLoaded() const { return feed.adLoaded.load() != 0; }
+    bool Busy() const { return feed.session.busy.load() != 0; }
+    void InvalidateChart();
+    void SendToStrip(int code);
+    void SendToChart(int code);
+    // The strip's "5 M" / "30 M": a full new request at the interval.
+    void SwitchInterval(ViewCommand command);
+    // The strip's Bursts box, when turned on: the counters of both models
+    // zeroed and the burst files counted again.
+    void ReloadBursts();
+    // The view's IntervalCode shown (the trend lines' file).
+    void ShownCode(char* out, size_t size) const { ShownIntervalCode(view, out, size); }
+    // The settings' model values to the feed and the engine.
+    void PublishModelSettings();
+    // Shown indicators, mean range, day start and day volume of the shown bar
+    // record, under the record lock.
+    void RecomputeShownValues();
+    // After a settings change that the palette follows.
+    void RepaintChart();
+    void RepaintStrip();
+
+private:
+    // WM_ handlers.
+    void OnCreate();
+    void OnSize(WPARAM wParam, LPARAM lParam);
+    void OnClose();
+    bool HandleFeedStatus(int code);
+    void HandleCommand(int code);
+    void HandleKeyDown(WPARAM key);
+    void HandleTimer(UINT_PTR timer);
+    void OnArmFeedTimer(WPARAM timer, LPARAM period);
+    // Command handlers (breadth_main_commands.cpp).
+    void LogOn();
+    void LogOff();
+    void Toggle(uint8_t* flag, UINT id, bool invalidate = true);
+    void MarkMenuFromSettings();
+    void OnSetsLoaded();
+    void OnBarUpdated();
+    void OnNewBar();
+    void OnRedraw();
+    void OnRecompute();
+    void OnShowModel(ViewCommand command);
+    void SymbolSequence();
+    void PresetSequence(int preset);
+    bool CheckConnected();
+    void RequestSymbol();
+    void SaveTrendlinesOfPrevious();
+    void ClearTrendlineTable();
+    void ApplyWindowPosition();
+    void SaveWindowPosition();
+    void SetIntervalCode(int interval);
+    void NumBarsDialog();
+    void ColorsDialog();
+    void ParametersDialog();
+    void VeltrSettingsDialog();
+    void RunBackSignals();
+    // Steps the engine on the newest bar (under the record lock), its lines
+    // and sounds going out after.
+    void StepSignals(bool completedBar);
+
+    // RefreshHost.
+    bool LoggedInAndOnline() override;
+    const char* Symbol() override { return symbol; }
+    int Preset() override { return feed.preset.load(); }
+    void SaveTrendlines() override;
+    void SetInterval(int interval) override;
+    void ReallocateRecords() override;
+    void ClearSignalsAndTrendlines() override;
+};

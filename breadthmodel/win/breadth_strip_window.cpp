@@ -1,0 +1,292 @@
+#include "breadth_strip_window.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "breadth_main_window.h"
+#include "command_codes.h"
+
+namespace {
+
+constexpr int F1 = kBreadthStripFontHeight;
+constexpr int F2 = kBreadthStripFontHeight;
+constexpr int kRow = F2 + 4;
+
+StripLayout Layout() {
+    StripLayout l;
+    l.fields = {
+        {0, 0, 125, F1 + 4, true, true},               // symbol
+        {0, F1 + 4, 125, F1 + 4, false, true},         // description
+        {0, 2 * (F1 + 4), 125, F1 + 4, false, false},  // last price
+        {0, 3 * (F1 + 4), 125, F1 + 4, false, true},   // status
+    };
+    // Bar figures; slope, CM, value, SWeight; TTXSlope, two blanks, clock.
+    for (int column : {135, 310, 445}) {
+        for (int k = 0; k < 4; ++k) l.fields.push_back({column, k * kRow, 80, kRow, false, false});
+    }
+    for (int column : {815, 885, 955}) {
+        for (int k = 1; k <= 2; ++k) l.fields.push_back({column, k * kRow, 50, kRow, false, false});
+    }
+    l.captions = {
+        {"Bar Volume", 220, 0},
+        {"Acc Volume", 220, F2 + 4},
+        {"Bar Netchange", 220, 2 * F2 + 8},
+        {"Daily Netchange", 220, 3 * F2 + 12},
+        {"Slope", 395, 0},
+        {"CM", 395, F2 + 4},
+        {"Value", 395, 2 * F2 + 8},
+        {"SWeight", 395, 3 * F2 + 12},
+        {"TTXSlope", 530, 0},
+        {"5 M", 612, 0},
+        {"30 M", 612, F2 + 4},
+        {"Price Scaler", 640, 0},
+        {"Volume Scaler", 640, 2 * F2 + 8},
+        {"Primary", 737, 0},
+        {"Secondary", 737, F2 + 4},
+        {"Bursts", 737, 3 * F2 + 4},
+        {"A-15min", 820, 0},
+        {"A-90min", 890, 0},
+        {"A-Daily", 960, 0},
+    };
+    for (int column : {870, 940, 1010}) {
+        l.captions.push_back({"H", column, F2 + 4});
+        l.captions.push_back({"L", column, 2 * F2 + 8});
+    }
+    const StripButton none{0, 0, StripButtonKind::kNone, false};
+    l.buttons.assign(kStripButtonPlaces, none);
+    l.buttons[kButton5M] = {595, 2, StripButtonKind::kRadio, true};
+    l.buttons[kButton30M] = {595, 18, StripButtonKind::kRadio, true};
+    l.buttons[kButtonPrimary] = {720, 2, StripButtonKind::kRadio, true};
+    l.buttons[kButtonSecondary] = {720, 18, StripButtonKind::kRadio, true};
+    l.buttons[kBurstsPlace] = {720, 44, StripButtonKind::kCheck, true};
+    l.scalers = {{640, F1 + 4, 70, 14}, {640, 3 * F1 + 12, 70, 14}};
+    l.height = kBreadthStripHeight;
+    l.clockField = kBClockField;
+    return l;
+}
+
+}  // namespace
+
+BreadthStrip::BreadthStrip(BreadthMainWindow& main) : main_(main), window_(*this, Layout()) {}
+
+void BreadthStrip::Created(StripWindow& strip) {
+    intervalIndex = IntervalButtonOf(main_.WorkingInterval());
+    if (intervalIndex >= 0) strip.SetCheck(intervalIndex, true);
+    modelIndex = ModelButtonOf(main_.view.modelSelector);
+    strip.SetCheck(modelIndex, true);
+    strip.SetCheck(kBurstsPlace, main_.feed.burstsOn.load() != 0);
+    SetFocus(strip.field(kBSymbolField));
+    strip.InitScaler(kBPriceScaler, ScalerPosition(main_.settings.priceScaler));
+    strip.InitScaler(kBVolumeScaler, ScalerPosition(main_.settings.volumeScaler));
+}
+
+StripColours BreadthStrip::Colours() {
+    const BreadthSettings& s = main_.settings;
+    StripColours c;
+    c.stripBack = s.stripBackColor;
+    c.fieldBack = s.stripFieldBackColor;
+    c.fieldText = s.stripFieldTextColor;
+    c.labelText = s.stripLabelTextColor;
+    c.stripBackBrush = main_.gdi.brush(kStripBackBrush);
+    c.fieldBackBrush = main_.gdi.brush(kStripFieldBackBrush);
+    return c;
+}
+
+ClockColours BreadthStrip::ClockFieldColours() {
+    int minute = 0;
+    int stale = 0;
+    {
+        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
+        minute = main_.feed.live.clockMinuteOfDay;
+        stale = main_.feed.live.stalenessCount;
+    }
+    const FieldColors f = BreadthClockColors(minute, stale);
+    ClockColours c;
+    c.text = f.text;
+    c.back = f.back;
+    c.brush = main_.gdi.brush(kStripGreyBrush);
+    if (minute < kMarketCloseMinute)
+        c.brush = main_.gdi.brush(stale < kStaleTicks ? kClockFreshBrush : kClockStaleBrush);
+    return c;
+}
+
+StripFonts BreadthStrip::Fonts() {
+    const ChartFonts& f = main_.gdi.fonts;
+    return {f.fieldFont.get(), f.valueFont.get(), f.captionFont.get()};
+}
+
+HWND BreadthStrip::FocusAfterClick() { return main_.window(); }
+
+int BreadthStrip::Width() { return main_.client.right - main_.client.left - 2; }
+
+void BreadthStrip::Scrolled(StripWindow& strip, int scaler, int code, int thumb) {
+    float* value = scaler == kBPriceScaler ? &main_.settings.priceScaler : &main_.settings.volumeScaler;
+    *value = StepScaler(*value, code, thumb);
+    strip.SetScalerPosition(scaler, ScalerPosition(*value));
+    main_.InvalidateChart();
+}
+
+// New symbols come only from the menu, the keys and the presets.
+void BreadthStrip::EnterPressed(StripWindow&) {}
+
+void BreadthStrip::ToggleBursts() {
+    const uint8_t on = main_.feed.burstsOn.load() != 0 ? 0 : 1;
+    main_.feed.burstsOn = on;
+    window_.SetCheck(kBurstsPlace, on != 0);
+    SendMessageA(main_.window(), WM_COMMAND, CMD_BURSTS_TOGGLED, 0);
+    if (on == 0) return;
+    // A load that finds no file turns the flag off again and clears the box
+    // (CMD_STRIP_BURSTS_OFF) after its message box.
+    main_.ReloadBursts();
+    SendMessageA(main_.window(), WM_COMMAND, CMD_BURSTS_TOGGLED, 0);
+}
+
+void BreadthStrip::ButtonClicked(StripWindow& strip, int button) {
+    if (button == kBurstsPlace) {
+        ToggleBursts();
+        return;
+    }
+    if (const int interval = IntervalOfIntervalButton(button)) {
+        if (button == intervalIndex) return;
+        strip.MoveCheck(&intervalIndex, button);
+        strip.FocusMainWindow();
+        main_.SwitchInterval(interval == 5 ? ViewCommand::kInterval5 : ViewCommand::kInterval30);
+        return;
+    }
+    if (const int code = ModelButtonCommand(button)) {
+        if (button == modelIndex) return;
+        strip.MoveCheck(&modelIndex, button);
+        strip.FocusMainWindow();
+        SendMessageA(main_.window(), WM_COMMAND, WPARAM(code), 0);
+    }
+}
+
+void BreadthStrip::ShowSymbol() {
+    char description[kDescriptionSize];
+    {
+        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
+        std::memcpy(description, main_.records.bar[main_.ShownBarRecord()].description, sizeof description);
+    }
+    description[sizeof description - 1] = '\0';
+    window_.SetField(kBSymbolField, main_.symbol);
+    window_.SetField(kBDescriptionField, description);
+}
+
+// CMD_STRIP_MODEL (figures true) and the model part of CMD_REFRESH_NEWEST:
+// the limit check with the newest signal weight, and TTXSlope.
+void BreadthStrip::ShowModel(bool figures) {
+    ModelFigures m;
+    {
+        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
+        m = FormatModelFigures(main_.records.model[main_.ShownModel()]);
+    }
+    if (!m.hasBars) return;
+    if (figures) {
+        window_.SetField(kBSignalWeightField, m.signalWeight);
+        window_.SetField(kBSlopeField, m.slope);
+        window_.SetField(kBChangeOfSlopeField, m.changeOfSlope);
+        window_.SetField(kBValueField, m.value);
+    }
+    if (main_.AdLoaded()) main_.features.limits->CheckLimitAlarms(m.weight);
+    window_.SetField(kBTtxSlopeField, m.ttxSlope);
+}
+
+void BreadthStrip::RefreshNewest() {
+    StripFigures f;
+    SpreadFields spread;
+    bool any = false;
+    {
+        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
+        const BarRecord& shown = main_.records.bar[main_.ShownBarRecord()];
+        const LiveTradeState& live = main_.feed.live;
+        if (shown.barCount > 0) {
+            f = FormatBreadthBarFigures(shown, main_.ShownBarRecord() == 1, main_.dayStart, main_.dayVolume,
+                                        live.clockHour, live.clockMinute, live.clockSecond);
+            spread = FormatSpreadFields(live.spread);
+            any = true;
+        }
+    }
+    // The fields are set with the lock released: each is a message to a control.
+    if (!any) return;
+    window_.SetField(kBLastPriceField, f.lastPrice);
+    window_.SetField(kBBarVolumeField, f.barVolume);
+    window_.SetField(kBAccVolumeField, f.accVolume);
+    if (f.hasBarNetChange) window_.SetField(kBBarNetChangeField, f.barNetChange);
+    if (f.hasDaily) {
+        window_.SetField(kBDailyNetChangeField, f.dailyNetChange);
+        // Replaces the status text until the next one.
+        window_.SetField(kBStatusField, f.percent);
+    }
+    window_.SetField(kBClockField, f.clock);
+    for (int k = 0; k < 6; ++k) window_.SetField(kBFirstSpreadField + k, spread.text[k]);
+    ShowModel(false);
+}
+
+void BreadthStrip::ShowClock() {
+    char clock[16];
+    {
+        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
+        const LiveTradeState& live = main_.feed.live;
+        std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", live.clockHour % 100, live.clockMinute % 100,
+                      live.clockSecond % 100);
+    }
+    window_.SetField(kBClockField, clock);
+}
+
+void BreadthStrip::ClockRestart() {
+    {
+        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
+        main_.feed.live.stalenessCount = 0;
+    }
+    window_.RepaintField(kBClockField);
+}
+
+bool BreadthStrip::StaleClockTick() {
+    std::lock_guard<std::mutex> lock(main_.feed.recordLock);
+    LiveTradeState& live = main_.feed.live;
+    return ::StaleClockTick(live.clockMinuteOfDay, &live.stalenessCount);
+}
+
+void BreadthStrip::Command(StripWindow& strip, int code) {
+    switch (code) {
+    case CMD_STRIP_SYMBOL:
+        ShowSymbol();
+        return;
+    case CMD_STRIP_STATUS:
+        strip.SetField(kBStatusField, main_.session.StatusText());
+        strip.RepaintField(kBStatusField);
+        return;
+    case CMD_STRIP_CLEAR:
+        strip.SetField(kBSymbolField, main_.symbol);
+        for (int f :
+             {kBDescriptionField, kBBarVolumeField, kBAccVolumeField, kBBarNetChangeField, kBSlopeField,
+              kBChangeOfSlopeField, kBValueField, kBSignalWeightField, kBTtxSlopeField, kBBlankField1, kBBlankField2})
+            strip.SetField(f, " ");
+        for (int k = 0; k < 6; ++k) strip.SetField(kBFirstSpreadField + k, " ");
+        return;
+    case CMD_STRIP_CLOCK_ON:
+    case CMD_STRIP_CLOCK_OFF:
+        ClockRestart();
+        return;
+    case CMD_STRIP_TIME:
+        ShowClock();
+        return;
+    case CMD_STRIP_MODEL:
+        if (!main_.Busy()) ShowModel(true);
+        return;
+    case CMD_REFRESH_NEWEST:
+        RefreshNewest();
+        return;
+    case CMD_STRIP_BURSTS_OFF:
+        strip.SetCheck(kBurstsPlace, false);
+        return;
+    default:
+        if (code >= CMD_STRIP_INTERVAL_FIRST && code <= CMD_STRIP_INTERVAL_FIRST + 3) {
+            const int place = code - CMD_STRIP_INTERVAL_FIRST;
+            if (place != intervalIndex) strip.MoveCheck(&intervalIndex, place);
+            strip.FocusMainWindow();
+        }
+        return;
+    }
+}

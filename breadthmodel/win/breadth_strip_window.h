@@ -1,0 +1,78 @@
+// The breadth-model client's statistics strip (STATCLASS) on the shared strip
+// window: its layout table, the model figures of the shown model, the figures
+// of the shown bar record's newest bar, the day's spread statistics, the clock
+// of the last update, the interval and model buttons, the Bursts box and the
+// scalers; each showing of the model runs the limit check.
+// User-interface thread only.
+#pragma once
+
+#include <windows.h>
+
+#include "breadth_strip.h"
+#include "strip_window.h"
+
+class BreadthMainWindow;
+
+constexpr int kBreadthStripFontHeight = 13;  // F1 and F2: the field and value fonts
+constexpr int kBreadthStripHeight = 4 * kBreadthStripFontHeight + 22;
+
+// The strip's fields, in the order they are made.
+enum BreadthStripField {
+    kBSymbolField,
+    kBDescriptionField,
+    kBLastPriceField,
+    kBStatusField,
+    kBBarVolumeField,
+    kBAccVolumeField,
+    kBBarNetChangeField,
+    kBDailyNetChangeField,
+    kBSlopeField,
+    kBChangeOfSlopeField,
+    kBValueField,
+    kBSignalWeightField,
+    kBTtxSlopeField,
+    kBBlankField1,
+    kBBlankField2,
+    kBClockField,
+    kBFirstSpreadField,  // six: high and low of 15 minutes, 90 minutes, the day
+    kBStripFieldCount = kBFirstSpreadField + 6,
+};
+constexpr int kBurstsPlace = 9;  // the Bursts box, after the ten places of the list
+constexpr int kBPriceScaler = 0;
+constexpr int kBVolumeScaler = 1;
+
+class BreadthStrip : private StripContent {
+public:
+    explicit BreadthStrip(BreadthMainWindow& main);
+
+    StripWindow& window() { return window_; }
+    HWND handle() const { return window_.window(); }
+
+    int intervalIndex = -1;  // current interval button (0 or 2), -1 none
+    int modelIndex = kButtonPrimary;
+    IntervalButtonPoster poster;
+
+private:
+    // StripContent.
+    void Created(StripWindow& strip) override;
+    void ButtonClicked(StripWindow& strip, int button) override;
+    void Scrolled(StripWindow& strip, int scaler, int code, int thumb) override;
+    void EnterPressed(StripWindow& strip) override;
+    void Command(StripWindow& strip, int code) override;
+    StripColours Colours() override;
+    ClockColours ClockFieldColours() override;
+    StripFonts Fonts() override;
+    bool StaleClockTick() override;
+    HWND FocusAfterClick() override;
+    int Width() override;
+
+    void ShowSymbol();
+    void ShowModel(bool figures);
+    void RefreshNewest();
+    void ShowClock();
+    void ClockRestart();
+    void ToggleBursts();
+
+    BreadthMainWindow& main_;
+    StripWindow window_;
+};
