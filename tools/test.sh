@@ -10,6 +10,10 @@
 # elsewhere they move the feed ports to free ones (PVLK_BAR_DATA_PORT,
 # PVLK_STREAMING_PORT). Environment: JOBS (build and test parallelism, all
 # cores), BUILD_ROOT (build), WINEPREFIX (build/wineprefix).
+#
+# While working on one part, BUILDS picks the builds ("native win64") and TESTS
+# a ctest regular expression; with TESTS set the fuzz targets are left out:
+#   BUILDS="native win64" TESTS='Breadth' bash tools/test.sh
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -31,11 +35,15 @@ configure() {
 
 mkdir -p "$BUILD"
 status=0
+BUILDS=${BUILDS:-native asan win64 win32}
+TESTS=${TESTS:-}
+wanted() { [[ " $BUILDS " == *" $1 "* ]]; }
 for spec in "native" "asan -DPVLK_SANITIZE=ON -DPVLK_BENCHMARKS=OFF" \
             "win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake" \
             "win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake"; do
   set -- $spec
   name=$1; shift
+  wanted "$name" || continue
   echo "== build $name"
   configure "$BUILD/$name" "$@" && ninja -C "$BUILD/$name" -j "$PVLK_JOBS" >"$BUILD/$name.build.log" 2>&1 ||
     { tail -n 60 "$BUILD/$name.build.log"; echo "build $name failed"; status=1; }
@@ -63,6 +71,8 @@ failed=0
 RUNNER=()
 run_ctest() {
   local name=$1; shift
+  wanted "$name" || return 0
+  [ -z "$TESTS" ] || set -- "$@" -R "$TESTS"
   echo "== tests $name"
   local log="$BUILD/$name.test.log"
   "${RUNNER[@]}" ctest --test-dir "$BUILD/$name" --output-on-failure "$@" 2>&1 | tee "$log" |
@@ -95,8 +105,10 @@ fi
 run_ctest win64 -j "$PVLK_JOBS"
 
 # The file and wire readers under libFuzzer (tools/fuzz.sh): one entry in the count.
-echo "== fuzz"
-if bash tools/fuzz.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+if [ -z "$TESTS" ]; then
+  echo "== fuzz"
+  if bash tools/fuzz.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
 
 echo
 echo "total: $passed passed, $failed failed"
