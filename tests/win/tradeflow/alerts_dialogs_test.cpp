@@ -94,7 +94,7 @@ protected:
         alerts_->ZeroAlarmRecords();
         {
             std::lock_guard<std::mutex> lock(Lock());
-            TradeflowAlerts& a = ProgramAlerts();
+            TradeflowAlerts& a = AlertsUnderTest();
             a.spikeToFront = 0;
             a.limitToFront = 0;
             a.clockMinutes = 3;
@@ -110,7 +110,7 @@ protected:
         winharness::GuiTest::TearDown();
     }
     std::mutex& Lock() { return feed_.recordLock; }
-    TradeflowAlerts& ProgramAlerts() { return alerts_->alarms().alerts(); }
+    TradeflowAlerts& AlertsUnderTest() { return alerts_->alarms().alerts(); }
     INT_PTR ShowLimitSettings(HWND owner) { return alerts_->ShowLimitSettings(owner); }
     INT_PTR ShowSpikeAlertSettings(HWND owner) { return alerts_->ShowSpikeAlertSettings(owner); }
     bool ReadClockAlert() { return alerts_->alarms().ReadClockAlert(); }
@@ -145,8 +145,8 @@ TEST_F(AlertDialogsTest, LimitOkWritesTheLimitsAndLeavesTheClockFileByteIdentica
     ArmClockAlert();  // as the main window does at start
     {
         std::lock_guard<std::mutex> lock(Lock());
-        SetRecord(&ProgramAlerts().limits[kLimitUp], "up.wav", 101.5, 1);
-        ProgramAlerts().limits[kLimitUp].word1 = 1;  // fired: OK does not re-arm it
+        SetRecord(&AlertsUnderTest().limits[kLimitUp], "up.wav", 101.5, 1);
+        AlertsUnderTest().limits[kLimitUp].word1 = 1;  // fired: OK does not re-arm it
     }
 
     DialogDriver driver;
@@ -171,7 +171,7 @@ TEST_F(AlertDialogsTest, LimitOkWritesTheLimitsAndLeavesTheClockFileByteIdentica
     EXPECT_EQ(ReadAll(dir_ / "PVLK_EST.dat"), original);
     {
         std::lock_guard<std::mutex> lock(Lock());
-        const TradeflowAlerts& a = ProgramAlerts();
+        const TradeflowAlerts& a = AlertsUnderTest();
         EXPECT_STREQ(a.clock.path, "C:\\sounds\\clock.wav");
         EXPECT_EQ(a.clock.level, 5.0);
         EXPECT_EQ(a.clock.email, 1);
@@ -195,7 +195,7 @@ TEST_F(AlertDialogsTest, LimitOkWritesTheLimitsAndLeavesTheClockFileByteIdentica
 TEST_F(AlertDialogsTest, LimitCancelRestoresTheEditsButNotALimitThatFiredMeanwhile) {
     {
         std::lock_guard<std::mutex> lock(Lock());
-        SetRecord(&ProgramAlerts().limits[kLimitUp], "up.wav", 100.0, 1);
+        SetRecord(&AlertsUnderTest().limits[kLimitUp], "up.wav", 100.0, 1);
     }
     DialogDriver driver;
     driver.Expect("Limit Settings", [&](Dialog& d) {
@@ -204,14 +204,14 @@ TEST_F(AlertDialogsTest, LimitCancelRestoresTheEditsButNotALimitThatFiredMeanwhi
         EXPECT_TRUE(d.SetItemText(IDC_PLIMSET_UP_PRICE, "200"));
         {
             std::lock_guard<std::mutex> lock(Lock());
-            EXPECT_EQ(ProgramAlerts().limits[kLimitUp].use, 0);  // boxes act at once
-            ProgramAlerts().limits[kLimitUp].word1 = 1;          // the price crossed meanwhile
+            EXPECT_EQ(AlertsUnderTest().limits[kLimitUp].use, 0);  // boxes act at once
+            AlertsUnderTest().limits[kLimitUp].word1 = 1;          // the price crossed meanwhile
         }
         d.Click(IDCANCEL);
     });
     EXPECT_EQ(ShowLimitSettings(nullptr), IDCANCEL);
     std::lock_guard<std::mutex> lock(Lock());
-    const AlarmRecord& up = ProgramAlerts().limits[kLimitUp];
+    const AlarmRecord& up = AlertsUnderTest().limits[kLimitUp];
     EXPECT_EQ(up.use, 1);
     EXPECT_EQ(up.loop, 0);
     EXPECT_EQ(up.level, 100.0);
@@ -229,7 +229,7 @@ TEST_F(AlertDialogsTest, LimitSaveWritesAndCloses) {
     EXPECT_TRUE(fs::exists(dir_ / "Limits" / "SPY.txt"));
     EXPECT_FALSE(fs::exists(dir_ / "PVLK_EST.dat"));
     std::lock_guard<std::mutex> lock(Lock());
-    EXPECT_EQ(ProgramAlerts().limits[kLimitUp].level, 0.0);
+    EXPECT_EQ(AlertsUnderTest().limits[kLimitUp].level, 0.0);
 }
 
 // --- SOUNDSETDIALOG -----------------------------------------------------------------
@@ -237,9 +237,9 @@ TEST_F(AlertDialogsTest, LimitSaveWritesAndCloses) {
 TEST_F(AlertDialogsTest, SpikeDialogShowsTheLevelsTakesThresholdsAndSaves) {
     {
         std::lock_guard<std::mutex> lock(Lock());
-        SetRecord(&ProgramAlerts().spikes[0], "b1.wav", 250, 1);
-        SetRecord(&ProgramAlerts().spikes[5], "s2.wav", 40, 1);
-        ProgramAlerts().spikes[5].loop = 1;
+        SetRecord(&AlertsUnderTest().spikes[0], "b1.wav", 250, 1);
+        SetRecord(&AlertsUnderTest().spikes[5], "s2.wav", 40, 1);
+        AlertsUnderTest().spikes[5].loop = 1;
     }
     DialogDriver driver;
     driver.Expect("Sound Alert Settings", [&](Dialog& d) {
@@ -267,7 +267,7 @@ TEST_F(AlertDialogsTest, SpikeDialogShowsTheLevelsTakesThresholdsAndSaves) {
     EXPECT_EQ(ShowSpikeAlertSettings(nullptr), IDOK);
     {
         std::lock_guard<std::mutex> lock(Lock());
-        const TradeflowAlerts& a = ProgramAlerts();
+        const TradeflowAlerts& a = AlertsUnderTest();
         EXPECT_EQ(a.spikes[0].level, 300);
         EXPECT_EQ(a.spikes[1].level, 0);
         EXPECT_EQ(a.spikes[5].level, 0);
@@ -290,7 +290,7 @@ TEST_F(AlertDialogsTest, SpikeCancelRestoresWhatTheUserEditsAndBrowseTakesTheCho
     WriteAll(wave, {});
     {
         std::lock_guard<std::mutex> lock(Lock());
-        SetRecord(&ProgramAlerts().spikes[2], "b3.wav", 500, 1);
+        SetRecord(&AlertsUnderTest().spikes[2], "b3.wav", 500, 1);
     }
     DialogDriver driver;
     driver.Expect("Sound Alert Settings", [&](Dialog& d) {
@@ -300,9 +300,9 @@ TEST_F(AlertDialogsTest, SpikeCancelRestoresWhatTheUserEditsAndBrowseTakesTheCho
         EXPECT_TRUE(d.SetCheck(IDC_SOUNDSET_TO_FRONT, true));
         {
             std::lock_guard<std::mutex> lock(Lock());
-            EXPECT_EQ(lstrcmpiA(ProgramAlerts().spikes[2].path, wave.string().c_str()), 0);
-            ProgramAlerts().spikes[2].word1 = 31;  // the level sounded meanwhile
-            ProgramAlerts().spikes[2].word2 = 10;
+            EXPECT_EQ(lstrcmpiA(AlertsUnderTest().spikes[2].path, wave.string().c_str()), 0);
+            AlertsUnderTest().spikes[2].word1 = 31;  // the level sounded meanwhile
+            AlertsUnderTest().spikes[2].word2 = 10;
         }
         d.Click(IDCANCEL);
     });
@@ -313,7 +313,7 @@ TEST_F(AlertDialogsTest, SpikeCancelRestoresWhatTheUserEditsAndBrowseTakesTheCho
     EXPECT_EQ(ShowSpikeAlertSettings(nullptr), IDCANCEL);
     EXPECT_EQ(driver.Seen().size(), 2u);
     std::lock_guard<std::mutex> lock(Lock());
-    const TradeflowAlerts& a = ProgramAlerts();
+    const TradeflowAlerts& a = AlertsUnderTest();
     EXPECT_STREQ(a.spikes[2].path, "b3.wav");
     EXPECT_EQ(a.spikes[2].use, 1);
     EXPECT_EQ(a.spikeToFront, 0);
@@ -326,7 +326,7 @@ TEST_F(AlertDialogsTest, SpikeCancelRestoresWhatTheUserEditsAndBrowseTakesTheCho
 TEST_F(AlertDialogsTest, AlertSoundsGoToPlaySoundWithTheirFlags) {
     {
         std::lock_guard<std::mutex> lock(Lock());
-        TradeflowAlerts& a = ProgramAlerts();
+        TradeflowAlerts& a = AlertsUnderTest();
         SetRecord(&a.spikes[3], "spike4.wav", 10, 1);
         a.spikes[3].loop = 1;
         a.spikeSlot = 3;

@@ -40,8 +40,8 @@ public:
 };
 CountingHooks g_hooks;
 
-TradeflowPalette& ProgramPalette() { return g_palette; }
-ChartFonts& ProgramFonts() { return g_palette.fonts; }
+TradeflowPalette& PaletteUnderTest() { return g_palette; }
+ChartFonts& FontsUnderTest() { return g_palette.fonts; }
 void CreatePensAndBrushes() { g_palette.CreatePensAndBrushes(); }
 void RecreateDashPens() { g_palette.RecreateDashPens(); }
 void DeleteGdiObjects() { g_palette.DeleteGdiObjects(); }
@@ -230,7 +230,7 @@ TEST_F(PaletteTest, EveryObjectHasItsColourStyleAndWidth) {
     for (int32_t style : {0, 1, 2}) {
         g_settings.penStyle = style;
         CreatePensAndBrushes();
-        ChartPalette& p = ProgramPalette();
+        ChartPalette& p = PaletteUnderTest();
         for (const PenCase& c : DefaultPens()) {
             const LOGPEN lp = PenOf((p.*c.pen).get());
             EXPECT_EQ(lp.lopnColor, c.colour) << c.name;
@@ -244,7 +244,7 @@ TEST_F(PaletteTest, EveryObjectHasItsColourStyleAndWidth) {
         EXPECT_EQ(PaletteObjectCount(), static_cast<int>(DefaultPens().size() + DefaultBrushes().size()));
     }
     // The cursor pen differs from the price bars it highlights.
-    EXPECT_NE(PenOf(ProgramPalette().cursorPen.get()).lopnColor, g_settings.priceBarColor);
+    EXPECT_NE(PenOf(PaletteUnderTest().cursorPen.get()).lopnColor, g_settings.priceBarColor);
 }
 
 TEST_F(PaletteTest, RebuildingAHundredTimesKeepsTheObjectCount) {
@@ -265,7 +265,7 @@ TEST_F(PaletteTest, RebuildingAHundredTimesKeepsTheObjectCount) {
         for (PaletteColour c : kAllColours) RecreateColourObjects(c);
         ASSERT_EQ(Live(), built) << "round " << i;
     }
-    EXPECT_EQ(PenOf(ProgramPalette().priceBarPen.get()).lopnColor, Rgb(99, 0, 156));
+    EXPECT_EQ(PenOf(PaletteUnderTest().priceBarPen.get()).lopnColor, Rgb(99, 0, 156));
     DeleteGdiObjects();
     EXPECT_EQ(Live(), before);
     EXPECT_EQ(PaletteObjectCount(), 0);
@@ -273,7 +273,7 @@ TEST_F(PaletteTest, RebuildingAHundredTimesKeepsTheObjectCount) {
 
 TEST_F(PaletteTest, PenStyleRemakesOnlyTheDashPens) {
     CreatePensAndBrushes();
-    ChartPalette& p = ProgramPalette();
+    ChartPalette& p = PaletteUnderTest();
     const HPEN solidBefore = p.gridPen.get();
     const HPEN barsBefore = p.priceBarPen.get();
     const long built = Live();
@@ -295,9 +295,9 @@ TEST_F(PaletteTest, ObjectsSelectedInAWatchedDCAreReleasedBeforeDeletion) {
     HDC dc = CreateCompatibleDC(nullptr);
     ASSERT_NE(dc, nullptr);
     WatchPaletteDC(dc);
-    const HGDIOBJ pen = ProgramPalette().crosshairPen.get();
-    const HGDIOBJ brush = ProgramPalette().backgroundBrush.get();
-    const HGDIOBJ font = ProgramFonts().dataBoxFont.get();
+    const HGDIOBJ pen = PaletteUnderTest().crosshairPen.get();
+    const HGDIOBJ brush = PaletteUnderTest().backgroundBrush.get();
+    const HGDIOBJ font = FontsUnderTest().dataBoxFont.get();
     // Left selected, as drawing through a window's own DC may leave them.
     SelectObject(dc, pen);
     SelectObject(dc, brush);
@@ -322,7 +322,7 @@ TEST_F(PaletteTest, FontsAndTheDataBoxFont) {
     const long before = Live();
     CreateChartFonts();
     EXPECT_EQ(Live() - before, 5);
-    ChartFonts& f = ProgramFonts();
+    ChartFonts& f = FontsUnderTest();
     struct Case {
         const char* name;
         GdiFont ChartFonts::*font;
@@ -446,7 +446,7 @@ TEST_F(PaletteTest, ColorDialogSetButtonChangesTheColourAtOnce) {
     driver.Expect("Color Settings", [&](Dialog& d) {
         d.Click(IDC_COLOR_PRICE_BARS);  // opens the chooser, which the next script fills
         EXPECT_EQ(g_settings.priceBarColor, Rgb(10, 20, 30));
-        ChartPalette& p = ProgramPalette();
+        ChartPalette& p = PaletteUnderTest();
         EXPECT_EQ(PenOf(p.priceBarPen.get()).lopnColor, Rgb(10, 20, 30));
         EXPECT_EQ(BrushColour(p.priceBarBrush.get()), Rgb(10, 20, 30));
         // The cursor pen follows the price-bar colour.
@@ -496,11 +496,11 @@ TEST_F(PaletteTest, ColorDialogPenStyleRadios) {
         EXPECT_EQ(g_settings.penStyle, 2);
         EXPECT_TRUE(d.IsChecked(IDC_COLOR_DOT));
         EXPECT_FALSE(d.IsChecked(IDC_COLOR_SOLID));
-        EXPECT_EQ(PenOf(ProgramPalette().crosshairPen.get()).lopnStyle, static_cast<UINT>(PS_DOT));
+        EXPECT_EQ(PenOf(PaletteUnderTest().crosshairPen.get()).lopnStyle, static_cast<UINT>(PS_DOT));
         d.Click(IDC_COLOR_DASH);
         EXPECT_EQ(g_settings.penStyle, 1);
         EXPECT_FALSE(d.IsChecked(IDC_COLOR_DOT));
-        EXPECT_EQ(PenOf(ProgramPalette().gridLinePen.get()).lopnStyle, static_cast<UINT>(PS_DASH));
+        EXPECT_EQ(PenOf(PaletteUnderTest().gridLinePen.get()).lopnStyle, static_cast<UINT>(PS_DASH));
         EXPECT_EQ(g_chartRepaints, 2);
         d.Click(IDOK);
     });
@@ -513,7 +513,7 @@ TEST_F(PaletteTest, ColorDialogCancelPutsEverythingBack) {
     CreateChartFonts();
     const auto before = Image(g_settings);
     const long built = Live();
-    const HFONT dataBoxFont = ProgramFonts().dataBoxFont.get();
+    const HFONT dataBoxFont = FontsUnderTest().dataBoxFont.get();
     DialogDriver driver;
     driver.Expect("Color Settings", [](Dialog& d) {
         d.Click(IDC_COLOR_PRICE_BARS);
@@ -523,7 +523,7 @@ TEST_F(PaletteTest, ColorDialogCancelPutsEverythingBack) {
         d.Click(IDC_COLOR_FLAT);
         EXPECT_EQ(g_settings.dataBoxFlat, 1);
         d.SetItemText(IDC_COLOR_FONT_SIZE, "30");
-        EXPECT_EQ(PenOf(ProgramPalette().gridLinePen.get()).lopnColor, Rgb(2, 2, 2));
+        EXPECT_EQ(PenOf(PaletteUnderTest().gridLinePen.get()).lopnColor, Rgb(2, 2, 2));
         d.Command(IDCANCEL);
     });
     for (int v : {1, 2, 3}) {
@@ -536,7 +536,7 @@ TEST_F(PaletteTest, ColorDialogCancelPutsEverythingBack) {
     EXPECT_EQ(RunColorDialog(Instance(), nullptr), 0);
     EXPECT_EQ(Image(g_settings), before);
     // The pens drawn with the restored colours are back too.
-    ChartPalette& p = ProgramPalette();
+    ChartPalette& p = PaletteUnderTest();
     EXPECT_EQ(PenOf(p.priceBarPen.get()).lopnColor, g_settings.priceBarColor);
     EXPECT_EQ(PenOf(p.gridLinePen.get()).lopnColor, g_settings.gridColor);
     EXPECT_EQ(PenOf(p.gridLinePen.get()).lopnStyle, static_cast<UINT>(PS_SOLID));
@@ -544,7 +544,7 @@ TEST_F(PaletteTest, ColorDialogCancelPutsEverythingBack) {
     EXPECT_EQ(Live(), built);
     EXPECT_GE(g_chartRepaints, 1);
     EXPECT_GE(g_stripRepaints, 1);
-    EXPECT_EQ(ProgramFonts().dataBoxFont.get(), dataBoxFont);  // the data-box font stays
+    EXPECT_EQ(FontsUnderTest().dataBoxFont.get(), dataBoxFont);  // the data-box font stays
 }
 
 TEST_F(PaletteTest, ColorDialogOkTakesTheDataBoxFontSizeInsideItsRange) {
@@ -566,7 +566,7 @@ TEST_F(PaletteTest, ColorDialogOkTakesTheDataBoxFontSizeInsideItsRange) {
         EXPECT_EQ(RunColorDialog(Instance(), nullptr), 1);
         EXPECT_EQ(g_settings.dataBoxFontSize, c.size) << c.typed;
         // Made again with the size now set, the old one deleted.
-        EXPECT_EQ(FontOf(ProgramFonts().dataBoxFont.get()).lfHeight, c.size) << c.typed;
+        EXPECT_EQ(FontOf(FontsUnderTest().dataBoxFont.get()).lfHeight, c.size) << c.typed;
         EXPECT_EQ(Live(), built) << c.typed;
         EXPECT_EQ(g_chartRepaints, 1);
     }

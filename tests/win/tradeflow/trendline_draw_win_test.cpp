@@ -67,13 +67,13 @@ protected:
         winharness::GuiTest::TearDown();
     }
     // Loads a table into the flat trend lines as a symbol's file would.
-    void LoadProgramTable(const FlatTrendlineTable& t) {
+    void LoadFlatLevels(const FlatTrendlineTable& t) {
         uint8_t bytes[404];
         EncodeFlatTrendlineTable(t, nullptr, bytes);
         flat_.Load(bytes);
     }
     INT_PTR ShowFlatTrendlineSettings(HWND owner) { return ::ShowFlatTrendlineSettings(owner, flat_, host_); }
-    FlatTrendlines& ProgramFlatTrendlines() { return flat_; }
+    FlatTrendlines& FlatLevelsUnderTest() { return flat_; }
 
     GdiFlatPenMaker maker_;
     FlatTrendlines flat_{&maker_};
@@ -136,13 +136,13 @@ TEST_F(TrendlineDrawTest, FlatLevelsInUseAreDottedAcrossToTheLastBar) {
     SetLevel(&t, 0, 100, RGB(255, 255, 0), 1);
     SetLevel(&t, 1, 105, RGB(0, 255, 255), 0);
     const long live = Live();
-    LoadProgramTable(t);
+    LoadFlatLevels(t);
     EXPECT_EQ(Live(), live + 25);
     TrendlineGeometry g = Geometry();
     g.barsShown = 100;  // the last bar at column 199
     Surface s(300, 240);
     const RECT client = {0, 0, 300, 240};
-    DrawFlatTrendlines(s.dc(), ProgramFlatTrendlines(), g, client);
+    DrawFlatTrendlines(s.dc(), FlatLevelsUnderTest(), g, client);
     const winharness::Bitmap b = s.Capture();
     const RECT row64 = {0, 64, 300, 65};
     const RECT row39 = {0, 39, 300, 40};
@@ -160,7 +160,7 @@ TEST_F(TrendlineDrawTest, TheDialogSortsAddsLevelsClearsAndOkMakesNewPensWithout
     SetLevel(&t, 0, 5, RGB(10, 0, 0), 1);
     SetLevel(&t, 1, 0, RGB(20, 0, 0), 0);
     SetLevel(&t, 2, 7, RGB(30, 0, 0), 1);
-    LoadProgramTable(t);
+    LoadFlatLevels(t);
     const long live = Live();
     DialogDriver driver;
     driver.Expect("Flat Trendline Settings", [&](Dialog& d) {
@@ -189,7 +189,7 @@ TEST_F(TrendlineDrawTest, TheDialogSortsAddsLevelsClearsAndOkMakesNewPensWithout
         d.Click(IDOK);
     });
     EXPECT_EQ(ShowFlatTrendlineSettings(nullptr), 1);
-    const FlatTrendlineTable& now = ProgramFlatTrendlines().table();
+    const FlatTrendlineTable& now = FlatLevelsUnderTest().table();
     EXPECT_EQ(now.count, 10);
     for (int k = 0; k < kFlatLevels; ++k) {
         EXPECT_EQ(now.places[k].color, 65535u);
@@ -203,14 +203,14 @@ TEST_F(TrendlineDrawTest, CancelPutsBackTheWholeTableAndSetTakesAColour) {
     FlatTrendlineTable t = {};
     SetLevel(&t, 0, 101.25f, RGB(1, 2, 3), 1);
     SetLevel(&t, 4, 99, RGB(4, 5, 6), 0);
-    LoadProgramTable(t);
+    LoadFlatLevels(t);
     uint8_t before[404];
-    ProgramFlatTrendlines().Store(before);
+    FlatLevelsUnderTest().Store(before);
     const long live = Live();
     DialogDriver driver;
     driver.Expect("Flat Trendline Settings", [&](Dialog& d) {
         d.Click(IDC_FLATTL_SET(1));  // the colour chooser below
-        EXPECT_EQ(ProgramFlatTrendlines().table().places[0].color, RGB(10, 20, 30));
+        EXPECT_EQ(FlatLevelsUnderTest().table().places[0].color, RGB(10, 20, 30));
         const winharness::Bitmap shot = winharness::CaptureClient(d.hwnd());
         if (!shot.empty()) {
             EXPECT_EQ(shot.Pixel(146, 25), RGB(10, 20, 30));
@@ -225,7 +225,7 @@ TEST_F(TrendlineDrawTest, CancelPutsBackTheWholeTableAndSetTakesAColour) {
                                           {winharness::kColorBlueId, "30"}}));
     EXPECT_EQ(ShowFlatTrendlineSettings(nullptr), 0);
     uint8_t after[404];
-    ProgramFlatTrendlines().Store(after);
+    FlatLevelsUnderTest().Store(after);
     EXPECT_EQ(0, std::memcmp(before, after, sizeof before));
     EXPECT_EQ(Live(), live);
 }
