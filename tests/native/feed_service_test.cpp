@@ -274,7 +274,9 @@ TEST_F(FeedServiceTest, ASecondLogOnOfTheSameUserAndApplicationReplacesTheFirst)
     auto second = LoggedOn(wire::kBarDataChannel);
     EXPECT_TRUE(first->WaitClosed());
     EXPECT_TRUE(service->WaitForLog("replaced=1", 1000));
-    for (int i = 0; i < 40 && service->ActiveLogins(wire::kBarDataChannel) != 2; ++i)
+    for (auto start = std::chrono::steady_clock::now();
+         service->ActiveLogins(wire::kBarDataChannel) != 2 &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(10);)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     EXPECT_EQ(service->ActiveLogins(wire::kBarDataChannel), 2);
 }

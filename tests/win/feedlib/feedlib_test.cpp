@@ -196,7 +196,8 @@ TEST_F(FeedLibraryTest, NoServiceGivesConnectionErrorAndSilenceGivesOnlyTheConne
     service->Command("login st silent");
     StartStreaming();
     ASSERT_GE(g_events.Wait('S', QORR_KIND_ADMIN, QORR_QZX_CONNECTIONESTABLISH), 0);
-    Sleep(500);
+    // The service has read the log-on and answers nothing.
+    ASSERT_TRUE(service->WaitForLog("result=silent", 5000));
     EXPECT_EQ(g_events.Codes('S'), (Codes{{3, 11}}));
     EXPECT_EQ(QORR_SClient_SetInterest("SPY", 1, 0), -1);  // not up: not accepted
 }
@@ -256,7 +257,8 @@ TEST_F(FeedLibraryTest, StopAndShutDownNeverWaitForABlockedCallback) {
     // Anything the service sends now must not come through.
     service->Command("admin bd 26");
     SetEvent(g_block);
-    Sleep(300);
+    // The reading thread closes its connection only after its last chance to call back.
+    EXPECT_TRUE(service->WaitForLog("disconnect channel=bd", 5000));
     EXPECT_EQ(g_events.Events().size(), seen);
     CloseHandle(g_block);
     CloseHandle(g_inCallback);
@@ -273,7 +275,9 @@ TEST_F(FeedLibraryTest, StartingAgainWithoutShutDownLeavesOneLogOn) {
         StartBarData();
         ASSERT_GE(g_events.Wait('B', 3, QORR_QZX_READY), 0);
     }
-    for (int i = 0; i < 40 && service->ActiveLogins(wire::kBarDataChannel) != 1; ++i) Sleep(25);
+    for (DWORD start = GetTickCount();
+         service->ActiveLogins(wire::kBarDataChannel) != 1 && GetTickCount() - start < 10000;)
+        Sleep(25);
     EXPECT_EQ(service->ActiveLogins(wire::kBarDataChannel), 1);
     EXPECT_EQ(g_events.Codes('B'), (Codes{{3, 11}, {3, 1}}));
 }
@@ -285,7 +289,8 @@ TEST_F(FeedLibraryTest, ALostConnectionIsRetriedAndReconnected) {
     service->Command("accept off");
     service->Command("drop bd");
     ASSERT_GE(g_events.Wait('B', 3, QORR_QZX_SLAVERETRYCONNECTION), 0);
-    Sleep(700);  // a refused retry says nothing more
+    // A retry the service refuses says nothing more.
+    ASSERT_TRUE(service->WaitForLog("connection-refused channel=bd", 10000));
     service->Command("accept on");
     ASSERT_GE(g_events.Wait('B', 3, QORR_QZX_SLAVERECONNECT), 0);
     EXPECT_EQ(g_events.Codes('B'), (Codes{{3, 20}, {3, 21}}));
@@ -295,9 +300,11 @@ TEST_F(FeedLibraryTest, ALostConnectionIsRetriedAndReconnected) {
 
     // A disconnect the service announces is final: no retry.
     g_events.Clear();
+    service->ClearLog();
     service->Command("drop bd 2");
     ASSERT_GE(g_events.Wait('B', 3, QORR_QZX_DISCONNECT), 0);
-    Sleep(800);
+    // A retry would log on again well within this time.
+    EXPECT_FALSE(service->WaitForLog("login channel=bd", 1500));
     EXPECT_EQ(g_events.Codes('B'), (Codes{{3, 2}}));
 }
 
