@@ -222,6 +222,14 @@ public:
         hooks_.RepaintChart();
         hooks_.RepaintStrip();
     }
+    // The price-bar and volume pens at their widths, and both fonts at the
+    // heights now set.
+    void AfterOk() override {
+        gdi_.RecreateWidthPens();
+        gdi_.fonts.RecreateAxisFont(settings_.axisFontHeight, gdi_.watched());
+        gdi_.fonts.RecreateDataBoxFont(settings_.dataBoxFontSize, gdi_.watched());
+        hooks_.RepaintChart();
+    }
 
 private:
     void Read(HWND dialog, const ColourDialogEdit& e) {
@@ -271,12 +279,5 @@ INT_PTR RunBreadthSystemSetDialog(HINSTANCE instance, HWND owner, BreadthSetting
 INT_PTR RunBreadthColourDialog(HINSTANCE instance, HWND owner, BreadthSettings& settings, BreadthGdi& gdi,
                                BreadthDialogHooks& hooks) {
     BreadthColourHost host(settings, gdi, hooks);
-    const INT_PTR result = RunColourDialogFrame(instance, owner, kColourLayout, host);
-    if (result == 1) {
-        gdi.RecreateWidthPens();
-        gdi.fonts.RecreateAxisFont(settings.axisFontHeight, gdi.watched());
-        gdi.fonts.RecreateDataBoxFont(settings.dataBoxFontSize, gdi.watched());
-        hooks.RepaintChart();
-    }
-    return result;
+    return RunColourDialogFrame(instance, owner, kColourLayout, host);
 }

@@ -135,5 +135,7 @@ bool ColourSwatchRect(HWND dialog, int buttonId, const ColourDialogLayout& layou
 
 INT_PTR RunColourDialogFrame(HINSTANCE instance, HWND owner, const ColourDialogLayout& layout, ColourDialogHost& host) {
     ColourDialogFrame dialog(layout, host);
-    return dialog.Run(instance, "COLORDIALOG", owner);
+    const INT_PTR result = dialog.Run(instance, "COLORDIALOG", owner);
+    if (result == 1) host.AfterOk();
+    return result;
 }

@@ -46,6 +46,8 @@ public:
     // Cancel, before the dialog ends with 0: put back what Begin kept and
     // rebuild the palette.
     virtual void Cancel() = 0;
+    // After the dialog ended with 1: re-make what the Ok values change.
+    virtual void AfterOk() = 0;
     virtual void RepaintChart() = 0;
     virtual void RepaintStrip() = 0;
 };
@@ -54,5 +56,6 @@ public:
 // when the dialog has no such button.
 bool ColourSwatchRect(HWND dialog, int buttonId, const ColourDialogLayout& layout, RECT* swatch);
 
-// Runs COLORDIALOG modally on the host; the dialog's result (1 Ok, 0 Cancel).
+// Runs COLORDIALOG modally on the host (AfterOk on 1); the dialog's result
+// (1 Ok, 0 Cancel).
 INT_PTR RunColourDialogFrame(HINSTANCE instance, HWND owner, const ColourDialogLayout& layout, ColourDialogHost& host);

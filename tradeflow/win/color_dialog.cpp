@@ -84,6 +84,11 @@ public:
         hooks_.RepaintChart();
         hooks_.RepaintStrip();
     }
+    // The data-box font is made again with the size now set.
+    void AfterOk() override {
+        palette_.RecreateDataBoxFont();
+        hooks_.RepaintChart();
+    }
 
 private:
     TradeflowSettings& settings_;
@@ -101,10 +106,5 @@ bool ColorSwatchRect(HWND dialog, int buttonId, RECT* swatch) {
 INT_PTR RunColorDialog(HINSTANCE instance, HWND owner, TradeflowSettings& settings, TradeflowPalette& palette,
                        SettingsDialogHooks& hooks) {
     ColorDialogHost host(settings, palette, hooks);
-    const INT_PTR result = RunColourDialogFrame(instance, owner, kLayout, host);
-    if (result == 1) {
-        palette.RecreateDataBoxFont();
-        hooks.RepaintChart();
-    }
-    return result;
+    return RunColourDialogFrame(instance, owner, kLayout, host);
 }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "breadth_app.h"
 #include "breadth_dialogs.h"
@@ -20,6 +22,7 @@
 #include "breadthmodel/settings_dialogs_ids.h"
 #include "command_codes.h"
 #include "gdi_objects.h"
+#include "log_folder.h"
 #include "login_file_win.h"
 #include "winharness.h"
 
@@ -51,6 +54,15 @@ COLORREF BrushColour(HBRUSH brush) {
     return b.lbColor;
 }
 
+// The next colour chooser answers red, green and blue.
+void ExpectChosenColour(DialogDriver& driver, int r, int g, int b) {
+    std::vector<std::pair<int, std::string>> texts;
+    for (auto [id, value] : {std::pair{winharness::kColorRedId, r}, std::pair{winharness::kColorGreenId, g},
+                             std::pair{winharness::kColorBlueId, b}})
+        texts.emplace_back(id, std::to_string(value));
+    driver.Expect("", DialogDriver::Fill(texts));
+}
+
 class CountingHooks : public BreadthDialogHooks {
 public:
     void RepaintChart() override { ++chartRepaints; }
@@ -66,31 +78,20 @@ public:
 };
 
 // A folder of its own as the current folder for the length of a test.
-class TempFolder {
+class CurrentFolder {
 public:
-    explicit TempFolder(const char* name) {
-        char base[MAX_PATH] = {};
-        GetTempPathA(sizeof base, base);
-        char leaf[96];
-        std::snprintf(leaf, sizeof leaf, "%s_%lu", name, GetCurrentProcessId());
-        path_ = fs::path(base) / leaf;
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        char old[MAX_PATH * 4] = {};
-        GetCurrentDirectoryA(sizeof old, old);
-        old_ = old;
-        SetCurrentDirectoryA(path_.string().c_str());
+    explicit CurrentFolder(const char* prefix) : folder_(prefix), old_(fs::current_path()) {
+        fs::current_path(folder_.dir);
     }
-    ~TempFolder() {
-        SetCurrentDirectoryA(old_.c_str());
-        std::error_code ec;
-        fs::remove_all(path_, ec);
+    ~CurrentFolder() {
+        std::error_code ignored;
+        fs::current_path(old_, ignored);
     }
-    std::string base() const { return path_.string() + "\\"; }
+    std::string base() const { return folder_.dir.string() + "\\"; }
 
 private:
-    fs::path path_;
-    std::string old_;
+    TempLogFolder folder_;
+    fs::path old_;
 };
 
 class BreadthDialogsTest : public winharness::GuiTest {
@@ -98,20 +99,6 @@ protected:
     BreadthSettings settings;
     CountingHooks hooks;
 };
-
-// Fills both models with inputs so that their passes have something to compute.
-void LoadInputs(BreadthFeedFixture& f) {
-    for (ModelRecord& m : f.records.model) {
-        for (int i = 0; i < m.barCount; ++i) {
-            m.inputA[i] = 1000.0 + 40.0 * (i % 7);
-            m.inputB[i] = 900.0 + 30.0 * (i % 5);
-            m.year[i] = 2025;
-            m.month[i] = 3;
-            m.day[i] = 1 + i / 10;
-        }
-    }
-    f.feed.adLoaded = 1;
-}
 
 double Weight(BreadthFeedFixture& f, int bar) {
     std::lock_guard<std::mutex> lock(f.feed.recordLock);
@@ -172,7 +159,7 @@ TEST_F(BreadthDialogsTest, MclnEditsChangeTheSettingsAtOnceAndIgnoreOutOfRangeIn
 
 TEST_F(BreadthDialogsTest, MclnCancelRestoresEverySettingAndRecomputesTheModels) {
     BreadthFeedFixture f(120, 30, 1);
-    LoadInputs(f);
+    f.LoadModelInputs();
     settings.fastFactor = 0.2f;
     ASSERT_TRUE(RecomputeModelsNow(f.feed, settings));
     const double before = Weight(f, 60);
@@ -203,7 +190,7 @@ TEST_F(BreadthDialogsTest, MclnRecalcComputesOnlyOnceTheRecordsAreLoaded) {
         EXPECT_EQ(Weight(f, 60), 0.0);
         EXPECT_EQ(f.feed.model.spreadThreshold, 200);
 
-        LoadInputs(f);
+        f.LoadModelInputs();
         d.Click(IDC_MCLN_RECALC);
         EXPECT_EQ(hooks.recomputes, 1);
         EXPECT_NE(Weight(f, 60), 0.0);
@@ -293,7 +280,7 @@ TEST_F(BreadthDialogsTest, DayDialogTakesBarsUpToTheBarsHeld) {
 // SYSTEMSETDIALOG
 
 TEST_F(BreadthDialogsTest, SystemSetSpinsTheSegmentsAndOkSaveAndCancelTreatThemApart) {
-    TempFolder folder("pvlk_breadth_sysset");
+    CurrentFolder folder("pvlk_breadth_sysset");
     const std::string base = folder.base();
     settings.volumeOnPriceSegments = 101;
     settings.volumeOnPriceBins = 40;
@@ -437,12 +424,8 @@ TEST_F(BreadthColourTest, CancelRestoresWhatItKeptAndRebuildsThePalette) {
         EXPECT_EQ(Live(), built);
         d.Click(IDCANCEL);
     });
-    driver.Expect("", DialogDriver::Fill({{winharness::kColorRedId, "10"},
-                                          {winharness::kColorGreenId, "20"},
-                                          {winharness::kColorBlueId, "30"}}));
-    driver.Expect("", DialogDriver::Fill({{winharness::kColorRedId, "40"},
-                                          {winharness::kColorGreenId, "50"},
-                                          {winharness::kColorBlueId, "60"}}));
+    ExpectChosenColour(driver, 10, 20, 30);
+    ExpectChosenColour(driver, 40, 50, 60);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(settings.priceBarColor, opened.priceBarColor);
     EXPECT_EQ(settings.stripBackColor, opened.stripBackColor);
@@ -464,7 +447,7 @@ class BreadthMainDialogsTest : public winharness::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        folder_ = std::make_unique<TempFolder>("pvlk_breadth_main_dialogs");
+        folder_ = std::make_unique<CurrentFolder>("pvlk_breadth_main_dialogs");
         ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
         app_ = std::make_unique<BreadthApp>(Instance());
         main_ = app_->Start();
@@ -479,7 +462,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    std::unique_ptr<TempFolder> folder_;
+    std::unique_ptr<CurrentFolder> folder_;
     std::unique_ptr<BreadthApp> app_;
     HWND main_ = nullptr;
 };
