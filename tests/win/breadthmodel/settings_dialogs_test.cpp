@@ -511,4 +511,36 @@ TEST_F(BreadthMainDialogsTest, VeltrSettingsOkHandsTheNewSpreadToTheFeed) {
     EXPECT_EQ(app_->main().engine.settings.spreadThreshold, 150);
 }
 
+TEST_F(BreadthMainDialogsTest, VeltrRecalcAndCancelRecomputeTheLoadedModelsWithTheirSettings) {
+    BreadthMainWindow& w = app_->main();
+    BreadthFeed& feed = app_->feed();
+    auto weight = [&] {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        return w.records.model[0].weight[60];
+    };
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        for (ModelRecord& m : w.records.model) {
+            for (int i = 0; i < m.barCount; ++i) {
+                m.inputA[i] = 1000.0 + 40.0 * (i % 7);
+                m.inputB[i] = 900.0 + 30.0 * (i % 5);
+            }
+        }
+    }
+    feed.adLoaded = 1;
+    DialogDriver driver;
+    driver.Expect("VELTR Settings", [&](Dialog& d) {
+        d.SetItemText(IDC_MCLN_SPREAD, "150");
+        d.Click(IDC_MCLN_RECALC);
+        EXPECT_NE(weight(), 0.0);
+        EXPECT_EQ(w.engine.settings.spreadThreshold, 150);
+        d.Click(IDCANCEL);
+    });
+    SendMessageA(main_, WM_COMMAND, IDM_B_VELTR_SETTINGS, 0);
+    EXPECT_EQ(w.settings.spreadRequired, 75);
+    EXPECT_EQ(w.engine.settings.spreadThreshold, 75);
+    std::lock_guard<std::mutex> lock(feed.recordLock);
+    EXPECT_EQ(feed.model.spreadThreshold, 75);
+}
+
 }  // namespace
