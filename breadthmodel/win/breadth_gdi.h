@@ -25,6 +25,22 @@ public:
     void RecreateDashPens() {
         TablePalette::RecreateDashPens(settings_, settings_.penStyle, BreadthPenWidths(settings_, false));
     }
+    // One colour's objects after its Set button.
+    void RecreateColour(const PaletteColour<BreadthSettings>& colour, bool colourDialogOpen) {
+        TablePalette::RecreateColourObjects(colour, settings_, settings_.penStyle,
+                                            BreadthPenWidths(settings_, colourDialogOpen));
+    }
+    // The price-bar and volume pens at the widths set now.
+    void RecreateWidthPens() {
+        const PaletteTable<BreadthSettings>& t = table();
+        const PenWidths widths = BreadthPenWidths(settings_, false);
+        for (size_t c = 0; c < t.colourCount; ++c) {
+            for (const PalettePen& p : t.colours[c].pens) {
+                if (p.pen == kNoPaletteObject || p.width == PenWidthSource::kOnePixel) continue;
+                SetPen(p.pen, PalettePenMake(p, settings_.*t.colours[c].setting, settings_.penStyle, widths));
+            }
+        }
+    }
     void CreateFonts() { fonts.Create(settings_.axisFontHeight, settings_.dataBoxFontSize, watched()); }
 
     HPEN pen(BreadthPen p) const { return TablePalette::pen(p); }

@@ -337,6 +337,21 @@ void BreadthMainWindow::HandleCommand(int code) {
     case IDM_B_LEVEL2_MARKERS:
         Toggle(&settings.level2MarkersOn, IDM_B_LEVEL2_MARKERS);
         return;
+    case IDM_B_NUM_BARS:
+        NumBarsDialog();
+        return;
+    case IDM_B_COLORS:
+        ColorsDialog();
+        return;
+    case IDM_B_PARAMETERS:
+        ParametersDialog();
+        return;
+    case IDM_B_VELTR_SETTINGS:
+        VeltrSettingsDialog();
+        return;
+    case IDM_B_LEGEND_POSITION:
+        LegendPositionDialog();
+        return;
     case IDM_B_SAVE_DEFAULT:
         WriteBreadthSettings(baseFolder, settings);
         return;

@@ -151,6 +151,7 @@ private:
     void ColorsDialog();
     void ParametersDialog();
     void VeltrSettingsDialog();
+    void LegendPositionDialog();
     void RunBackSignals();
     // Steps the engine on the newest bar (under the record lock), its lines
     // and sounds going out after.

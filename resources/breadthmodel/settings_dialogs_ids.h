@@ -23,18 +23,10 @@
 #define IDC_MCLN_RECALC 1035
 
 /* DAYDIALOG "Data Points to View" */
-#define IDC_VDAY_BARS 1003
-#define IDC_VDAY_500 1005
-#define IDC_VDAY_300 1006
-#define IDC_VDAY_250 1007
-#define IDC_VDAY_125 1008
+#include "shared/day_dialog_ids.h"
 
-/* SYSTEMSETDIALOG "System Settings" */
-#define IDC_VSYSSET_SAVE 3
-#define IDC_VSYSSET_SEGMENTS 1008
-#define IDC_VSYSSET_SEGMENTS_SPIN 1009
-#define IDC_VSYSSET_ABSOLUTE 1105
-#define IDC_VSYSSET_SEGMENTS_LABEL 41092
+/* SYSTEMSETDIALOG "System Settings": the volume-on-price part only */
+#include "shared/system_set_ids.h"
 
 /* COLORDIALOG "Color Settings": the colours' Set buttons */
 #define IDC_VCOLOR_GRAPH_BACK 1001

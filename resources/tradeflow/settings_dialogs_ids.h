@@ -3,23 +3,16 @@
 #ifndef PVLK_SETTINGS_DIALOGS_IDS_H
 #define PVLK_SETTINGS_DIALOGS_IDS_H
 
-/* SYSTEMSETDIALOG "System Settings" */
-#define IDC_SYSSET_SAVE 3
-#define IDC_SYSSET_SEGMENTS 1008
-#define IDC_SYSSET_SEGMENTS_SPIN 1009
+/* SYSTEMSETDIALOG "System Settings": its volume-on-price part, then the
+   cut-offs */
+#include "shared/system_set_ids.h"
 #define IDC_SYSSET_CHART_CUTOFF 1024
 #define IDC_SYSSET_CHART_SPIN 1025
 #define IDC_SYSSET_BURST_CUTOFF 1026
 #define IDC_SYSSET_BURST_SPIN 1027
-#define IDC_SYSSET_ABSOLUTE 1105
-#define IDC_SYSSET_SEGMENTS_LABEL 41092
 
 /* DAYDIALOG "Data Points to View" */
-#define IDC_DAY_BARS 1003
-#define IDC_DAY_500 1005
-#define IDC_DAY_300 1006
-#define IDC_DAY_250 1007
-#define IDC_DAY_125 1008
+#include "shared/day_dialog_ids.h"
 
 /* COLORDIALOG "Color Settings": the colours' Set buttons */
 #define IDC_COLOR_GRAPH_BACK 1001

@@ -38,20 +38,6 @@ bool SpinMcln(const MclnField& f, int code, S* s) {
 constexpr int kLineUp = 0;
 constexpr int kLineDown = 1;
 
-// Fills model 0 and 1 with inputs so that the passes have something to compute.
-void LoadInputs(BreadthFeedFixture& f) {
-    for (ModelRecord& m : f.records.model) {
-        for (int i = 0; i < m.barCount; ++i) {
-            m.inputA[i] = 1000.0 + 40.0 * (i % 7);
-            m.inputB[i] = 900.0 + 30.0 * (i % 5);
-            m.year[i] = 2025;
-            m.month[i] = 3;
-            m.day[i] = 1 + i / 10;
-        }
-    }
-    f.feed.adLoaded = 1;
-}
-
 }  // namespace
 
 TEST(MclnDialog, EditsAcceptTheirTypedRangeAndStepsStayInsideTheSpinRange) {
@@ -136,7 +122,7 @@ TEST(MclnDialog, RecalcBeforeAnyLoadLeavesTheRecordsAndAfterItComputesBothModels
     none.adLoaded = 1;
     EXPECT_FALSE(RecomputeModelsNow(none, s));  // no records at all
 
-    LoadInputs(f);
+    f.LoadModelInputs();
     ASSERT_TRUE(RecomputeModelsNow(f.feed, s));
     // The same as the passes run by hand with the same settings.
     BreadthRecords expected;

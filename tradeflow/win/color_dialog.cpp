@@ -1,7 +1,6 @@
 #include "color_dialog.h"
 
-#include "base_window.h"
-#include "color_chooser.h"
+#include "colour_dialog_frame.h"
 #include "dialog_fields.h"
 #include "palette.h"
 #include "settings.h"
@@ -45,128 +44,53 @@ constexpr ColourButton kButtons[] = {
     {IDC_COLOR_BURST_CAPPER, PaletteColour::BurstCapper, false},
 };
 
-// Swatches: 20 x 10 client pixels, beside their buttons: at x 155 in the
-// left column and 345 in the right one, or just right of the button where
-// the dialog font's metrics put the button past that.
-constexpr int kSwatchLeftX = 155;
-constexpr int kSwatchRightX = 345;
-constexpr int kSwatchGap = 6;
-constexpr int kSwatchWidth = 20;
-constexpr int kSwatchHeight = 10;
+// Swatches beside their buttons: at x 155 in the left column and 345 in the
+// right one, or just right of the button where the dialog font's metrics put
+// the button past that.
+constexpr ColourDialogLayout kLayout = {{IDC_COLOR_SOLID, IDC_COLOR_DASH, IDC_COLOR_DOT}, IDC_COLOR_FLAT, 155, 345};
 
-constexpr int kPenStyleRadios[3] = {IDC_COLOR_SOLID, IDC_COLOR_DASH, IDC_COLOR_DOT};  // by style 0, 1, 2
-
-const ColourButton* ButtonOf(int id) {
-    for (const ColourButton& b : kButtons) {
-        if (b.id == id) return &b;
-    }
-    return nullptr;
-}
-
-// COLORDIALOG: every change takes effect at once in the settings and the
-// palette; "Cancel" puts back what the dialog kept at opening.
-class ColorDialog : public BaseDialog<ColorDialog> {
+// COLORDIALOG on the shared frame: every change takes effect at once in the
+// settings and the palette; "Cancel" puts back what the dialog kept at
+// opening.
+class ColorDialogHost : public ColourDialogHost {
 public:
-    ColorDialog(TradeflowSettings& settings, TradeflowPalette& palette, SettingsDialogHooks& hooks)
+    ColorDialogHost(TradeflowSettings& settings, TradeflowPalette& palette, SettingsDialogHooks& hooks)
         : settings_(settings), palette_(palette), hooks_(hooks) {}
 
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) {
-        switch (message) {
-        case WM_INITDIALOG:
-            kept_ = TakeColorDialogSnapshot(settings_);
-            SetDlgItemIntFmt(dialog(), IDC_COLOR_FONT_SIZE, settings_.dataBoxFontSize, "%d");
-            CheckPenStyle(settings_.penStyle);
-            CheckDlgButton(dialog(), IDC_COLOR_FLAT, settings_.dataBoxFlat ? BST_CHECKED : BST_UNCHECKED);
-            return TRUE;
-        case WM_PAINT:
-            PaintSwatches();
-            return TRUE;
-        case WM_COMMAND:
-            if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-            return OnClick(LOWORD(wParam));
-        default:
-            return FALSE;
-        }
-    }
+    int ButtonCount() const override { return int(sizeof kButtons / sizeof kButtons[0]); }
+    ColourDialogButton Button(int i) const override { return {kButtons[i].id, kButtons[i].strip}; }
+    uint32_t* Colour(int i) override { return PaletteColourSetting(settings_, kButtons[i].colour); }
+    void RecreateColour(int i) override { palette_.RecreateColourObjects(kButtons[i].colour); }
+    HBRUSH SwatchBrush(int i) override { return palette_.SwatchBrush(kButtons[i].colour); }
+    int32_t* PenStyle() override { return &settings_.penStyle; }
+    uint8_t* Flat() override { return &settings_.dataBoxFlat; }
+    void RecreateDashPens() override { palette_.RecreateDashPens(); }
+    void RepaintChart() override { hooks_.RepaintChart(); }
+    void RepaintStrip() override { hooks_.RepaintStrip(); }
 
-private:
-    void PaintSwatches() {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dialog(), &ps);
-        for (const ColourButton& b : kButtons) {
-            RECT swatch;
-            HBRUSH brush = palette_.SwatchBrush(b.colour);
-            if (brush != nullptr && ColorSwatchRect(dialog(), b.id, &swatch)) FillRect(dc, &swatch, brush);
-        }
-        EndPaint(dialog(), &ps);
+    void Begin(HWND dialog) override {
+        kept_ = TakeColorDialogSnapshot(settings_);
+        SetDlgItemIntFmt(dialog, IDC_COLOR_FONT_SIZE, settings_.dataBoxFontSize, "%d");
     }
-
-    void CheckPenStyle(int32_t style) {
-        for (int s = 0; s < 3; ++s) {
-            CheckDlgButton(dialog(), kPenStyleRadios[s], s == style ? BST_CHECKED : BST_UNCHECKED);
-        }
+    void Ok(HWND dialog) override {
+        int size = settings_.dataBoxFontSize;
+        GetDlgItemIntRange(dialog, IDC_COLOR_FONT_SIZE, &size, kMinDataBoxFontSize, DataBoxFontSizeMax(settings_),
+                           kDataBoxFontFieldChars);
+        settings_.dataBoxFontSize = size;
     }
-
-    void OnSetButton(const ColourButton& button) {
-        PickColor(dialog(), PaletteColourSetting(settings_, button.colour));
-        // Made again whatever the chooser answered: a cancelled choice gives the
-        // same colour.
-        palette_.RecreateColourObjects(button.colour);
-        RECT swatch;
-        if (ColorSwatchRect(dialog(), button.id, &swatch)) InvalidateRect(dialog(), &swatch, FALSE);
-        if (button.strip) {
-            hooks_.RepaintStrip();
-        } else {
-            hooks_.RepaintChart();
-        }
+    void Cancel() override {
+        RestoreColorDialogSnapshot(kept_, &settings_);
+        palette_.CreatePensAndBrushes();  // deletes the palette, then builds it anew
+        hooks_.RepaintChart();
+        hooks_.RepaintStrip();
     }
-
-    void OnPenStyle(int32_t style) {
-        settings_.penStyle = style;
-        CheckPenStyle(style);
-        palette_.RecreateDashPens();
+    // The data-box font is made again with the size now set.
+    void AfterOk() override {
+        palette_.RecreateDataBoxFont();
         hooks_.RepaintChart();
     }
 
-    INT_PTR OnClick(int id) {
-        if (const ColourButton* button = ButtonOf(id)) {
-            OnSetButton(*button);
-            return TRUE;
-        }
-        switch (id) {
-        case IDC_COLOR_SOLID:
-            OnPenStyle(0);
-            return TRUE;
-        case IDC_COLOR_DASH:
-            OnPenStyle(1);
-            return TRUE;
-        case IDC_COLOR_DOT:
-            OnPenStyle(2);
-            return TRUE;
-        case IDC_COLOR_FLAT:
-            settings_.dataBoxFlat = settings_.dataBoxFlat ? 0 : 1;
-            CheckDlgButton(dialog(), IDC_COLOR_FLAT, settings_.dataBoxFlat ? BST_CHECKED : BST_UNCHECKED);
-            return TRUE;
-        case IDOK: {
-            int size = settings_.dataBoxFontSize;
-            GetDlgItemIntRange(dialog(), IDC_COLOR_FONT_SIZE, &size, kMinDataBoxFontSize, DataBoxFontSizeMax(settings_),
-                               kDataBoxFontFieldChars);
-            settings_.dataBoxFontSize = size;
-            EndDialog(dialog(), 1);
-            return TRUE;
-        }
-        case IDCANCEL:
-            RestoreColorDialogSnapshot(kept_, &settings_);
-            palette_.CreatePensAndBrushes();  // deletes the palette, then builds it anew
-            hooks_.RepaintChart();
-            hooks_.RepaintStrip();
-            EndDialog(dialog(), 0);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    }
-
+private:
     TradeflowSettings& settings_;
     TradeflowPalette& palette_;
     SettingsDialogHooks& hooks_;
@@ -176,27 +100,11 @@ private:
 }  // namespace
 
 bool ColorSwatchRect(HWND dialog, int buttonId, RECT* swatch) {
-    HWND button = GetDlgItem(dialog, buttonId);
-    if (button == nullptr || swatch == nullptr) return false;
-    RECT r;
-    GetWindowRect(button, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    RECT client;
-    GetClientRect(dialog, &client);
-    const int column = r.left < client.right / 2 ? kSwatchLeftX : kSwatchRightX;
-    const int x = column > r.right + kSwatchGap ? column : r.right + kSwatchGap;
-    const int y = r.top + (r.bottom - r.top - kSwatchHeight) / 2;
-    *swatch = RECT{x, y, x + kSwatchWidth, y + kSwatchHeight};
-    return true;
+    return ColourSwatchRect(dialog, buttonId, kLayout, swatch);
 }
 
 INT_PTR RunColorDialog(HINSTANCE instance, HWND owner, TradeflowSettings& settings, TradeflowPalette& palette,
                        SettingsDialogHooks& hooks) {
-    ColorDialog dialog(settings, palette, hooks);
-    const INT_PTR result = dialog.Run(instance, "COLORDIALOG", owner);
-    if (result == 1) {
-        palette.RecreateDataBoxFont();
-        hooks.RepaintChart();
-    }
-    return result;
+    ColorDialogHost host(settings, palette, hooks);
+    return RunColourDialogFrame(instance, owner, kLayout, host);
 }

@@ -1,0 +1,56 @@
+// The main window's settings dialogs: what each menu command opens and what
+// the main window does with the result.
+#include <mutex>
+
+#include "breadth_dialogs.h"
+#include "breadth_main_window.h"
+#include "breadth_settings_dialogs.h"
+#include "command_codes.h"
+
+namespace {
+
+class MainWindowHooks : public BreadthDialogHooks {
+public:
+    explicit MainWindowHooks(BreadthMainWindow& main) : main_(main) {}
+    void RepaintChart() override { main_.RepaintChart(); }
+    void RepaintStrip() override { main_.RepaintStrip(); }
+    void ModelSettingsChanged(bool recomputed) override {
+        main_.PublishModelSettings();
+        if (recomputed) SendMessageA(main_.window(), WM_COMMAND, CMD_RECOMPUTE, 0);
+    }
+
+private:
+    BreadthMainWindow& main_;
+};
+
+}  // namespace
+
+void BreadthMainWindow::NumBarsDialog() {
+    MainWindowHooks hooks(*this);
+    int held = 0;
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        held = records.barCount;
+    }
+    RunBreadthDayDialog(instance, window(), settings, chartView, held, hooks);
+}
+
+void BreadthMainWindow::ColorsDialog() {
+    MainWindowHooks hooks(*this);
+    RunBreadthColourDialog(instance, window(), settings, gdi, hooks);
+}
+
+void BreadthMainWindow::ParametersDialog() {
+    if (RunBreadthSystemSetDialog(instance, window(), settings, baseFolder) == 1)
+        SendMessageA(window(), WM_COMMAND, CMD_SETS_LOADED, 0);
+}
+
+void BreadthMainWindow::VeltrSettingsDialog() {
+    MainWindowHooks hooks(*this);
+    if (RunMclnDialog(instance, window(), settings, feed, hooks) != 1) return;
+    // The models follow the settings the dialog left, once the advance and
+    // decline sets are loaded.
+    hooks.ModelSettingsChanged(RecomputeModelsNow(feed, settings));
+}
+
+void BreadthMainWindow::LegendPositionDialog() { RunLegendPositionDialog(instance, window(), settings); }
