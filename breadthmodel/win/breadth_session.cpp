@@ -7,7 +7,8 @@
 #include "breadth_history.h"
 #include "live_trades.h"
 
-BreadthSession::BreadthSession(BreadthFeed& feed) : feed_(feed), link_(feed.session, *this) {
+BreadthSession::BreadthSession(BreadthFeed& feed)
+    : feed_(feed), windows_(feed.session), link_(feed.session, *this) {
     feed_.notifier = this;
     feed_.debugLog = &debugLog_;
     ConfigureBreadthDebugLog(&debugLog_, feed_.workingInterval.load());
@@ -20,32 +21,13 @@ BreadthSession::~BreadthSession() {
 }
 
 void BreadthSession::SetWindows(HWND mainWindow, HWND strip) {
-    mainWindow_ = mainWindow;
-    strip_ = strip;
+    windows_.Set(mainWindow, strip);
     link_.SetMainWindow(mainWindow);
 }
 
-void BreadthSession::Send(CommandTarget target, int command) {
-    HWND to = nullptr;
-    switch (target) {
-    case CommandTarget::kNotifyWindow:
-        to = reinterpret_cast<HWND>(feed_.session.notifyWindow.load());
-        break;
-    case CommandTarget::kMainWindow:
-        to = mainWindow_;
-        break;
-    case CommandTarget::kStrip:
-        to = strip_;
-        break;
-    }
-    if (to != nullptr) SendMessageA(to, WM_COMMAND, WPARAM(command), 0);
-}
+void BreadthSession::Send(CommandTarget target, int command) { windows_.Send(target, command); }
 
-void BreadthSession::SetStatusText(const char* text) {
-    std::snprintf(statusText_, sizeof statusText_, "%s", text ? text : "");
-    HWND strip = strip_;
-    if (strip != nullptr) SendMessageA(strip, WM_COMMAND, CMD_STRIP_STATUS, 0);
-}
+void BreadthSession::SetStatusText(const char* text) { windows_.SetStatusText(text); }
 
 void BreadthSession::Trace(const char* text) { DebugLog(&debugLog_, text); }
 
@@ -56,7 +38,7 @@ void BreadthSession::Connected() { link_.ArmMainTimer(TIMER_HEARTBEAT, kHeartbea
 // The heartbeat stops at every log-off, connected or not (log-off runs on the
 // user-interface thread).
 void BreadthSession::LogOutStarting() {
-    if (HWND main = mainWindow_) KillTimer(main, TIMER_HEARTBEAT);
+    if (HWND main = windows_.MainWindow()) KillTimer(main, TIMER_HEARTBEAT);
 }
 
 void BreadthSession::DropInterestOnLogOut() { KillSymbolInterestFULL(); }
@@ -64,7 +46,7 @@ void BreadthSession::DropInterestOnLogOut() { KillSymbolInterestFULL(); }
 bool BreadthSession::BarData(int code, void* data) {
     const BarDataResult r = HandleBarDataEvent(&feed_, code, data);
     if (r.reloadBursts) {
-        if (HWND main = mainWindow_) PostMessageA(main, WM_RELOAD_BURSTS, 0, 0);
+        if (HWND main = windows_.MainWindow()) PostMessageA(main, WM_RELOAD_BURSTS, 0, 0);
     }
     return r.disposition == BarDataDisposition::kRelease;
 }

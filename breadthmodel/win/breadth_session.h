@@ -14,6 +14,7 @@
 #include "command_codes.h"
 #include "debug_log.h"
 #include "feed_link.h"
+#include "feed_windows.h"
 #include "record_section.h"
 
 constexpr const char* kBreadthApplicationId = "SKVVL1";
@@ -64,7 +65,7 @@ public:
 
     // The last status text, also sent to the strip with CMD_STRIP_STATUS.
     void SetStatusText(const char* text) override;
-    const char* StatusText() const { return statusText_; }
+    const char* StatusText() const { return windows_.StatusText(); }
 
     bool LogIn(HWND notifyWindow) { return link_.LogIn(notifyWindow); }
     bool LogOut() { return link_.LogOut(); }
@@ -112,9 +113,8 @@ private:
     void PollHistory();
 
     BreadthFeed& feed_;
+    // Declared before the link, so it outlives any callback the link still runs.
+    FeedWindows windows_;
     FeedLink link_;
     DebugLogState debugLog_;
-    std::atomic<HWND> mainWindow_{nullptr};
-    std::atomic<HWND> strip_{nullptr};
-    char statusText_[256] = {};
 };

@@ -7,43 +7,27 @@
 #include "interval_code.h"
 #include "live_update.h"
 
-TradeflowSession::TradeflowSession(TradeFlowFeed& feed) : feed_(feed), link_(feed.session, *this) {
+TradeflowSession::TradeflowSession(TradeFlowFeed& feed)
+    : feed_(feed), windows_(feed.session), link_(feed.session, *this) {
     feed_.notifier = this;
     feed_.debugLog = &debugLog_;
 }
 
 TradeflowSession::~TradeflowSession() {
+    // No callback may reach the session while it is taken apart.
+    link_.Detach();
     feed_.notifier = nullptr;
     feed_.debugLog = nullptr;
 }
 
 void TradeflowSession::SetWindows(HWND mainWindow, HWND strip) {
-    mainWindow_ = mainWindow;
-    strip_ = strip;
+    windows_.Set(mainWindow, strip);
     link_.SetMainWindow(mainWindow);
 }
 
-void TradeflowSession::Send(CommandTarget target, int command) {
-    HWND to = nullptr;
-    switch (target) {
-    case CommandTarget::kNotifyWindow:
-        to = reinterpret_cast<HWND>(feed_.session.notifyWindow.load());
-        break;
-    case CommandTarget::kMainWindow:
-        to = mainWindow_;
-        break;
-    case CommandTarget::kStrip:
-        to = strip_;
-        break;
-    }
-    if (to != nullptr) SendMessageA(to, WM_COMMAND, WPARAM(command), 0);
-}
+void TradeflowSession::Send(CommandTarget target, int command) { windows_.Send(target, command); }
 
-void TradeflowSession::SetStatusText(const char* text) {
-    std::snprintf(statusText_, sizeof statusText_, "%s", text ? text : "");
-    HWND strip = strip_;
-    if (strip != nullptr) SendMessageA(strip, WM_COMMAND, CMD_STRIP_STATUS, 0);
-}
+void TradeflowSession::SetStatusText(const char* text) { windows_.SetStatusText(text); }
 
 void TradeflowSession::Trace(const char* text) { DebugLog(&debugLog_, text); }
 

@@ -13,6 +13,7 @@
 #include "debug_log.h"
 #include "feed_effects.h"
 #include "feed_link.h"
+#include "feed_windows.h"
 #include "feed_state.h"
 
 constexpr const char* kTradeFlowApplicationId = "SKVSB1";
@@ -45,7 +46,7 @@ public:
 
     // The last status text, also sent to the strip with CMD_STRIP_STATUS.
     void SetStatusText(const char* text) override;
-    const char* StatusText() const { return statusText_; }
+    const char* StatusText() const { return windows_.StatusText(); }
 
     bool LogIn(HWND notifyWindow) { return link_.LogIn(notifyWindow); }
     bool LogOut() { return link_.LogOut(); }
@@ -80,11 +81,10 @@ private:
     void PollHistory();
 
     TradeFlowFeed& feed_;
+    // Declared before the link, so it outlives any callback the link still runs.
+    FeedWindows windows_;
     FeedLink link_;
     ChartSymbols symbols_;
     DebugLogState debugLog_;
-    std::atomic<HWND> mainWindow_{nullptr};
-    std::atomic<HWND> strip_{nullptr};
-    char statusText_[256] = {};
     std::atomic<int> historyFailures_{0};
 };
