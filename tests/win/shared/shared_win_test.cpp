@@ -19,6 +19,7 @@
 
 #include "dialog_fields.h"
 #include "gdi_objects.h"
+#include "message_wait.h"
 #include "offscreen_bitmap.h"
 #include "window_placement.h"
 
@@ -421,3 +422,66 @@ TEST(WindowPosition, SavedPlacementComesBackAndShortFilesChangeNothing) {
 }
 
 }  // namespace
+
+// A feed thread blocked in SendMessage to a window of the waiting thread gets
+// its answer inside the wait; a posted message waits for the message loop.
+namespace {
+constexpr UINT kSentByFeed = WM_APP + 101;
+constexpr UINT kPostedByFeed = WM_APP + 102;
+struct WaitProbe {
+    int sent = 0;
+    int posted = 0;
+};
+LRESULT CALLBACK WaitProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* probe = reinterpret_cast<WaitProbe*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (probe != nullptr && msg == kSentByFeed) return ++probe->sent;
+    if (probe != nullptr && msg == kPostedByFeed) return ++probe->posted;
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+}  // namespace
+
+TEST(MessageWait, SendsFromAnotherThreadRunInsideTheWaitPostsStayQueued) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = WaitProbeProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "PvlkWaitProbe";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowA("PvlkWaitProbe", "", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    WaitProbe probe;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&probe));
+
+    struct Feed {
+        HWND window;
+        LRESULT answer = 0;
+        HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    } feed{window};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* f = static_cast<Feed*>(p);
+            PostMessageA(f->window, kPostedByFeed, 0, 0);
+            f->answer = SendMessageA(f->window, kSentByFeed, 0, 0);  // blocks until the UI thread answers
+            SetEvent(f->done);
+            return 0;
+        },
+        &feed, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+
+    // Each wait lets sends through; the feed thread's send ends within the deadline.
+    for (DWORD start = GetTickCount(); WaitForSingleObject(feed.done, 0) != WAIT_OBJECT_0 && GetTickCount() - start < 10000;)
+        WaitLettingSendsThrough(20);
+    EXPECT_EQ(WaitForSingleObject(feed.done, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(feed.answer, 1);
+    EXPECT_EQ(probe.sent, 1);
+    EXPECT_EQ(probe.posted, 0);  // still queued
+
+    MSG msg;
+    while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(probe.posted, 1);
+
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    CloseHandle(feed.done);
+    DestroyWindow(window);
+}
