@@ -64,7 +64,8 @@ pvlk_x_resources() {
 # The programs ask for Arial; the prefix draws it with Liberation Sans, which
 # has Arial's metrics (fonts-liberation), whatever fontconfig would pick, so
 # fixed-size fields hold their texts as on Windows. Marlett, which draws the
-# title-bar buttons, comes from fonts-wine in Wine's own font folder.
+# title-bar buttons, comes from fonts-wine; this Wine does not look in the
+# package's font folder, so the prefix gets its own copy in C:\windows\Fonts.
 # When it had to start Wine it waits for the prefix's server to end: Wine makes
 # sockets in its server, so the server must start in the network namespace of
 # the programs that use it.
@@ -82,8 +83,14 @@ pvlk_wine_prefix() {
     "$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
     started=1
   fi
-  [ -e /usr/share/wine/fonts/marlett.ttf ] ||
-    echo "warning: Wine's Marlett font is missing (install fonts-wine); title-bar buttons show letters" >&2
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ ! -e "$fonts/marlett.ttf" ]; then
+    if [ -e /usr/share/wine/fonts/marlett.ttf ]; then
+      mkdir -p "$fonts" && cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+    else
+      echo "warning: Wine's Marlett font is missing (install fonts-wine); title-bar buttons show letters" >&2
+    fi
+  fi
   [ $started = 0 ] || "$WINESERVER" -w
 }
 
