@@ -208,8 +208,34 @@ void DateLabels(const BarSeries& r, const AxisWalk& w, bool withoutYear, std::ve
 
 }  // namespace
 
+namespace {
+
+// Leaves out, left to right, each label that starts (tick or text) less than
+// two blanks after the end of the last kept label's text.
+void DropCrowdedTimeLabels(std::vector<TimeLabel>* labels, const AxisTextWidth& textWidth) {
+    if (labels == nullptr || !textWidth) return;
+    const int gap = 2 * textWidth(" ");
+    bool haveText = false;
+    long long textEnd = 0;  // the right end of the last kept text
+    std::vector<TimeLabel> kept;
+    kept.reserve(labels->size());
+    for (const TimeLabel& l : *labels) {
+        const long long start = l.tickX < l.textX ? l.tickX : l.textX;
+        if (haveText && start < textEnd + gap) continue;
+        kept.push_back(l);
+        if (l.text[0] != '\0') {
+            haveText = true;
+            textEnd = static_cast<long long>(l.textX) + textWidth(l.text);
+        }
+    }
+    labels->swap(kept);
+}
+
+}  // namespace
+
 std::vector<TimeLabel> TimeAxisLabels(const BarSeries& r, VisibleBars bars, int barsShown, float p, int rightMargin,
-                                      const char* intervalCode, const TimeAxisStyle& style) {
+                                      const char* intervalCode, const TimeAxisStyle& style,
+                                      const AxisTextWidth& textWidth) {
     std::vector<TimeLabel> labels;
     if (bars.empty() || !HasTimes(r)) return labels;
     AxisWalk w;
@@ -232,6 +258,7 @@ std::vector<TimeLabel> TimeAxisLabels(const BarSeries& r, VisibleBars bars, int 
         DateLabels(r, w, style.shortDatesCode != nullptr && CodeIs(intervalCode, style.shortDatesCode), &labels);
         break;
     }
+    DropCrowdedTimeLabels(&labels, textWidth);
     return labels;
 }
 

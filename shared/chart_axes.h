@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "chart_geometry.h"
@@ -66,11 +67,19 @@ struct TimeAxisStyle {
     const char* shortDatesCode = nullptr;
 };
 
+// The width in pixels of a text drawn in the axis font.
+using AxisTextWidth = std::function<int(const char* text)>;
+
 // The labels of the time axis over bars max(first, 1) .. last, the walk's
 // column starting at p - right margin x p. Bar indexes never leave the record.
+// With a text width, a label whose tick or text would start less than two
+// blanks after the end of the last kept text is left out, so crowded charts
+// (many bars, a narrow window, a 16:00 bar close to the next session's first
+// label) never draw texts over each other.
 std::vector<TimeLabel> TimeAxisLabels(const BarSeries& series, VisibleBars bars, int barsShown, float pixelsPerBar,
                                       int rightMargin, const char* intervalCode,
-                                      const TimeAxisStyle& style = TimeAxisStyle());
+                                      const TimeAxisStyle& style = TimeAxisStyle(),
+                                      const AxisTextWidth& textWidth = AxisTextWidth());
 
 // Three-, two- and one-letter month names; null outside 1 .. 12.
 const char* MonthName(int month, int letters);

@@ -9,6 +9,7 @@ PACKAGES=(
   cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 xvfb xauth imagemagick x11-utils
+  fonts-liberation fonts-wine
   libstb-dev python3 python3-aiosmtpd dpkg-dev nasm
   clang libclang-rt-dev
 )

@@ -171,14 +171,20 @@ void DrawTimeAxis(const PricePaneContext& c, VisibleBars bars, int clientWidth, 
     const int b = plotHeight + 2 * topMargin;  // the bottom of the client area
     const int h = c.axisFontHeight;
     const float p = PixelsPerBar(clientWidth, axisWidth, c.barsShown);
-    const std::vector<TimeLabel> labels = TimeAxisLabels(c.bars, bars, c.barsShown, p, c.rightMargin, c.intervalCode, c.timeAxis);
     SetBkColor(dc, c.backgroundColour);
     SelectedObject font(dc, c.axisFont);
+    // Labels are spaced by their widths in the axis font, so it is selected first.
+    const AxisTextWidth width = [dc](const char* text) {
+        SIZE size{};
+        if (!GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size)) return 0;
+        return static_cast<int>(size.cx);
+    };
+    const std::vector<TimeLabel> labels =
+        TimeAxisLabels(c.bars, bars, c.barsShown, p, c.rightMargin, c.intervalCode, c.timeAxis, width);
     SelectedObject pen(dc, c.pens.timeAxis);
     DrawLine(dc, 1, b - h - 2, clientWidth, b - h - 2);
     DrawLine(dc, 1, b - 1, clientWidth, b - 1);
     SetTextColor(dc, c.timeTextColour);
-    // Tick, then text, label by label: a long text may reach the next tick.
     for (const TimeLabel& l : labels) {
         DrawLine(dc, l.tickX, b - h - 2, l.tickX, b - 1);
         if (l.text[0] != '\0') TextOutA(dc, l.textX, b - h - 1, l.text, static_cast<int>(std::strlen(l.text)));

@@ -1,6 +1,7 @@
 // Price scale, axes, separators and flow-pane scales of the chart window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -268,6 +269,90 @@ TEST(TimeAxis, FiveMinuteDatesWithTheTickOneBarLeft) {
     const float col = 8.0f + 49 * 8.0f;  // bar 50
     EXPECT_EQ(labels[0].textX, ClampPixel(col + 1));
     EXPECT_EQ(labels[0].tickX, ClampPixel(col) - 8);
+}
+
+// Measured labels never run into each other: each kept label starts at least
+// two blanks after the text before it, and every label left out was crowded
+// by a kept one (nothing is dropped that had room).
+TEST(TimeAxis, CrowdedLabelsAreLeftOut) {
+    // Axis-font-like widths: 6 px a character, 3 px a blank.
+    const AxisTextWidth width = [](const char* text) {
+        int w = 0;
+        for (const char* c = text; *c != '\0'; ++c) w += *c == ' ' ? 3 : 6;
+        return w;
+    };
+    const int gap = 2 * width(" ");
+    struct Case {
+        const char* name;
+        const char* interval;
+        int bars;
+        int step;  // minutes a bar
+        int clientWidth;
+        size_t minKept;
+        bool crowded;    // some labels must go
+        bool afterClose;  // 15:31 .. 16:00, then the next session from 09:31
+    } cases[] = {
+        {"15 M dates over 48 days", "15", 1250, 15, 900, 5, true, false},
+        {"1 M, 1250 bars", "1", 1250, 1, 900, 5, true, false},
+        {"5 M in a narrow window", "5", 400, 5, 300, 2, true, false},
+        {"16:00 then the next session", "1", 120, 1, 340, 2, true, true},
+        {"15 M with room", "15", 130, 15, 900, 4, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRecord t(c.bars);
+        // Sessions 09:30 .. 16:00 (bar-end times), one trading day after another.
+        const int perDay = 390 / c.step;
+        for (int i = 0; i < c.bars; ++i) {
+            const int day = i / perDay;
+            const int end = 9 * 60 + 30 + (i % perDay + 1) * c.step;
+            t.Time(i, 2026, 10 + day / 28, 1 + day % 28, end / 60, end % 60);
+        }
+        if (c.afterClose) {
+            t.Minutes(0, 30, 4, 15, 31, 1);
+            t.Minutes(30, 90, 5, 9, 31, 1);
+        }
+        const VisibleBars all{0, c.bars - 1};
+        const float p = PixelsPerBar(c.clientWidth, 100, c.bars);
+        const std::vector<TimeLabel> unmeasured = TimeAxisLabels(BarSeriesOf(t.r), all, c.bars, p, 0, c.interval);
+        const std::vector<TimeLabel> kept =
+            TimeAxisLabels(BarSeriesOf(t.r), all, c.bars, p, 0, c.interval, TimeAxisStyle(), width);
+        ASSERT_GE(kept.size(), c.minKept);
+        EXPECT_STREQ(kept[0].text, unmeasured[0].text);
+        EXPECT_EQ(kept.size() < unmeasured.size(), c.crowded) << kept.size() << " of " << unmeasured.size();
+        for (size_t k = 1; k < kept.size(); ++k) {
+            const int end = kept[k - 1].textX + width(kept[k - 1].text);
+            EXPECT_GE(std::min(kept[k].tickX, kept[k].textX), end + gap)
+                << kept[k - 1].text << " then " << kept[k].text;
+        }
+        // Every label left out starts within the gap after a kept text.
+        size_t next = 0;
+        int lastEnd = -1000000;
+        for (const TimeLabel& l : unmeasured) {
+            if (next < kept.size() && kept[next].tickX == l.tickX && std::string(kept[next].text) == l.text) {
+                lastEnd = kept[next].textX + width(kept[next].text);
+                ++next;
+                continue;
+            }
+            EXPECT_LT(std::min(l.tickX, l.textX), lastEnd + gap) << l.text << " had room";
+        }
+        EXPECT_EQ(next, kept.size());
+    }
+    // After the close the walk jumps 15 bars: "16:00" stays, the next
+    // session's label that would touch it goes.
+    TestRecord t(120);
+    t.Minutes(0, 30, 4, 15, 31, 1);
+    t.Minutes(30, 90, 5, 9, 31, 1);
+    const float p = PixelsPerBar(340, 100, 120);
+    const std::vector<std::string> texts = Texts(TimeAxisLabels(BarSeriesOf(t.r), VisibleBars{0, 119}, 120, p, 0, "1"));
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "16:00");
+    EXPECT_EQ(texts[1], "09:45");
+    const std::vector<std::string> keptTexts =
+        Texts(TimeAxisLabels(BarSeriesOf(t.r), VisibleBars{0, 119}, 120, p, 0, "1", TimeAxisStyle(), width));
+    ASSERT_GE(keptTexts.size(), 2u);
+    EXPECT_EQ(keptTexts[0], "16:00");
+    EXPECT_EQ(keptTexts[1], "10:15");
 }
 
 // --- Separators -----------------------------------------------------------------------

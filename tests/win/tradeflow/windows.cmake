@@ -5,3 +5,10 @@ pvlk_test(window_client_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_client_test.cpp $<TARGET_OBJECTS:tradeflow_resources>
   LIBS winharness tradeflow_win feedservice_core
   LOCKS feed_ports)
+
+# Texts of the strip and the data box against their room, measured in the
+# client's fonts under the tests' Wine prefix.
+pvlk_test(text_fit_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_fit_test.cpp $<TARGET_OBJECTS:tradeflow_resources>
+  LIBS winharness tradeflow_win feedservice_core
+  LOCKS feed_ports)
