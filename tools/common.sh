@@ -13,10 +13,11 @@ WINESERVER=/usr/lib/wine/wineserver
 
 # pvlk_start_xvfb PIDVAR: starts Xvfb on a display it picks itself, exports
 # DISPLAY and stores the server's pid in PIDVAR. Fails when no server came up.
+# PVLK_XVFB_SCREEN sets the screen (default 1280x1024x24).
 pvlk_start_xvfb() {
   local display_file pid n
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${PVLK_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 100); do
     n=$(tr -dc '0-9' <"$display_file")
