@@ -407,10 +407,14 @@ TEST_F(BreadthClientTest, ClosingWhileLoggedOnEndsInOnePass) {
     EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 2000));
 }
 
-// The program itself: it starts with the title of no symbol, F1 logs it on,
-// F4 loads the six sets and the chart shows bars and both model lines on the
-// screen, and a close while logged on ends it with exit code 0.
-TEST_F(BreadthClientTest, TheProgramRunsPresetOneAndEndsWithExitCodeZero) {
+// The program itself, driven from outside as a user drives it: it starts
+// with the title of no symbol, F1 logs it on, F4 loads the six sets and the
+// screen shows bars and both model lines; a live update changes the chart;
+// "Secondary" then "Primary" leave the data at 30 minutes (a preset loaded
+// meanwhile asks for 30-minute bars) and live updates still apply; a trend
+// line drawn with the mouse goes to SPY's file when F5 loads QQQ and QQQ's
+// file never holds it; a close while logged on ends it with exit code 0.
+TEST_F(BreadthClientTest, TheProgramRunsEndToEndAndEndsWithExitCodeZero) {
     win_test::ChildProgram program;
     ASSERT_TRUE(program.Start(ProgramBesideTest("PVLK_VELT4_CL.exe"), "PVLK_VELT4_CL.exe", dir_));
     HWND window = nullptr;
@@ -427,22 +431,26 @@ TEST_F(BreadthClientTest, TheProgramRunsPresetOneAndEndsWithExitCodeZero) {
             return strip != nullptr && chart != nullptr;
         },
         5000));
-    // The status field is the strip's fourth field.
-    auto status = [&] {
+    // The strip's fields in the order they are made: the third is the last
+    // price, the fourth the status.
+    auto field = [&](int k) {
         HWND edit = nullptr;
-        for (int k = 0; k < 4; ++k) edit = FindWindowExA(strip, edit, "EDIT", nullptr);
+        for (int i = 0; i <= k; ++i) edit = FindWindowExA(strip, edit, "EDIT", nullptr);
         char text[128] = {};
         if (edit != nullptr)
             SendMessageTimeoutA(edit, WM_GETTEXT, sizeof text, LPARAM(text), SMTO_ABORTIFHUNG, 1000, nullptr);
         return std::string(text);
     };
+    auto key = [&](UINT vk) { PostMessageA(window, WM_KEYDOWN, vk, 0); };
+    auto caption = [&](const char* text) {
+        return winharness::PumpUntil([&] { return winharness::WindowText(window) == text; }, 20000);
+    };
+    const std::string log = "\n" + ::testing::PrintToString(service_->Log());
 
-    PostMessageA(window, WM_KEYDOWN, VK_F1, 0);
-    ASSERT_TRUE(winharness::PumpUntil([&] { return status() == "Online"; }, 15000))
-        << status() << ::testing::PrintToString(service_->Log());
-    PostMessageA(window, WM_KEYDOWN, VK_F4, 0);
-    ASSERT_TRUE(winharness::PumpUntil([&] { return winharness::WindowText(window) == kSpyCaption; }, 20000))
-        << ::testing::PrintToString(service_->Log());
+    key(VK_F1);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return field(3) == "Online"; }, 15000)) << field(3) << log;
+    key(VK_F4);
+    ASSERT_TRUE(caption(kSpyCaption)) << ::testing::PrintToString(service_->Log());
     ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IIND", 5000));
     for (const char* line : kPresetOneSets) EXPECT_EQ(service_->CountLog(line), 1) << line;
 
@@ -453,19 +461,80 @@ TEST_F(BreadthClientTest, TheProgramRunsPresetOneAndEndsWithExitCodeZero) {
     POINT origin = {0, 0};
     ClientToScreen(chart, &origin);
     const int plot = r.right - 100;
-    winharness::Bitmap shot;
-    auto drawn = [&] {
+    auto shot = [&] {
         HDC screen = GetDC(nullptr);
-        shot = winharness::CaptureDC(screen, origin.x, origin.y, r.right, r.bottom);
+        winharness::Bitmap b = winharness::CaptureDC(screen, origin.x, origin.y, r.right, r.bottom);
         ReleaseDC(nullptr, screen);
-        return CountInPlot(shot, plot, {defaults.priceBarColor}) > 500 &&
-               CountInPlot(shot, plot, {defaults.fastOutlineColor}) > 100;
+        return b;
     };
-    EXPECT_TRUE(winharness::PumpUntil(drawn, 5000));
-    EXPECT_GT(CountInPlot(shot, plot,
+    winharness::Bitmap before;
+    EXPECT_TRUE(winharness::PumpUntil(
+        [&] {
+            before = shot();
+            return CountInPlot(before, plot, {defaults.priceBarColor}) > 500 &&
+                   CountInPlot(before, plot, {defaults.fastOutlineColor}) > 100;
+        },
+        5000));
+    EXPECT_GT(CountInPlot(before, plot,
                           {defaults.risingColor, defaults.fallingColor, defaults.flatColor, defaults.sigThresUpColor,
                            defaults.sigThresDownColor, defaults.slowLineColor, RGB(192, 192, 192)}),
               100);
+
+    // A live update far above the last price: the strip shows it and the
+    // chart is drawn again.
+    auto trade = [&](const char* stamp, double price) {
+        char line[128];
+        std::snprintf(line, sizeof line, "trade SPY %s close=%.2f high=%.2f", stamp, price, price);
+        EXPECT_EQ(service_->Command(line), "OK 1") << line;
+        return winharness::PumpUntil([&] { return std::strtod(field(2).c_str(), nullptr) == price; }, 5000);
+    };
+    const double last = std::strtod(field(2).c_str(), nullptr);
+    ASSERT_GT(last, 0.0);
+    ASSERT_TRUE(trade("10:31:50", last + 4.0)) << field(2);
+    EXPECT_TRUE(winharness::PumpUntil([&] { return shot().raw() != before.raw(); }, 5000));
+
+    // "Secondary", the preset again, "Primary": the radio buttons at (720, 18)
+    // and (720, 2) of the strip.
+    HWND secondary = ChildWindowFromPointEx(strip, POINT{726, 24}, CWP_ALL);
+    HWND primary = ChildWindowFromPointEx(strip, POINT{726, 8}, CWP_ALL);
+    ASSERT_NE(secondary, strip);
+    ASSERT_NE(primary, secondary);
+    service_->ClearLog();
+    PostMessageA(secondary, BM_CLICK, 0, 0);
+    key(VK_F4);
+    ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IIND", 10000)) << ::testing::PrintToString(service_->Log());
+    EXPECT_EQ(service_->CountLog("request symbol=SPY interval=30 "), 1) << ::testing::PrintToString(service_->Log());
+    EXPECT_EQ(service_->CountLog("request symbol=SPY interval=D "), 1);
+    PostMessageA(primary, BM_CLICK, 0, 0);
+    EXPECT_TRUE(trade("10:32:20", last + 5.0)) << field(2);
+
+    // A trend line: right button held, left button dragged.
+    const int height = r.bottom - 28;
+    const LPARAM from = MAKELPARAM(plot / 4, height / 2);
+    const LPARAM to = MAKELPARAM(plot * 3 / 4, height / 3);
+    PostMessageA(chart, WM_MOUSEMOVE, 0, from);
+    PostMessageA(chart, WM_RBUTTONDOWN, MK_RBUTTON, from);
+    PostMessageA(chart, WM_LBUTTONDOWN, MK_RBUTTON | MK_LBUTTON, from);
+    PostMessageA(chart, WM_MOUSEMOVE, MK_RBUTTON | MK_LBUTTON, to);
+    PostMessageA(chart, WM_LBUTTONUP, MK_RBUTTON, to);
+    PostMessageA(chart, WM_RBUTTONUP, 0, to);
+    key(VK_F5);
+    ASSERT_TRUE(caption("QQQ - Skelvane Veltrane Varnel Model #3 -  Ver 3.3.C CL"));
+    auto linesIn = [&](const char* name) {
+        TrendlineEntry* table = AllocTrendlines(kTrendlineCount);
+        ClearTrendlines(table, kTrendlineCount);
+        const bool read = ReadTrendlineFile(InFolder(std::string("DataSets\\") + name).c_str(), table);
+        const int n = read ? table[0].lastIndex + 1 : -1;
+        FreeTrendlines(table);
+        return n;
+    };
+    EXPECT_EQ(linesIn("SPY-30"), 1);
+    service_->ClearLog();
+    key(VK_F4);
+    ASSERT_TRUE(caption(kSpyCaption));
+    ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IIND", 10000));
+    EXPECT_EQ(linesIn("QQQ-30"), 0);
+    EXPECT_EQ(linesIn("SPY-30"), 1);
 
     PostMessageA(window, WM_CLOSE, 0, 0);
     DWORD exitCode = 99;
@@ -473,6 +542,8 @@ TEST_F(BreadthClientTest, TheProgramRunsPresetOneAndEndsWithExitCodeZero) {
     EXPECT_EQ(exitCode, 0u);
     EXPECT_TRUE(service_->WaitForLog("interest-del symbol=SPY", 2000));
     EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 2000));
+    // The close kept the lines of the chart shown, read back after F4.
+    EXPECT_EQ(linesIn("SPY-30"), 1);
 }
 
 }  // namespace
