@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "breadth_app.h"
 #include "breadth_history.h"
 #include "command_codes.h"
@@ -32,30 +33,6 @@
 namespace {
 
 constexpr int kBars = 2500;
-
-double NowMs() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) * 1000.0 / double(f.QuadPart);
-}
-
-std::vector<double> Time(int n, const std::function<void()>& body) {
-    std::vector<double> ms;
-    for (int k = 0; k < n; ++k) {
-        const double t0 = NowMs();
-        body();
-        ms.push_back(NowMs() - t0);
-    }
-    return ms;
-}
-
-void Report(const char* name, std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double v : ms) sum += v;
-    std::printf("%-72s median %8.3f ms  mean %8.3f ms\n", name, ms[ms.size() / 2], sum / double(ms.size()));
-}
 
 // 13 bars a day of 30 minutes (ends 10:00 to 16:00), or one a day at 16:00.
 void FillBars(BarRecord* r, bool daily, double base, double swing, unsigned seed) {
@@ -81,24 +58,6 @@ void FillBars(BarRecord* r, bool daily, double base, double swing, unsigned seed
     }
     r->loaded = 1;
 }
-
-struct Buffer {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-    Buffer(int w, int h) {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, w, h);
-        ReleaseDC(nullptr, screen);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~Buffer() {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-};
 
 void Pump() {
     MSG msg;
@@ -165,6 +124,38 @@ int main(int argc, char** argv) {
         char name[128];
         std::snprintf(name, sizeof name, "full repaint, %ld x %ld", size.cx, size.cy);
         Report(name, Time(iterations, [&] { m.chart.Paint(buffer.dc, size.cx, size.cy); }));
+    }
+
+    // What each pane costs: the 1920 x 1080 repaint with one of them off.
+    {
+        Buffer buffer(1920, 1080);
+        const struct {
+            const char* name;
+            uint8_t* flag;
+        } panes[] = {
+            {"volume on price", &s.volumeOnPriceOn}, {"volume pane", &s.volumePaneOn},
+            {"grid", &s.gridOn},                     {"fast grid", &s.fastGridOn},
+            {"slow grid", &s.slowGridOn},            {"separators", &s.separatorsOn},
+            {"level 1 markers", &s.level1MarkersOn}, {"level 2 markers", &s.level2MarkersOn},
+            {"slope line", &s.slopeLineOn},          {"value line", &s.valueLineOn},
+        };
+        for (const auto& pane : panes) {
+            *pane.flag = 0;
+            char name[128];
+            std::snprintf(name, sizeof name, "  full repaint 1920 x 1080 without the %s", pane.name);
+            Report(name, Time(iterations / 4 + 1, [&] { m.chart.Paint(buffer.dc, 1920, 1080); }));
+            *pane.flag = 1;
+        }
+    }
+
+    {
+        Buffer buffer(1920, 1080);
+        s.barWidth = 1;
+        m.gdi.CreatePensAndBrushes();
+        Report("  full repaint 1920 x 1080 with price bars 1 pixel wide",
+               Time(iterations / 4 + 1, [&] { m.chart.Paint(buffer.dc, 1920, 1080); }));
+        s.barWidth = 2;
+        m.gdi.CreatePensAndBrushes();
     }
 
     // The chart window itself at 1920 x 1080: the main window made large

@@ -303,6 +303,61 @@ TEST_F(BreadthClientTest, ATrendLineDrawnWithTheMouseSurvivesAPresetChangeAndBac
     FreeTrendlines(qqq);
 }
 
+// Each view keeps its own lines: the daily model's under "D", the working
+// interval's under "30" or "5"; switching saves those of the view left and
+// shows those of the view entered, never another view's.
+TEST_F(BreadthClientTest, EachViewShowsAndKeepsItsOwnTrendLines) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    StripWindow& strip = Main().strip.window();
+    const int plot = PlotWidth();
+    const int height = Main().chart.window().geometry().plotHeight;
+    auto linesIn = [&](const char* code) {
+        char path[MAX_PATH];
+        if (!BuildBreadthTrendlinePath(Main().baseFolder, "SPY", code, path, sizeof path)) return -2;
+        TrendlineEntry* table = AllocTrendlines(kTrendlineCount);
+        ClearTrendlines(table, kTrendlineCount);
+        const int n = ReadTrendlineFile(path, table) ? table[0].lastIndex + 1 : -1;
+        FreeTrendlines(table);
+        return n;
+    };
+    DrawTrendline(plot / 4, height / 2, plot * 3 / 4, height / 3);
+    ASSERT_EQ(TrendlinesHeld(), 1);
+    const int primaryBar = Main().trendlines.table[0].bar1;
+
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButtonSecondary)));
+    winharness::PumpPending();
+    EXPECT_EQ(TrendlinesHeld(), 0);
+    EXPECT_EQ(linesIn("30"), 1);
+    DrawTrendline(plot / 3, height / 3, plot * 2 / 3, height / 2);
+    DrawTrendline(plot / 5, height / 4, plot * 4 / 5, height / 4);
+    ASSERT_EQ(TrendlinesHeld(), 2);
+
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButtonPrimary)));
+    winharness::PumpPending();
+    ASSERT_EQ(TrendlinesHeld(), 1);
+    EXPECT_EQ(Main().trendlines.table[0].bar1, primaryBar);
+    EXPECT_EQ(linesIn("D"), 2);
+
+    // "5 M" loads everything again at 5 minutes: no lines there yet; "30 M"
+    // brings the 30-minute line back.
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButton5M)));
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return Main().WorkingInterval() == 5 && app_->session().requestFlag == 0 && Main().chartLoaded == 1; },
+        10000));
+    EXPECT_EQ(service_->CountLog("request symbol=SPY interval=5 "), 1);
+    EXPECT_EQ(TrendlinesHeld(), 0);
+    EXPECT_EQ(linesIn("30"), 1);
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButton30M)));
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return Main().WorkingInterval() == 30 && app_->session().requestFlag == 0 && Main().chartLoaded == 1; },
+        10000));
+    EXPECT_EQ(TrendlinesHeld(), 1);
+    EXPECT_LE(linesIn("5"), 0);
+    EXPECT_EQ(linesIn("D"), 2);
+}
+
 // A new symbol starts flat: the position of the old one never drives it.
 TEST_F(BreadthClientTest, APresetChangeClearsTheSignalRecord) {
     Start();
