@@ -2,9 +2,9 @@
 // ports: started as WinMain starts it (in this process, its messages pumped
 // by the test), driven by its keys, the strip's buttons and the mouse:
 // log-on, a preset's six record sets, the chart's bars and model lines, live
-// updates, the daily model and back, trend lines across presets, the preset
-// keys while offline, and the close. The program itself runs once as a child
-// process: start, log-on, preset, picture and exit code.
+// updates, the daily model and back, trend lines across presets and views,
+// the preset keys while offline, and the close. The program itself runs once
+// as a child process, driven from outside through the same steps.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
