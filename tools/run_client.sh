@@ -79,7 +79,7 @@ cleanup() {
   [ -n "$SHOTS_PID" ] && kill "$SHOTS_PID" 2>/dev/null
   [ -n "$SERVICE_PID" ] && kill "$SERVICE_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  rm -f "$RUN/feedctl.port"
+  rm -f "$RUN/feedctl.port" "$RUN"/*.tmp.png
   return 0
 }
 trap cleanup EXIT
