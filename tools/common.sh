@@ -18,6 +18,7 @@ WINESERVER=/usr/lib/wine/wineserver
 # abstract X sockets, so each would see display 0 free and the first to exit
 # would remove the other's socket file. Xvfb refuses a number whose lock file
 # in /tmp a live server holds; then another number is tried.
+# PVLK_XVFB_SCREEN sets the screen (default 1280x1024x24).
 pvlk_start_xvfb() {
   local display_file pid n got attempt
   display_file=$(mktemp)
@@ -25,7 +26,7 @@ pvlk_start_xvfb() {
     n=$((100 + RANDOM % 30000))
     [ -e "/tmp/.X$n-lock" ] && continue
     : >"$display_file"
-    Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    Xvfb ":$n" -displayfd 3 -screen 0 "${PVLK_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     pid=$!
     got=""
     for _ in $(seq 100); do

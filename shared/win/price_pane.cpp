@@ -13,10 +13,33 @@ void Segments::Add(int x0, int y0, int x1, int y1) {
     counts_.push_back(2);
 }
 
+namespace {
+
+// A pen wider than one pixel: its lines are filled shapes.
+bool IsWidePen(HDC dc, HPEN pen) {
+    LOGPEN lp = {};
+    HGDIOBJ p = pen != nullptr ? pen : GetCurrentObject(dc, OBJ_PEN);
+    return GetObjectA(p, sizeof lp, &lp) == sizeof lp && lp.lopnWidth.x > 1;
+}
+
+}  // namespace
+
 void Segments::Flush(HDC dc, HPEN pen) {
     if (!counts_.empty()) {
         SelectedObject selected(dc, pen);
-        PolyPolyline(dc, points_.data(), counts_.data(), static_cast<DWORD>(counts_.size()));
+        if (IsWidePen(dc, pen)) {
+            // Wine joins the shapes of all lines of one wide-pen call into
+            // one region, at a cost that grows with the square of their
+            // number (50 ms for 400 bars at 1080 rows); line by line the
+            // same pixels take a fraction of a millisecond.
+            size_t at = 0;
+            for (DWORD n : counts_) {
+                Polyline(dc, points_.data() + at, static_cast<int>(n));
+                at += n;
+            }
+        } else {
+            PolyPolyline(dc, points_.data(), counts_.data(), static_cast<DWORD>(counts_.size()));
+        }
     }
     points_.clear();
     counts_.clear();

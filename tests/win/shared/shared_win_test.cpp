@@ -21,6 +21,7 @@
 #include "gdi_objects.h"
 #include "message_wait.h"
 #include "offscreen_bitmap.h"
+#include "price_pane.h"
 #include "window_placement.h"
 
 namespace fs = std::filesystem;
@@ -419,6 +420,42 @@ TEST(WindowPosition, SavedPlacementComesBackAndShortFilesChangeNothing) {
     EXPECT_EQ(rc.top, 20);
     std::remove(path.c_str());
     DestroyWindow(hwnd);
+}
+
+// Bars drawn as a batch of segments give the pixels of one PolyPolyline call,
+// with thin pens and with the wide pens that are drawn line by line.
+TEST(PricePaneSegments, ABatchDrawsThePixelsOfOnePolyPolylineAtEveryPenWidth) {
+    constexpr int kW = 160;
+    constexpr int kH = 120;
+    std::vector<POINT> points;
+    std::vector<DWORD> counts;
+    for (int k = 0; k < 40; ++k) {
+        const int x = 3 + k * 4;
+        points.push_back(POINT{x, 10 + (k * 7) % 50});
+        points.push_back(POINT{x, 60 + (k * 11) % 50});
+        counts.push_back(2);
+    }
+    points.push_back(POINT{0, 5});  // and a slanted one
+    points.push_back(POINT{150, 100});
+    counts.push_back(2);
+    for (int width : {1, 2, 3, 5}) {
+        HPEN pen = CreatePen(PS_SOLID, width, RGB(0, 140, 216));
+        winharness::DrawingSurface batch(kW, kH);
+        winharness::DrawingSurface reference(kW, kH);
+        Segments s;
+        for (size_t k = 0; k < points.size(); k += 2) s.Add(points[k].x, points[k].y, points[k + 1].x, points[k + 1].y);
+        s.Flush(batch.dc(), pen);
+        HGDIOBJ old = SelectObject(reference.dc(), pen);
+        PolyPolyline(reference.dc(), points.data(), counts.data(), DWORD(counts.size()));
+        SelectObject(reference.dc(), old);
+        const winharness::Bitmap a = batch.Capture();
+        const winharness::Bitmap b = reference.Capture();
+        EXPECT_GT(a.CountColor(RGB(0, 140, 216)), 40 * 40 * width / 2) << width;
+        EXPECT_EQ(a.raw(), b.raw()) << width;
+        // The current pen stays as it was.
+        EXPECT_NE(GetCurrentObject(batch.dc(), OBJ_PEN), pen);
+        DeleteObject(pen);
+    }
 }
 
 }  // namespace

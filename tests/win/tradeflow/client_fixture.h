@@ -1,8 +1,8 @@
 // The trade-flow client started in the test's own process, as WinMain starts
-// it, against the feed service in the same process on the real ports: a fresh
-// TradeflowApp for every test (and for every restart within one), a folder of
-// its own with a login file, and waits on what the service logs and the
-// client shows. The test pumps the messages itself.
+// it, against the feed service in the same process on the real ports (the
+// folder, login file and service of WholeClientFixture): a fresh TradeflowApp
+// for every test (and for every restart within one), and waits on what the
+// service logs and the client shows. The test pumps the messages itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "stat_window.h"
 #include "tradeflow_app.h"
 #include "winharness.h"
+#include "../common/whole_client_fixture.h"
 
 namespace tradeflow_test {
 
@@ -53,46 +54,18 @@ inline StripHandles HandlesOf(TradeflowStrip& strip) {
     return h;
 }
 
-class ClientFixture : public winharness::GuiTest {
+class ClientFixture : public win_test::WholeClientFixture {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        GetCurrentDirectoryA(MAX_PATH, previousDir_);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        static int run = 0;
-        std::snprintf(dir_, sizeof dir_, "%spvlk_client_%lu_%d", temp, GetCurrentProcessId(), ++run);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        CreateDirectoryA(dir_, nullptr);
-        ASSERT_TRUE(SetCurrentDirectoryA(dir_));
-        ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
-
-        ServiceConfig config;
-        config.users["trader"] = "pw 1";
-        config.streaming = false;
-        ParseSimDateTime(StartTime(), &config.start);
-        config.speed = 0;
-        config.echoLog = std::getenv("PVLK_ECHO_SERVICE") != nullptr;  // for looking at a failure
-        service_ = std::make_unique<FeedService>(config);
-        std::string error;
-        ASSERT_TRUE(service_->Start(&error)) << error;
+        WholeClientFixture::SetUp();
+        if (HasFatalFailure()) return;
         NewApp();
     }
 
-    void TearDown() override {
+    void EndClient() override {
         CloseClient();
         app_.reset();
-        service_->Stop();
-        winharness::PumpPending();
-        winharness::SetMessageFilter(nullptr);
-        GuiTest::TearDown();
-        SetCurrentDirectoryA(previousDir_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
-
-    virtual const char* StartTime() const { return "2026-12-14 10:31:45"; }
 
     // A fresh program state (the old one, if any, closed and gone); tests may
     // change its settings and features before Start.
@@ -146,9 +119,6 @@ protected:
     // reports that it is retrying, or was disconnected).
     bool LibrariesLostTheService() { return Feed().session.barDataReady == 0 && Feed().session.streamingReady == 0; }
 
-    char previousDir_[MAX_PATH];
-    char dir_[MAX_PATH];
-    std::unique_ptr<FeedService> service_;
     std::unique_ptr<TradeflowApp> app_;
     HWND main_ = nullptr;
     bool started_ = false;

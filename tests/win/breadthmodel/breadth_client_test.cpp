@@ -1,0 +1,605 @@
+// The breadth-model client as a whole against the feed service on the real
+// ports: started as WinMain starts it (in this process, its messages pumped
+// by the test), driven by its keys, the strip's buttons and the mouse:
+// log-on, a preset's six record sets, the chart's bars and model lines, live
+// updates, the daily model and back, trend lines across presets and views,
+// the preset keys while offline, and the close. The program itself runs once
+// as a child process, driven from outside through the same steps.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "breadth_app.h"
+#include "breadth_settings_files.h"
+#include "breadth_trendlines.h"
+#include "command_codes.h"
+#include "winharness.h"
+#include "../common/whole_client_fixture.h"
+
+namespace {
+
+auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::GuiEnvironment);
+
+constexpr const char* kSpyCaption = "SPY - Skelvane Veltrane Varnel Model #3 -  Ver 3.3.C CL";
+constexpr const char* kStartCaption = "Skelvane Veltrane Varnel Model #3 Ver 3.3.C CL";
+const char* const kPresetOneSets[] = {"request symbol=SPY interval=30 ",    "request symbol=SPY interval=D ",
+                                      "request symbol=$@IINA interval=30 ", "request symbol=$@IIND interval=30 ",
+                                      "request symbol=$@IINA interval=D ",  "request symbol=$@IIND interval=D "};
+
+// Pixels of the chart's plot (left of the price axis) in any of the colours.
+int CountInPlot(const winharness::Bitmap& b, int plotWidth, std::initializer_list<COLORREF> colours) {
+    const RECT plot = {0, 0, plotWidth, b.height()};
+    int n = 0;
+    for (COLORREF c : colours) n += b.CountColor(c, plot);
+    return n;
+}
+
+class BreadthClientTest : public win_test::WholeClientFixture {
+protected:
+    const char* FolderPrefix() const override { return "pvlk_breadth_client"; }
+
+    void EndClient() override {
+        if (app_ != nullptr && main_ != nullptr && IsWindow(main_) && Main().closed == 0)
+            SendMessageA(main_, WM_CLOSE, 0, 0);
+        main_ = nullptr;
+        app_.reset();
+        winharness::ClearQuit();
+    }
+
+    // A fresh program, started as WinMain starts it.
+    void Start() {
+        EndClient();
+        app_ = std::make_unique<BreadthApp>(GetModuleHandleA(nullptr));
+        app_->session().waits().connectPolls = 200;  // 2 s
+        app_->session().waits().historyPolls = 60;   // 3 s
+        main_ = app_->Start();
+        ASSERT_NE(main_, nullptr);
+    }
+
+    BreadthMainWindow& Main() { return app_->main(); }
+    BreadthFeed& Feed() { return app_->feed(); }
+    bool Online() { return Feed().session.loggedIn == 1 && Main().online == 1; }
+
+    void LogOn() {
+        winharness::PressKey(main_, VK_F1);
+        ASSERT_TRUE(winharness::PumpUntil([&] { return Online(); }, 10000)) << ::testing::PrintToString(service_->Log());
+    }
+
+    // A preset key, and the load it starts: its sets in, the chart loaded and
+    // the three symbols watched.
+    void LoadPreset(UINT key, const char* symbol) {
+        winharness::PressKey(main_, key);
+        ASSERT_TRUE(winharness::PumpUntil(
+            [&] {
+                return Main().chartLoaded == 1 && Feed().session.interest == 1 && Feed().adLoaded == 1 &&
+                       std::string(Main().previous) == symbol && app_->session().requestFlag == 0;
+            },
+            10000))
+            << ::testing::PrintToString(service_->Log());
+    }
+
+    winharness::Bitmap Chart() {
+        winharness::PumpPending();
+        return winharness::CaptureClient(Main().chart.handle());
+    }
+    int PlotWidth() { return Main().chart.window().geometry().plotWidth; }
+
+    double Newest(double* BarRecord::*series, int record) {
+        std::lock_guard<std::mutex> lock(Feed().recordLock);
+        const BarRecord& r = Main().records.bar[record];
+        return (r.*series)[r.barCount - 1];
+    }
+    double NewestSlope(int model) {
+        std::lock_guard<std::mutex> lock(Feed().recordLock);
+        const ModelRecord& m = Main().records.model[model];
+        return m.slope[m.barCount - 1];
+    }
+
+    // A trade through the service, and the pump until the record shows it.
+    void Trade(const std::string& symbol, const std::string& stamp, double close, int record,
+               const std::string& extra = "") {
+        char line[160];
+        std::snprintf(line, sizeof line, "trade %s %s close=%.2f %s", symbol.c_str(), stamp.c_str(), close,
+                      extra.c_str());
+        ASSERT_EQ(service_->Command(line), "OK 1") << line;
+        // The service takes the price as written.
+        close = std::strtod(std::strchr(line, '=') + 1, nullptr);
+        ASSERT_TRUE(winharness::PumpUntil([&] { return Newest(&BarRecord::close, record) == close; }, 5000))
+            << line << " newest " << Newest(&BarRecord::close, record);
+        winharness::PumpPending();
+    }
+
+    // The lines in the chart's table (entry 0 keeps the last one in use).
+    int TrendlinesHeld() { return Main().trendlines.table[0].lastIndex + 1; }
+
+    // Draws a trend line as a user does: right button held for the crosshair,
+    // left button dragged from one point to the other.
+    void DrawTrendline(int x1, int y1, int x2, int y2) {
+        HWND chart = Main().chart.handle();
+        winharness::MouseMove(chart, x1, y1);
+        SendMessageA(chart, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x1, y1));
+        SendMessageA(chart, WM_LBUTTONDOWN, MK_RBUTTON | MK_LBUTTON, MAKELPARAM(x1, y1));
+        SendMessageA(chart, WM_MOUSEMOVE, MK_RBUTTON | MK_LBUTTON, MAKELPARAM((x1 + x2) / 2, (y1 + y2) / 2));
+        SendMessageA(chart, WM_MOUSEMOVE, MK_RBUTTON | MK_LBUTTON, MAKELPARAM(x2, y2));
+        SendMessageA(chart, WM_LBUTTONUP, MK_RBUTTON, MAKELPARAM(x2, y2));
+        SendMessageA(chart, WM_RBUTTONUP, 0, MAKELPARAM(x2, y2));
+        winharness::PumpPending();
+    }
+
+    std::unique_ptr<BreadthApp> app_;
+    HWND main_ = nullptr;
+};
+
+TEST_F(BreadthClientTest, F4LoadsSixSetsAndTheChartShowsBarsAndBothModelLines) {
+    Start();
+    EXPECT_EQ(winharness::WindowText(main_), kStartCaption);
+    // The trend-line folder exists from the start, so lines drawn on the first
+    // chart are kept.
+    for (const char* folder : {"DataSets", "VeltrLimits", "VeltrWinPos", "VeltrSymDefaults"})
+        EXPECT_NE(GetFileAttributesA(InFolder(folder).c_str()), INVALID_FILE_ATTRIBUTES) << folder;
+    LogOn();
+    EXPECT_TRUE(service_->WaitForLog("login channel=bd user=trader app=SKVVL1 result=1", 100));
+
+    LoadPreset(VK_F4, "SPY");
+    for (const char* line : kPresetOneSets) EXPECT_EQ(service_->CountLog(line), 1) << line;
+    for (const char* symbol : {"SPY", "$@IINA", "$@IIND"})
+        EXPECT_TRUE(service_->WaitForLog(std::string("interest-set symbol=") + symbol + " type=1", 2000)) << symbol;
+    EXPECT_EQ(winharness::WindowText(main_), kSpyCaption);
+    EXPECT_EQ(Main().records.bar[0].barCount, 2500);
+
+    const BreadthSettings& s = Main().settings;
+    const winharness::Bitmap chart = Chart();
+    ASSERT_FALSE(chart.empty());
+    const int plot = PlotWidth();
+    ASSERT_GT(plot, 100);
+    // Price bars, the slope line with its circles, the value line's dots in
+    // whatever colour its runs give them.
+    EXPECT_GT(CountInPlot(chart, plot, {s.priceBarColor}), 500);
+    EXPECT_GT(CountInPlot(chart, plot, {s.fastLineColor}), 100);
+    EXPECT_GT(CountInPlot(chart, plot, {s.fastOutlineColor}), 100);
+    EXPECT_GT(CountInPlot(chart, plot,
+                          {s.risingColor, s.fallingColor, s.flatColor, s.sigThresUpColor, s.sigThresDownColor,
+                           s.slowLineColor, RGB(192, 192, 192)}),
+              100);
+}
+
+TEST_F(BreadthClientTest, ALiveUpdateMovesTheNewestBarAndTheModel) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    const BreadthSettings& s = Main().settings;
+    const winharness::Bitmap before = Chart();
+    const ChartGeometry g = Main().chart.window().geometry();
+    ASSERT_GT(g.pixelsPerPrice, 0.0f);
+
+    // The newest bar is the rightmost column of price-bar colour; a high at the
+    // top of the visible range stretches it up to the band's top row.
+    auto newestBarTop = [&](const winharness::Bitmap& b, int* column) {
+        RECT bounds;
+        if (!b.ColorBounds(s.priceBarColor, &bounds)) return -1;
+        *column = bounds.right - 1;
+        for (int y = 0; y < b.height(); ++y) {
+            for (int x = *column - 2; x <= *column; ++x)
+                if (b.Pixel(x, y) == s.priceBarColor) return y;
+        }
+        return -1;
+    };
+    int columnBefore = 0;
+    const int topBefore = newestBarTop(before, &columnBefore);
+    RECT band;
+    ASSERT_TRUE(before.ColorBounds(s.priceBarColor, &band));
+    ASSERT_GT(topBefore, band.top + 5) << "the newest bar already reaches the top";
+
+    char high[64];
+    std::snprintf(high, sizeof high, "high=%.2f", double(g.topPrice) - 0.01);
+    Trade("SPY", "10:31:50", double(g.topPrice) - 0.02, 0, high);
+    const winharness::Bitmap after = Chart();
+    int columnAfter = 0;
+    EXPECT_LE(newestBarTop(after, &columnAfter), band.top + 2);
+    EXPECT_EQ(columnAfter, columnBefore);
+
+    // Advances far above the declines move model 1's newest slope, and its
+    // line is drawn again.
+    const double slopeBefore = NewestSlope(0);
+    auto slopePixels = [&](const winharness::Bitmap& b) {
+        std::vector<int> at;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < PlotWidth(); ++x)
+                if (b.Pixel(x, y) == s.fastOutlineColor) at.push_back(y * b.width() + x);
+        return at;
+    };
+    Trade("$@IINA", "10:31:55", 4000, 2);
+    Trade("$@IIND", "10:31:55", 100, 3);
+    Trade("SPY", "10:31:58", double(g.topPrice) - 0.03, 0);
+    EXPECT_NE(NewestSlope(0), slopeBefore);
+    EXPECT_NE(slopePixels(Chart()), slopePixels(after));
+}
+
+// "Secondary" shows the daily model and its bars; the data stays at the
+// working interval, so live updates still apply, a request made meanwhile is
+// still at 30 minutes, and "Primary" comes back to 30.
+TEST_F(BreadthClientTest, SecondaryThenPrimaryKeepsTheWorkingIntervalAndLiveUpdatesApply) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    ASSERT_EQ(Main().WorkingInterval(), 30);
+    StripWindow& strip = Main().strip.window();
+
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButtonSecondary)));
+    winharness::PumpPending();
+    EXPECT_EQ(Main().ShownBarRecord(), 1);
+    EXPECT_EQ(Main().ShownModel(), 1);
+    EXPECT_EQ(Main().WorkingInterval(), 30);
+    EXPECT_STREQ(Main().intervalCode, "30");
+    Trade("SPY", "10:32:10", 640.5, 0);
+    EXPECT_EQ(Newest(&BarRecord::close, 0), 640.5);
+
+    // The preset again while the daily model is shown: the working interval's
+    // sets are requested at 30 minutes, not as daily bars.
+    service_->ClearLog();
+    LoadPreset(VK_F4, "SPY");
+    EXPECT_EQ(service_->CountLog("request symbol=SPY interval=30 "), 1) << ::testing::PrintToString(service_->Log());
+    EXPECT_EQ(service_->CountLog("request symbol=SPY interval=D "), 1);
+
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButtonPrimary)));
+    winharness::PumpPending();
+    EXPECT_EQ(Main().ShownBarRecord(), 0);
+    EXPECT_EQ(Main().WorkingInterval(), 30);
+    EXPECT_STREQ(Main().intervalCode, "30");
+    Trade("SPY", "10:32:40", 641.25, 0);
+    EXPECT_EQ(Newest(&BarRecord::close, 0), 641.25);
+    // The next bar of the working interval rolls in.
+    Trade("SPY", "11:00:05", 642.0, 0);
+    std::lock_guard<std::mutex> lock(Feed().recordLock);
+    const BarRecord& r = Main().records.bar[0];
+    EXPECT_EQ(r.hour[r.barCount - 1] * 60 + r.minute[r.barCount - 1], 11 * 60 + 30);
+}
+
+// A line drawn on SPY is written to SPY's file when QQQ comes, and read back
+// when SPY comes again; QQQ's file never receives it.
+TEST_F(BreadthClientTest, ATrendLineDrawnWithTheMouseSurvivesAPresetChangeAndBack) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    const int plot = PlotWidth();
+    const int height = Main().chart.window().geometry().plotHeight;
+    ASSERT_EQ(TrendlinesHeld(), 0);
+    DrawTrendline(plot / 4, height / 2, plot * 3 / 4, height / 3);
+    ASSERT_EQ(TrendlinesHeld(), 1);
+    const TrendlineEntry drawn = Main().trendlines.table[0];
+
+    // "Parameters" ends with CMD_SETS_LOADED: the line drawn since the load stays.
+    SendMessageA(main_, WM_COMMAND, CMD_SETS_LOADED, 0);
+    ASSERT_EQ(TrendlinesHeld(), 1);
+
+    LoadPreset(VK_F5, "QQQ");
+    EXPECT_EQ(TrendlinesHeld(), 0);
+    char path[MAX_PATH];
+    ASSERT_TRUE(BuildBreadthTrendlinePath(Main().baseFolder, "SPY", "30", path, sizeof path));
+    EXPECT_NE(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << path;
+
+    LoadPreset(VK_F4, "SPY");
+    ASSERT_EQ(TrendlinesHeld(), 1);
+    const TrendlineEntry& back = Main().trendlines.table[0];
+    EXPECT_EQ(back.bar1, drawn.bar1);
+    EXPECT_EQ(back.bar2, drawn.bar2);
+    EXPECT_EQ(back.price1, drawn.price1);
+    EXPECT_EQ(back.price2, drawn.price2);
+
+    // QQQ's file holds no line.
+    ASSERT_TRUE(BuildBreadthTrendlinePath(Main().baseFolder, "QQQ", "30", path, sizeof path));
+    TrendlineEntry* qqq = AllocTrendlines(kTrendlineCount);
+    ClearTrendlines(qqq, kTrendlineCount);
+    ReadTrendlineFile(path, qqq);
+    EXPECT_EQ(qqq[0].lastIndex, -1);
+    FreeTrendlines(qqq);
+}
+
+// Each view keeps its own lines: the daily model's under "D", the working
+// interval's under "30" or "5"; switching saves those of the view left and
+// shows those of the view entered, never another view's.
+TEST_F(BreadthClientTest, EachViewShowsAndKeepsItsOwnTrendLines) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    StripWindow& strip = Main().strip.window();
+    const int plot = PlotWidth();
+    const int height = Main().chart.window().geometry().plotHeight;
+    auto linesIn = [&](const char* code) {
+        char path[MAX_PATH];
+        if (!BuildBreadthTrendlinePath(Main().baseFolder, "SPY", code, path, sizeof path)) return -2;
+        TrendlineEntry* table = AllocTrendlines(kTrendlineCount);
+        ClearTrendlines(table, kTrendlineCount);
+        const int n = ReadTrendlineFile(path, table) ? table[0].lastIndex + 1 : -1;
+        FreeTrendlines(table);
+        return n;
+    };
+    DrawTrendline(plot / 4, height / 2, plot * 3 / 4, height / 3);
+    ASSERT_EQ(TrendlinesHeld(), 1);
+    const int primaryBar = Main().trendlines.table[0].bar1;
+
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButtonSecondary)));
+    winharness::PumpPending();
+    EXPECT_EQ(TrendlinesHeld(), 0);
+    EXPECT_EQ(linesIn("30"), 1);
+    DrawTrendline(plot / 3, height / 3, plot * 2 / 3, height / 2);
+    DrawTrendline(plot / 5, height / 4, plot * 4 / 5, height / 4);
+    ASSERT_EQ(TrendlinesHeld(), 2);
+
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButtonPrimary)));
+    winharness::PumpPending();
+    ASSERT_EQ(TrendlinesHeld(), 1);
+    EXPECT_EQ(Main().trendlines.table[0].bar1, primaryBar);
+    EXPECT_EQ(linesIn("D"), 2);
+
+    // "5 M" loads everything again at 5 minutes: no lines there yet; "30 M"
+    // brings the 30-minute line back.
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButton5M)));
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return Main().WorkingInterval() == 5 && app_->session().requestFlag == 0 && Main().chartLoaded == 1; },
+        10000));
+    EXPECT_EQ(service_->CountLog("request symbol=SPY interval=5 "), 1);
+    EXPECT_EQ(TrendlinesHeld(), 0);
+    EXPECT_EQ(linesIn("30"), 1);
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButton30M)));
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return Main().WorkingInterval() == 30 && app_->session().requestFlag == 0 && Main().chartLoaded == 1; },
+        10000));
+    EXPECT_EQ(TrendlinesHeld(), 1);
+    EXPECT_LE(linesIn("5"), 0);
+    EXPECT_EQ(linesIn("D"), 2);
+}
+
+// A new symbol starts flat: the position of the old one never drives it.
+TEST_F(BreadthClientTest, APresetChangeClearsTheSignalRecord) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    {
+        std::lock_guard<std::mutex> lock(Feed().recordLock);
+        SignalRecord& sig = Main().records.signal;
+        sig.position = kLong;
+        sig.signal[sig.barCount - 1] = 1;
+        sig.entryAlarm = 1;
+    }
+    LoadPreset(VK_F5, "QQQ");
+    std::lock_guard<std::mutex> lock(Feed().recordLock);
+    const SignalRecord& sig = Main().records.signal;
+    EXPECT_EQ(sig.position, kFlat);
+    EXPECT_EQ(sig.signal[sig.barCount - 1], 0);
+    EXPECT_EQ(sig.entryAlarm, 0);
+}
+
+// Offline a preset key only says so: the symbol, caption, limits and settings
+// stay those of what is shown, so no later save writes them under the
+// preset's name. Command 40057 deletes nothing.
+TEST_F(BreadthClientTest, PresetKeysOfflineChangeNothingAndCommand40057DeletesNothing) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    winharness::PressKey(main_, VK_F2);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return Feed().session.loggedIn == 0; }, 5000));
+
+    winharness::DialogDriver boxes;
+    boxes.Expect("Pendrake RQ Message", winharness::DialogDriver::Dismiss());
+    winharness::PressKey(main_, VK_F5);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, "The system is not currently connected to a live source!");
+    EXPECT_STREQ(Main().symbol, "SPY");
+    EXPECT_EQ(Feed().preset.load(), 1);
+    EXPECT_EQ(winharness::WindowText(main_), kSpyCaption);
+
+    // F10 is no preset.
+    winharness::PressKey(main_, VK_F10);
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+
+    {
+        std::ofstream ini(InFolder("OstravineClient.ini"));
+        ini << "[x]\n";
+    }
+    SendMessageA(main_, WM_COMMAND, 40057, 0);
+    winharness::PumpPending();
+    EXPECT_NE(GetFileAttributesA(InFolder("OstravineClient.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+// Flat prices, a model of zeros, no bars shown, a window narrower than the
+// price axis: every repaint ends and covers the whole window.
+TEST_F(BreadthClientTest, RepaintsOfFlatDataNoBarsShownOrANarrowWindowEnd) {
+    Start();
+    BreadthMainWindow& m = Main();
+    {
+        std::lock_guard<std::mutex> lock(Feed().recordLock);
+        BarRecord& r = m.records.bar[0];
+        for (int i = 0; i < r.barCount; ++i) {
+            r.open[i] = r.high[i] = r.low[i] = r.close[i] = 100.0;
+            r.volume[i] = 0.0;
+            r.hour[i] = 10;
+            r.day[i] = 14;
+            r.month[i] = 12;
+            r.year[i] = 2026;
+        }
+        r.loaded = 1;
+    }
+    m.chartLoaded = 1;
+    m.RecomputeShownValues();
+    for (int shown : {0, 1, 120}) {
+        for (int width : {40, 100, 101, 860}) {
+            m.settings.barsShown = shown;
+            winharness::DrawingSurface surface(width, 300, RGB(1, 2, 3));
+            m.chart.Paint(surface.dc(), width, 300);
+            const winharness::Bitmap b = surface.Capture();
+            EXPECT_EQ(b.CountColor(RGB(1, 2, 3)), 0) << shown << " " << width;
+        }
+    }
+}
+
+// The close logs off and ends in the same pass: the status says "Offline",
+// the quit message is posted with 0, the three interests are dropped.
+TEST_F(BreadthClientTest, ClosingWhileLoggedOnEndsInOnePass) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    SendMessageA(main_, WM_CLOSE, 0, 0);
+    // Nothing waits for the log-off's answer: the quit message is already queued.
+    winharness::PumpPending();
+    int exitCode = -1;
+    ASSERT_TRUE(winharness::QuitReceived(&exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(Main().closed, 1);
+    EXPECT_FALSE(IsWindow(main_));
+    EXPECT_STREQ(app_->session().StatusText(), "Offline");
+    for (const char* symbol : {"SPY", "$@IINA", "$@IIND"})
+        EXPECT_TRUE(service_->WaitForLog(std::string("interest-del symbol=") + symbol, 2000)) << symbol;
+    EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 2000));
+}
+
+// The program itself, driven from outside as a user drives it: it starts
+// with the title of no symbol, F1 logs it on, F4 loads the six sets and the
+// screen shows bars and both model lines; a live update changes the chart;
+// "Secondary" then "Primary" leave the data at 30 minutes (a preset loaded
+// meanwhile asks for 30-minute bars) and live updates still apply; a trend
+// line drawn with the mouse goes to SPY's file when F5 loads QQQ and QQQ's
+// file never holds it; a close while logged on ends it with exit code 0.
+TEST_F(BreadthClientTest, TheProgramRunsEndToEndAndEndsWithExitCodeZero) {
+    win_test::ChildProgram program;
+    ASSERT_TRUE(program.Start(ProgramBesideTest("PVLK_VELT4_CL.exe"), "PVLK_VELT4_CL.exe", dir_));
+    HWND window = nullptr;
+    ASSERT_TRUE(winharness::PumpUntil([&] { return (window = ProcessWindow(program.pid(), "GENERIC")) != nullptr; },
+                                      10000));
+    ASSERT_TRUE(winharness::PumpUntil([&] { return winharness::WindowText(window) == kStartCaption; }, 5000));
+    // The children come while the main window is being created.
+    HWND strip = nullptr;
+    HWND chart = nullptr;
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] {
+            strip = FindWindowExA(window, nullptr, "STATCLASS", nullptr);
+            chart = FindWindowExA(window, nullptr, "GRAPHCLASS", nullptr);
+            return strip != nullptr && chart != nullptr;
+        },
+        5000));
+    // The strip's fields in the order they are made: the third is the last
+    // price, the fourth the status.
+    auto field = [&](int k) {
+        HWND edit = nullptr;
+        for (int i = 0; i <= k; ++i) edit = FindWindowExA(strip, edit, "EDIT", nullptr);
+        char text[128] = {};
+        if (edit != nullptr)
+            SendMessageTimeoutA(edit, WM_GETTEXT, sizeof text, LPARAM(text), SMTO_ABORTIFHUNG, 1000, nullptr);
+        return std::string(text);
+    };
+    auto key = [&](UINT vk) { PostMessageA(window, WM_KEYDOWN, vk, 0); };
+    auto caption = [&](const char* text) {
+        return winharness::PumpUntil([&] { return winharness::WindowText(window) == text; }, 20000);
+    };
+    const std::string log = "\n" + ::testing::PrintToString(service_->Log());
+
+    key(VK_F1);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return field(3) == "Online"; }, 15000)) << field(3) << log;
+    key(VK_F4);
+    ASSERT_TRUE(caption(kSpyCaption)) << ::testing::PrintToString(service_->Log());
+    ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IIND", 5000));
+    for (const char* line : kPresetOneSets) EXPECT_EQ(service_->CountLog(line), 1) << line;
+
+    // The chart as the screen shows it.
+    const BreadthSettings defaults;
+    RECT r;
+    GetClientRect(chart, &r);
+    POINT origin = {0, 0};
+    ClientToScreen(chart, &origin);
+    const int plot = r.right - 100;
+    auto shot = [&] {
+        HDC screen = GetDC(nullptr);
+        winharness::Bitmap b = winharness::CaptureDC(screen, origin.x, origin.y, r.right, r.bottom);
+        ReleaseDC(nullptr, screen);
+        return b;
+    };
+    winharness::Bitmap before;
+    EXPECT_TRUE(winharness::PumpUntil(
+        [&] {
+            before = shot();
+            return CountInPlot(before, plot, {defaults.priceBarColor}) > 500 &&
+                   CountInPlot(before, plot, {defaults.fastOutlineColor}) > 100;
+        },
+        5000));
+    EXPECT_GT(CountInPlot(before, plot,
+                          {defaults.risingColor, defaults.fallingColor, defaults.flatColor, defaults.sigThresUpColor,
+                           defaults.sigThresDownColor, defaults.slowLineColor, RGB(192, 192, 192)}),
+              100);
+
+    // A live update far above the last price: the strip shows it and the
+    // chart is drawn again.
+    auto trade = [&](const char* stamp, double price) {
+        char line[128];
+        std::snprintf(line, sizeof line, "trade SPY %s close=%.2f high=%.2f", stamp, price, price);
+        EXPECT_EQ(service_->Command(line), "OK 1") << line;
+        return winharness::PumpUntil([&] { return std::strtod(field(2).c_str(), nullptr) == price; }, 5000);
+    };
+    const double last = std::strtod(field(2).c_str(), nullptr);
+    ASSERT_GT(last, 0.0);
+    ASSERT_TRUE(trade("10:31:50", last + 4.0)) << field(2);
+    EXPECT_TRUE(winharness::PumpUntil([&] { return shot().raw() != before.raw(); }, 5000));
+
+    // "Secondary", the preset again, "Primary": the radio buttons at (720, 18)
+    // and (720, 2) of the strip.
+    HWND secondary = ChildWindowFromPointEx(strip, POINT{726, 24}, CWP_ALL);
+    HWND primary = ChildWindowFromPointEx(strip, POINT{726, 8}, CWP_ALL);
+    ASSERT_NE(secondary, strip);
+    ASSERT_NE(primary, secondary);
+    service_->ClearLog();
+    PostMessageA(secondary, BM_CLICK, 0, 0);
+    key(VK_F4);
+    ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IIND", 10000)) << ::testing::PrintToString(service_->Log());
+    EXPECT_EQ(service_->CountLog("request symbol=SPY interval=30 "), 1) << ::testing::PrintToString(service_->Log());
+    EXPECT_EQ(service_->CountLog("request symbol=SPY interval=D "), 1);
+    PostMessageA(primary, BM_CLICK, 0, 0);
+    EXPECT_TRUE(trade("10:32:20", last + 5.0)) << field(2);
+
+    // A trend line: right button held, left button dragged.
+    const int height = r.bottom - 28;
+    const LPARAM from = MAKELPARAM(plot / 4, height / 2);
+    const LPARAM to = MAKELPARAM(plot * 3 / 4, height / 3);
+    PostMessageA(chart, WM_MOUSEMOVE, 0, from);
+    PostMessageA(chart, WM_RBUTTONDOWN, MK_RBUTTON, from);
+    PostMessageA(chart, WM_LBUTTONDOWN, MK_RBUTTON | MK_LBUTTON, from);
+    PostMessageA(chart, WM_MOUSEMOVE, MK_RBUTTON | MK_LBUTTON, to);
+    PostMessageA(chart, WM_LBUTTONUP, MK_RBUTTON, to);
+    PostMessageA(chart, WM_RBUTTONUP, 0, to);
+    key(VK_F5);
+    ASSERT_TRUE(caption("QQQ - Skelvane Veltrane Varnel Model #3 -  Ver 3.3.C CL"));
+    auto linesIn = [&](const char* name) {
+        TrendlineEntry* table = AllocTrendlines(kTrendlineCount);
+        ClearTrendlines(table, kTrendlineCount);
+        const bool read = ReadTrendlineFile(InFolder(std::string("DataSets\\") + name).c_str(), table);
+        const int n = read ? table[0].lastIndex + 1 : -1;
+        FreeTrendlines(table);
+        return n;
+    };
+    EXPECT_EQ(linesIn("SPY-30"), 1);
+    service_->ClearLog();
+    key(VK_F4);
+    ASSERT_TRUE(caption(kSpyCaption));
+    ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IIND", 10000));
+    EXPECT_EQ(linesIn("QQQ-30"), 0);
+    EXPECT_EQ(linesIn("SPY-30"), 1);
+
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(program.WaitForExit(10000, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_TRUE(service_->WaitForLog("interest-del symbol=SPY", 2000));
+    EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 2000));
+    // The close kept the lines of the chart shown, read back after F4.
+    EXPECT_EQ(linesIn("SPY-30"), 1);
+}
+
+}  // namespace
