@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "breadth_limit_dialog.h"
 #include "breadth_main_window.h"
 #include "breadth_model.h"
 #include "breadth_settings_files.h"
@@ -359,6 +360,9 @@ void BreadthMainWindow::HandleCommand(int code) {
         return;
     case IDM_B_AUTO_LIMITS:
         features.limits->AutoResetLimits(feed);
+        return;
+    case IDM_B_LIMITS:
+        ShowBreadthLimitSettings(instance, window(), *features.limits, symbol);
         return;
     case IDM_B_SPREAD_COLOURS:
         Toggle(&settings.spreadColorsOn, IDM_B_SPREAD_COLOURS, false);
