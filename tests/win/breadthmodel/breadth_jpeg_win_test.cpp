@@ -122,7 +122,7 @@ TEST_F(BreadthJpeg, CaptionBoxSitsAtTheLegendOffsetsAndThePictureGoesToTheInterv
         ASSERT_EQ(w, 320);
         ASSERT_EQ(h, 220);
         // Pixels away from text: near the given colour within the coding error.
-        auto near = [&](int x, int y, COLORREF c) {
+        auto about = [&](int x, int y, COLORREF c) {
             const stbi_uc* d = decoded + 3 * (y * w + x);
             return std::abs(d[0] - GetRValue(c)) < 24 && std::abs(d[1] - GetGValue(c)) < 24 &&
                    std::abs(d[2] - GetBValue(c)) < 24;
@@ -131,15 +131,15 @@ TEST_F(BreadthJpeg, CaptionBoxSitsAtTheLegendOffsetsAndThePictureGoesToTheInterv
         const COLORREF white = RGB(255, 255, 255), grey = RGB(64, 64, 64);
         // Border on all four sides, dark grey inside at the right end of the
         // rows (past any text), the chart's ground outside.
-        EXPECT_TRUE(near(left, top + k.height / 2, white)) << k.newLegend;
-        EXPECT_TRUE(near(right - 1, top + k.height / 2, white)) << k.newLegend;
-        EXPECT_TRUE(near(left + k.width / 2, top, white)) << k.newLegend;
-        EXPECT_TRUE(near(left + k.width / 2, bottom - 1, white)) << k.newLegend;
-        EXPECT_TRUE(near(right - 4, bottom - 4, grey)) << k.newLegend;
-        EXPECT_TRUE(near(right + 6, top + 10, kChartGround)) << k.newLegend;
-        EXPECT_TRUE(near(left - 6, top + 10, kChartGround)) << k.newLegend;
-        EXPECT_TRUE(near(left + 10, bottom + 6, kChartGround)) << k.newLegend;
-        EXPECT_TRUE(near(10, 10, kChartGround)) << k.newLegend;
+        EXPECT_TRUE(about(left, top + k.height / 2, white)) << k.newLegend;
+        EXPECT_TRUE(about(right - 1, top + k.height / 2, white)) << k.newLegend;
+        EXPECT_TRUE(about(left + k.width / 2, top, white)) << k.newLegend;
+        EXPECT_TRUE(about(left + k.width / 2, bottom - 1, white)) << k.newLegend;
+        EXPECT_TRUE(about(right - 4, bottom - 4, grey)) << k.newLegend;
+        EXPECT_TRUE(about(right + 6, top + 10, kChartGround)) << k.newLegend;
+        EXPECT_TRUE(about(left - 6, top + 10, kChartGround)) << k.newLegend;
+        EXPECT_TRUE(about(left + 10, bottom + 6, kChartGround)) << k.newLegend;
+        EXPECT_TRUE(about(10, 10, kChartGround)) << k.newLegend;
         stbi_image_free(decoded);
         fs::remove(caption.path);
     }
