@@ -114,8 +114,11 @@ TEST_F(BreadthJpeg, CaptionBoxSitsAtTheLegendOffsetsAndThePictureGoesToTheInterv
         ASSERT_EQ(SaveBitmapAsJpeg(caption.path, &chart.bitmap, 75, &errors), 1);
         EXPECT_TRUE(errors.shown.empty());
 
-        std::ifstream in(caption.path, std::ios::binary);
-        const std::vector<uint8_t> jpg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> jpg;
+        {
+            std::ifstream in(caption.path, std::ios::binary);
+            jpg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         int w = 0, h = 0, n = 0;
         stbi_uc* decoded = stbi_load_from_memory(jpg.data(), int(jpg.size()), &w, &h, &n, 3);
         ASSERT_NE(decoded, nullptr);
