@@ -3,7 +3,7 @@
 // signal weight over the up limit, which sounds once; further trades above it
 // stay silent until the menu's "&Reset-Limits" re-arms it; "&Auto-Limits"
 // sets both levels around the newest weight. The resets write their lines
-// into the data window.
+// into the data window. The picture commands set their settings.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -21,6 +21,7 @@
 #include "breadthmodel/menu_ids.h"
 #include "feed_service.h"
 #include "login_file_win.h"
+#include "shared/jpeg_folder_dialog_ids.h"
 #include "winharness.h"
 
 static auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::GuiEnvironment);
@@ -196,4 +197,31 @@ TEST_F(BreadthLimitClientTest, ALiveUpdateFiresTheLimitOnceUntilTheMenuResetRear
     ASSERT_GE(seen.size(), resets.size());
     EXPECT_EQ(std::vector<std::string>(seen.end() - 3, seen.end()), resets);
     EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(BreadthLimitClientTest, PictureCommandsSetTheirSettingsAndTheFolderDialogIsTheSharedOne) {
+    main_ = app_->Start();
+    ASSERT_NE(main_, nullptr);
+    BreadthSettings& s = app_->main().settings;
+    const uint8_t autoJpeg = s.autoJpegOn;
+    Command(IDM_B_AUTO_JPG);
+    EXPECT_EQ(s.autoJpegOn, autoJpeg != 0 ? 0 : 1);
+    Command(IDM_B_AUTO_JPG);
+    EXPECT_EQ(s.autoJpegOn, autoJpeg);
+    const struct {
+        int command, minutes;
+    } frames[] = {{IDM_B_TIME_FRAME_5, 5}, {IDM_B_TIME_FRAME_15, 15}, {IDM_B_TIME_FRAME_1, 1}};
+    for (const auto& f : frames) {
+        Command(f.command);
+        EXPECT_EQ(s.autoJpegMinutes, f.minutes) << f.command;
+    }
+
+    winharness::DialogDriver driver;
+    driver.Expect("Auto JPG Spew Drive", winharness::DialogDriver::Fill({{IDC_AUTO_JPG_DRIVE, "D:\\pics\\"}}));
+    driver.Expect("Auto JPG Spew Drive", winharness::DialogDriver::Fill({{IDC_AUTO_JPG_DRIVE, "E:\\"}}, IDCANCEL));
+    Command(IDM_B_AUTO_JPG_DRIVE);
+    EXPECT_STREQ(s.jpegFolder, "D:\\pics\\");
+    Command(IDM_B_AUTO_JPG_DRIVE);
+    EXPECT_STREQ(s.jpegFolder, "D:\\pics\\");
+    EXPECT_EQ(driver.Seen().size(), 2u);
 }
