@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "breadth_limit_dialog.h"
 #include "breadth_main_window.h"
 #include "breadth_model.h"
 #include "breadth_settings_files.h"
@@ -12,6 +13,7 @@
 #include "command_codes.h"
 #include "deferred_outputs.h"
 #include "indicators.h"
+#include "jpeg_folder_dialog.h"
 #include "presets.h"
 #include "symbol_dialog.h"
 #include "window_placement.h"
@@ -47,6 +49,13 @@ void BreadthMainWindow::MarkMenuFromSettings() {
         {IDM_B_LEVEL2_MARKERS, settings.level2MarkersOn},
     };
     for (const auto& m : marks) MarkMenuItem(menu, m.id, m.on != 0);
+}
+
+// The automatic pictures' time frame; main timer 0 starts again.
+void BreadthMainWindow::SetAutoJpegMinutes(int command) {
+    settings.autoJpegMinutes = command == IDM_B_TIME_FRAME_1 ? 1 : (command == IDM_B_TIME_FRAME_5 ? 5 : 15);
+    KillTimer(window(), kBreadthTimerMain);
+    SetTimer(window(), kBreadthTimerMain, kBreadthTimerMainPeriodMs, nullptr);
 }
 
 void BreadthMainWindow::SetIntervalCode(int interval) {
@@ -374,6 +383,20 @@ void BreadthMainWindow::HandleCommand(int code) {
         return;
     case IDM_B_AUTO_LIMITS:
         features.limits->AutoResetLimits(feed);
+        return;
+    case IDM_B_LIMITS:
+        ShowBreadthLimitSettings(instance, window(), *features.limits, symbol);
+        return;
+    case IDM_B_AUTO_JPG:
+        Toggle(&settings.autoJpegOn, IDM_B_AUTO_JPG);
+        return;
+    case IDM_B_AUTO_JPG_DRIVE:
+        EditAutoJpgFolder(instance, window(), settings.jpegFolder, sizeof settings.jpegFolder);
+        return;
+    case IDM_B_TIME_FRAME_1:
+    case IDM_B_TIME_FRAME_5:
+    case IDM_B_TIME_FRAME_15:
+        SetAutoJpegMinutes(code);
         return;
     case IDM_B_SPREAD_COLOURS:
         Toggle(&settings.spreadColorsOn, IDM_B_SPREAD_COLOURS, false);

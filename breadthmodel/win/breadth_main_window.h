@@ -147,6 +147,7 @@ private:
     void ApplyWindowPosition();
     void SaveWindowPosition();
     void SetIntervalCode(int interval);
+    void SetAutoJpegMinutes(int command);
     void NumBarsDialog();
     void ColorsDialog();
     void ParametersDialog();

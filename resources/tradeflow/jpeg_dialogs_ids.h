@@ -1,7 +1,7 @@
-/* Control identifiers of AUTOJPGDRIVEDIALOG. */
+/* Control identifiers of AUTOJPGDRIVEDIALOG (shared by both programs). */
 #ifndef PVLK_JPEG_DIALOGS_IDS_H
 #define PVLK_JPEG_DIALOGS_IDS_H
 
-#define IDC_AUTO_JPG_DRIVE 1007
+#include "shared/jpeg_folder_dialog_ids.h"
 
 #endif

@@ -3,19 +3,14 @@
 #include <cstring>
 #include <mutex>
 
+#include "alarm_rows.h"
 #include "base_window.h"
-#include "dialog_fields.h"
 #include "sound.h"
 #include "tradeflow/alert_dialogs_ids.h"
-#include "wave_picker.h"
 
 namespace {
 
 // --- Controls ---------------------------------------------------------------------------
-
-struct AlarmControls {
-    int path, browse, play, level, use, loop, email;
-};
 
 constexpr AlarmControls kSpikeControls[kSpikeSlots] = {
     {IDC_SOUNDSET_BUY1_PATH, IDC_SOUNDSET_BUY1_BROWSE, IDC_SOUNDSET_BUY1_PLAY, IDC_SOUNDSET_BUY1_LEVEL,
@@ -49,99 +44,30 @@ constexpr AlarmControls kClockControls = {IDC_PLIMSET_CLOCK_PATH,    IDC_PLIMSET
                                           IDC_PLIMSET_CLOCK_MINUTES, IDC_PLIMSET_CLOCK_USE,    IDC_PLIMSET_CLOCK_LOOP,
                                           IDC_PLIMSET_CLOCK_CHECK};
 
-constexpr float kMinAlarmLevel = 1.0f;
-constexpr float kMaxAlarmLevel = 100000000.0f;
-constexpr int kAlarmLevelChars = 14;
-
-// --- Field work shared by both dialogs ------------------------------------------------
-
-// Shows one record in its controls (copied under the lock, shown without it).
-void ShowRecord(HWND dialog, const AlarmRecord& r, const AlarmControls& c, const char* levelFormat) {
-    SetDlgItemTextA(dialog, c.path, r.path);
-    SetDlgItemFloat(dialog, c.level, r.level, levelFormat);
-    CheckDlgButton(dialog, c.email, r.email != 0 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, c.use, r.use != 0 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, c.loop, r.loop != 0 ? BST_CHECKED : BST_UNCHECKED);
-}
+// Spike levels in shares and limit prices: an empty field or one outside
+// 1 .. 100000000 turns the level off.
+constexpr LimitLevelField kAlarmLevelField = {1.0f, 100000000.0f, 14, "%0.2f"};
 
 struct TypedAlarm {
-    char path[kAlarmPathMaxChars + 1];
-    float level;
+    AlarmRowTexts texts;
+    double level;
 };
 
-// The path (at most 1062 characters) and the level, which starts at 0 so that
-// an empty field or one outside 1 .. 100000000 turns the level off.
 TypedAlarm ReadTyped(HWND dialog, const AlarmControls& c) {
     TypedAlarm t;
-    t.path[0] = '\0';
-    GetDlgItemTextA(dialog, c.path, t.path, sizeof t.path);
-    t.level = 0.0f;
-    GetDlgItemFloat(dialog, c.level, &t.level, kMinAlarmLevel, kMaxAlarmLevel, kAlarmLevelChars);
+    ReadAlarmRowTexts(dialog, c, kAlarmLevelField.maxChars, &t.texts);
+    t.level = TypedLimitLevel(t.texts.level, kAlarmLevelField);
     return t;
 }
 
-void StoreTyped(AlarmRecord* r, const TypedAlarm& t) {
-    std::memset(r->path, 0, sizeof r->path);
-    std::memcpy(r->path, t.path, strnlen(t.path, sizeof t.path - 1));
-    r->level = static_cast<double>(t.level);
-}
+void StoreTyped(AlarmRecord* r, const TypedAlarm& t) { StoreTypedAlarm(r, t.texts.path, t.level); }
 
-// A box click: the byte flips at once and the box shows it.
-void ToggleByte(std::mutex& lock, HWND dialog, int id, uint8_t* byte) {
-    uint8_t now;
-    {
-        std::lock_guard<std::mutex> held(lock);
-        *byte = *byte != 0 ? 0 : 1;
-        now = *byte;
-    }
-    CheckDlgButton(dialog, id, now != 0 ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void BrowseInto(std::mutex& lock, HWND dialog, int pathId, AlarmRecord* r) {
-    char chosen[kAlarmPathSize];
-    if (!ChooseWaveFile(dialog, chosen, sizeof chosen)) return;
-    {
-        std::lock_guard<std::mutex> held(lock);
-        std::memset(r->path, 0, sizeof r->path);
-        std::memcpy(r->path, chosen, strnlen(chosen, sizeof r->path - 1));
-    }
-    SetDlgItemTextA(dialog, pathId, chosen);
-}
-
-void PlayStoredPath(TradeflowAlarms& alarms, const AlarmRecord& r) {
-    char path[kAlarmPathSize];
-    {
-        std::lock_guard<std::mutex> held(alarms.feed().recordLock);
-        std::memcpy(path, r.path, sizeof path);
-    }
-    path[sizeof path - 1] = '\0';
-    alarms.PlayTestSound(path);
-}
-
-// The buttons of one alarm's row: the three boxes, Browse and "?".
 bool AlarmRowButton(TradeflowAlarms& alarms, HWND dialog, int id, const AlarmControls& c, AlarmRecord& r) {
-    std::mutex& lock = alarms.feed().recordLock;
-    if (id == c.use)
-        ToggleByte(lock, dialog, id, &r.use);
-    else if (id == c.loop)
-        ToggleByte(lock, dialog, id, &r.loop);
-    else if (id == c.email)
-        ToggleByte(lock, dialog, id, &r.email);
-    else if (id == c.browse)
-        BrowseInto(lock, dialog, c.path, &r);
-    else if (id == c.play)
-        PlayStoredPath(alarms, r);
-    else
-        return false;
-    return true;
+    return ::AlarmRowButton(dialog, id, c, r, &alarms.feed().recordLock,
+                          [&alarms](const char* path) { alarms.PlayTestSound(path); });
 }
 
 bool Clicked(WPARAM wParam) { return HIWORD(wParam) == BN_CLICKED; }
-
-bool SameEditable(const AlarmRecord& a, const AlarmRecord& b) {
-    return std::memcmp(a.path, b.path, sizeof a.path) == 0 && a.loop == b.loop && a.use == b.use &&
-           a.email == b.email && a.level == b.level;
-}
 
 // Both alert dialogs: filled from the records at opening, every command to
 // the dialog's own handler.
@@ -182,7 +108,7 @@ public:
             std::memcpy(copy_, a.spikes, sizeof copy_);
             toFront_ = a.spikeToFront;
         }
-        for (int k = 0; k < kSpikeSlots; ++k) ShowRecord(dialog(), copy_[k], kSpikeControls[k], "%0.0f");
+        for (int k = 0; k < kSpikeSlots; ++k) ShowAlarmRow(dialog(), copy_[k], kSpikeControls[k], "%0.0f");
         CheckDlgButton(dialog(), IDC_SOUNDSET_TO_FRONT, toFront_ != 0 ? BST_CHECKED : BST_UNCHECKED);
     }
 
@@ -218,7 +144,7 @@ public:
             return TRUE;
         case IDC_SOUNDSET_TO_FRONT:
             if (!Clicked(wParam)) return FALSE;
-            ToggleByte(Lock(), dialog(), id, &alarms_.alerts().spikeToFront);
+            ToggleAlarmByte(dialog(), id, &alarms_.alerts().spikeToFront, &Lock());
             return TRUE;
         default:
             if (!Clicked(wParam)) return FALSE;
@@ -248,7 +174,7 @@ public:
             toFront_ = a.limitToFront;
             estOffset_ = a.estOffset;
         }
-        for (int k = 0; k < 2; ++k) ShowRecord(dialog(), limits_[k], kLimitControls[k], "%0.2f");
+        for (int k = 0; k < 2; ++k) ShowAlarmRow(dialog(), limits_[k], kLimitControls[k], "%0.2f");
         CheckDlgButton(dialog(), IDC_PLIMSET_TO_FRONT, toFront_ != 0 ? BST_CHECKED : BST_UNCHECKED);
     }
 
@@ -264,7 +190,7 @@ public:
             std::lock_guard<std::mutex> lock(Lock());
             TradeflowAlerts& a = alarms_.alerts();
             for (int k = 0; k < 2; ++k) StoreTyped(&a.limits[k], typed[k]);
-            clockChanged = !SameEditable(a.clock, clock_);
+            clockChanged = !SameEditableFields(a.clock, clock_);
         }
         alarms_.WriteLimitsFile(host_.CurrentSymbol());
         if (clockChanged) alarms_.WriteClockAlert();
@@ -294,7 +220,7 @@ public:
             return TRUE;
         case IDC_PLIMSET_TO_FRONT:
             if (!Clicked(wParam)) return FALSE;
-            ToggleByte(Lock(), dialog(), id, &alarms_.alerts().limitToFront);
+            ToggleAlarmByte(dialog(), id, &alarms_.alerts().limitToFront, &Lock());
             return TRUE;
         default: {
             if (!Clicked(wParam)) return FALSE;

@@ -3,15 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "edit_fields_dialog.h"
 #include "file_names.h"
 #include "jpeg_caption_draw.h"
-#include "tradeflow/jpeg_dialogs_ids.h"
 
 namespace {
 
 constexpr int kAutoJpgPeriodMs = 150;
-constexpr int kJpgFolderEditChars = 1062;
 
 SnapshotChart ChartOf(const SnapshotView& v) {
     SnapshotChart c;
@@ -75,9 +72,4 @@ void AutoJpgSequence::Step() {
         step_ = 0;
         host_.RepaintChart();
     }
-}
-
-bool EditAutoJpgFolder(HINSTANCE instance, HWND owner, char* folder, size_t size) {
-    EditFieldSpec field = {IDC_AUTO_JPG_DRIVE, folder, size, kJpgFolderEditChars};
-    return RunEditFieldsDialog(instance, "AUTOJPGDRIVEDIALOG", owner, &field, 1) == 1;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "jpeg_file.h"
+#include "jpeg_folder_dialog.h"
 #include "jpeg_snapshot.h"
 #include "offscreen_bitmap.h"
 
@@ -64,8 +65,3 @@ private:
     int step_ = 0;
     char lastPath_[kSnapshotPathChars] = {};
 };
-
-// AUTOJPGDRIVEDIALOG "Auto JPG Spew Drive": edits the folder (size bytes). True
-// on "Ok" (the folder holds the edit's text, at most 1062 characters), false
-// on "Cancel" (the folder as it was).
-bool EditAutoJpgFolder(HINSTANCE instance, HWND owner, char* folder, size_t size);
