@@ -18,7 +18,7 @@ BreadthApp::BreadthApp(HINSTANCE instance)
     BreadthFeatures& f = main_.features;
     f.limits = &limits_;
     f.sound = &sound_;
-    f.lists = &noLists_;
+    f.lists = &lists_;
 }
 
 BreadthApp::~BreadthApp() {
