@@ -76,10 +76,6 @@ void BreadthListWindowSet::Create(HWND owner) {
 
 // --- The data window -----------------------------------------------------------------------
 
-DataWindow::~DataWindow() {
-    if (window() != nullptr) DestroyWindow(window());
-}
-
 void DataWindow::ShowSignalMode(uint8_t mode) {
     if (window() == nullptr) return;
     CheckDlgButton(window(), IDC_DATA_THRESHOLD, mode == kThresholdMode ? BST_CHECKED : BST_UNCHECKED);
@@ -182,10 +178,6 @@ LRESULT DataWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // --- The stats calculator ------------------------------------------------------------------
-
-StatsCalculator::~StatsCalculator() {
-    if (window() != nullptr) DestroyWindow(window());
-}
 
 void StatsCalculator::ShowLimits() {
     for (const LimitField& f : kLimitFields) {

@@ -67,15 +67,14 @@ inline const char* LineOfMessage(LPARAM lParam) {
 class DataWindow : public ClassDialog<DataWindow> {
 public:
     explicit DataWindow(ListWindowsHost& host) : host_(host), lines_([this] { return window(); }) {}
-    ~DataWindow();
     HWND Create(HINSTANCE instance, HWND owner) { return CreateFromTemplate(instance, "TRADEDIALOG", owner); }
     // The mode buttons from the signal mode.
     void ShowSignalMode(uint8_t mode);
     LineSink* lines() { return &lines_; }
 
-private:
-    friend class ClassDialog<DataWindow>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
     void OnInit();
     void OnCommand(int code, LPARAM lParam);
     void ShowPosition(uint8_t position);
@@ -93,14 +92,13 @@ private:
 class StatsCalculator : public ClassDialog<StatsCalculator> {
 public:
     explicit StatsCalculator(ListWindowsHost& host) : host_(host), lines_([this] { return window(); }) {}
-    ~StatsCalculator();
     HWND Create(HINSTANCE instance, HWND owner) { return CreateFromTemplate(instance, "BREADTHDIALOG", owner); }
     // Both tables into the lists (command 40079; "ReCalc" empties them first).
     void ListTables();
 
-private:
-    friend class ClassDialog<StatsCalculator>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
     void OnInit();
     void ShowLimits();
     void OnCommand(int code, int notify, LPARAM lParam);

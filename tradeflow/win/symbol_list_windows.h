@@ -69,9 +69,9 @@ public:
     bool isOpen() const { return window() != nullptr; }
     const std::string& file() const { return file_; }
 
-private:
-    friend class ClassDialog<ListReader>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
     void OnInit();
     void OnCommand(int id, int notify);
 
