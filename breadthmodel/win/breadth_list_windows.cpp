@@ -74,6 +74,13 @@ void BreadthListWindowSet::Create(HWND owner) {
     stats_.Create(instance_, owner);
 }
 
+void BreadthListWindowSet::RaiseShown() {
+    for (HWND w : {data_.window(), stats_.window()}) {
+        if (w != nullptr && IsWindowVisible(w))
+            SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
 // --- The data window -----------------------------------------------------------------------
 
 void DataWindow::ShowSignalMode(uint8_t mode) {

@@ -141,6 +141,9 @@ public:
     LineSink* DataLines() override { return data_.lines(); }
     void SetSignalMode(uint8_t mode) override { data_.ShowSignalMode(mode); }
     void ListCrossSlopeTables() override { stats_.ListTables(); }
+    // The shown ones (data window, stats calculator) to the top, above the
+    // main window that owns them.
+    void RaiseShown();
 
 private:
     HINSTANCE instance_;

@@ -169,6 +169,12 @@ TEST_F(BreadthListWindowsTest, WindowsSitOnTheChartAndStayWhenClosed) {
     EXPECT_TRUE(IsWindowVisible(data_));
     EXPECT_TRUE(IsWindowVisible(stats_));
     EXPECT_FALSE(IsWindowVisible(debugger_));
+    // Both stand above the main window that owns them.
+    for (HWND w : {data_, stats_}) {
+        HWND below = w;
+        while (below != nullptr && below != main_) below = GetWindow(below, GW_HWNDNEXT);
+        EXPECT_EQ(below, main_) << winharness::WindowText(w);
+    }
     // Default mode: threshold ("SPY 75"); the lists stay empty until asked.
     EXPECT_TRUE(Checked(data_, IDC_DATA_THRESHOLD));
     EXPECT_FALSE(Checked(data_, IDC_DATA_SLOPE_CHANGE));
