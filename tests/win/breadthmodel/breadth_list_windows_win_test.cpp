@@ -59,6 +59,13 @@ DWORD WINAPI AddLineFromAnotherThread(void* sink) {
     return 0;
 }
 
+// The sounds the program asks for.
+struct RecordingSound : AlertSound {
+    void Play(const char* path, unsigned) override { calls.push_back(std::string("play ") + path); }
+    void Stop() override { calls.push_back("stop"); }
+    std::vector<std::string> calls;
+};
+
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 class BreadthListWindowsTest : public ::testing::Test {
@@ -73,6 +80,7 @@ protected:
         ASSERT_TRUE(SetCurrentDirectoryA(dir_));
         ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
         app_ = std::make_unique<BreadthApp>(GetModuleHandleA(nullptr));
+        app_->features().sound = &sound_;
         main_ = app_->Start();
         ASSERT_NE(main_, nullptr);
         data_ = app_->features().lists->DataWindow();
@@ -130,6 +138,7 @@ protected:
 
     char previousDir_[MAX_PATH];
     char dir_[MAX_PATH];
+    RecordingSound sound_;
     std::unique_ptr<BreadthApp> app_;
     HWND main_ = nullptr;
     HWND data_ = nullptr;
@@ -220,6 +229,11 @@ TEST_F(BreadthListWindowsTest, GeneratorAndModeButtonsFillTheListAndCheckThePosi
     EXPECT_FALSE(Checked(data_, IDC_DATA_SHORT));
     Click(data_, IDC_DATA_CLEAR);
     EXPECT_TRUE(DataLines().empty());
+
+    // The replay never plays; "Stop Alarm Sound" stops what plays.
+    EXPECT_TRUE(sound_.calls.empty());
+    Click(data_, IDC_DATA_STOP_SOUND);
+    EXPECT_EQ(sound_.calls, std::vector<std::string>{"stop"});
 }
 
 TEST_F(BreadthListWindowsTest, ToClipboardJoinsTheLinesByCarriageReturns) {
