@@ -22,6 +22,7 @@
 #include "command_codes.h"
 #include "login_file_win.h"
 #include "winharness.h"
+#include "work_folder.h"
 
 namespace {
 
@@ -72,12 +73,8 @@ class BreadthListWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(winharness::EnsureGui(), "");
-        GetCurrentDirectoryA(MAX_PATH, previousDir_);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        std::snprintf(dir_, sizeof dir_, "%spvlk_breadth_lists_%lu", temp, GetCurrentProcessId());
-        CreateDirectoryA(dir_, nullptr);
-        ASSERT_TRUE(SetCurrentDirectoryA(dir_));
+        folder_ = std::make_unique<WorkFolder>("pvlk_breadth_lists");
+        ASSERT_TRUE(folder_->entered());
         ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
         app_ = std::make_unique<BreadthApp>(GetModuleHandleA(nullptr));
         app_->features().sound = &sound_;
@@ -96,8 +93,7 @@ protected:
         app_.reset();
         winharness::PumpPending();
         DeleteFileA(kLoginFileName);
-        SetCurrentDirectoryA(previousDir_);
-        RemoveDirectoryA(dir_);
+        folder_.reset();
     }
 
     BreadthMainWindow& Main() { return app_->main(); }
@@ -136,8 +132,7 @@ protected:
     std::vector<std::string> StatsLines(int list) { return winharness::ListBoxItems(GetDlgItem(stats_, list)); }
     void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
-    char previousDir_[MAX_PATH];
-    char dir_[MAX_PATH];
+    std::unique_ptr<WorkFolder> folder_;
     RecordingSound sound_;
     std::unique_ptr<BreadthApp> app_;
     HWND main_ = nullptr;
