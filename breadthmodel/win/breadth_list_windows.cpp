@@ -83,6 +83,8 @@ void BreadthListWindowSet::RaiseShown() {
 
 // --- The data window -----------------------------------------------------------------------
 
+HWND DataWindow::List() const { return GetDlgItem(window(), IDC_DATA_LIST); }
+
 void DataWindow::ShowSignalMode(uint8_t mode) {
     if (window() == nullptr) return;
     CheckDlgButton(window(), IDC_DATA_THRESHOLD, mode == kThresholdMode ? BST_CHECKED : BST_UNCHECKED);

@@ -81,7 +81,7 @@ private:
     void RunGenerator();
     void SwitchMode(uint8_t mode);
     void CopyToClipboard();
-    HWND List() const { return GetDlgItem(window(), 1057); }
+    HWND List() const;
 
     ListWindowsHost& host_;
     WindowLineSink lines_;
