@@ -36,6 +36,15 @@ void ClipboardText::Finish() {
     std::string().swap(text_);
 }
 
+void LineCollector::AddLine(LineList list, const char* text) { lines_.emplace_back(list, text != nullptr ? text : ""); }
+
+void LineCollector::ReplayTo(LineSink* sink) {
+    std::vector<std::pair<LineList, std::string>> lines;
+    lines.swap(lines_);
+    if (sink == nullptr) return;
+    for (const auto& line : lines) sink->AddLine(line.first, line.second.c_str());
+}
+
 namespace {
 
 bool HasTimes(const BarRecord& r) {

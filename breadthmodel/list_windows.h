@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "breadth_records.h"
 #include "line_output.h"
@@ -49,3 +51,17 @@ private:
 // month, day, hour and minute of bar k of BarRecords 0, 3 and 4. Each line goes
 // to the sink's first list. Returns the number of lines.
 int DumpTimesLines(const BreadthRecords& records, LineSink* sink);
+
+// Lines kept in order while the record lock is held and handed on once it is
+// let go: no list window is sent anything under the lock.
+class LineCollector : public LineSink {
+public:
+    void AddLine(LineList list, const char* text) override;
+    // Hands every line to the sink in order (none to a null sink) and forgets
+    // them.
+    void ReplayTo(LineSink* sink);
+    size_t size() const { return lines_.size(); }
+
+private:
+    std::vector<std::pair<LineList, std::string>> lines_;
+};

@@ -18,7 +18,7 @@ BreadthApp::BreadthApp(HINSTANCE instance)
     BreadthFeatures& f = main_.features;
     f.limits = &limits_;
     f.sound = &sound_;
-    f.lists = &noLists_;
+    f.lists = &lists_;
 }
 
 BreadthApp::~BreadthApp() {
@@ -30,7 +30,11 @@ BreadthApp::~BreadthApp() {
 
 HWND BreadthApp::Start() {
     if (!RegisterBreadthClasses(instance_)) return nullptr;
-    return main_.Create();
+    HWND main = main_.Create();
+    // Made during the main window's creation, before it was shown: stacked
+    // above it again now, as windows it owns belong.
+    if (main != nullptr) lists_.RaiseShown();
+    return main;
 }
 
 void BreadthApp::AddLine(LineList list, const char* text) {

@@ -7,12 +7,14 @@
 //   return RunMessageLoop(app.main());
 //
 // and a test makes its own BreadthApp (fresh state for every test), may put
-// its own list windows in before Start, and pumps the messages itself.
+// its own list windows in before Start (the real ones by default), and pumps the messages itself.
 #pragma once
 
 #include <windows.h>
 
 #include "breadth_features.h"
+#include "breadth_list_host.h"
+#include "breadth_list_windows.h"
 #include "breadth_main_window.h"
 #include "breadth_session.h"
 #include "sound.h"
@@ -50,7 +52,9 @@ private:
     BreadthSession session_{feed_};
     WaveSounds waves_;
     WaveAlertSound sound_{waves_};
-    NoListWindows noLists_;
     BreadthMainWindow main_;
     BreadthLimitAlarms limits_;
+    // After the main window, which they reach; their windows go with it.
+    MainWindowListHost listHost_{main_};
+    BreadthListWindowSet lists_{instance_, listHost_};
 };

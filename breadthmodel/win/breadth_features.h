@@ -36,6 +36,8 @@ public:
     virtual LineSink* DataLines() = 0;
     // The signal-mode radio buttons from the setting.
     virtual void SetSignalMode(uint8_t mode) = 0;
+    // Command 40079: both cross-slope tables into the stats calculator.
+    virtual void ListCrossSlopeTables() = 0;
 };
 
 // No list windows (until they are made, and for tests that need none).
@@ -47,6 +49,7 @@ public:
     HWND StatsCalculator() override { return nullptr; }
     LineSink* DataLines() override { return nullptr; }
     void SetSignalMode(uint8_t) override {}
+    void ListCrossSlopeTables() override {}
 };
 
 struct BreadthFeatures {

@@ -429,6 +429,9 @@ void BreadthMainWindow::HandleCommand(int code) {
     case IDM_B_DEBUGGER_CLEAR:
         if (HWND debugger = features.lists->Debugger()) SendMessageA(debugger, WM_COMMAND, CMD_CLEAR_LIST, 0);
         return;
+    case IDM_B_CROSS_SLOPE_TABLES:
+        features.lists->ListCrossSlopeTables();
+        return;
     case CMD_SETS_LOADED:
         OnSetsLoaded();
         return;

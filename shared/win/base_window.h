@@ -16,67 +16,72 @@
 
 #include <windows.h>
 
-template <typename T>
-class BaseWindow {
-public:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// What every kind of window state below shares: the state handed in with the
+// message that brings it is attached to the window in `slot`, every later
+// message goes to its HandleMessage, and WM_NCDESTROY detaches it.
+class WindowState {
+protected:
+    WindowState() = default;
+    ~WindowState() = default;
+    WindowState(const WindowState&) = delete;
+    WindowState& operator=(const WindowState&) = delete;
+
+    // fallback(window, message, wParam, lParam) answers while no state is
+    // attached.
+    template <typename T, typename Result, typename Fallback>
+    static Result Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT attachOn, T* handed, int slot,
+                        Fallback fallback) {
         T* self = nullptr;
-        if (message == WM_NCCREATE) {
-            const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-            self = static_cast<T*>(cs->lpCreateParams);
-            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            if (self != nullptr) self->window_ = window;
+        if (message == attachOn) {
+            self = handed;
+            SetWindowLongPtrA(window, slot, reinterpret_cast<LONG_PTR>(self));
+            if (self != nullptr) static_cast<WindowState*>(self)->handle_ = window;
         } else {
-            self = reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+            self = reinterpret_cast<T*>(GetWindowLongPtrA(window, slot));
         }
-        if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-        const LRESULT result = self->HandleMessage(message, wParam, lParam);
+        if (self == nullptr) return fallback(window, message, wParam, lParam);
+        const Result result = self->HandleMessage(message, wParam, lParam);
         if (message == WM_NCDESTROY) {
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-            self->window_ = nullptr;
+            SetWindowLongPtrA(window, slot, 0);
+            static_cast<WindowState*>(self)->handle_ = nullptr;
         }
         return result;
     }
 
     // The window while it exists, else null.
-    HWND window() const { return window_; }
+    HWND handle_ = nullptr;
+};
+
+template <typename T>
+class BaseWindow : public WindowState {
+public:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        T* handed = nullptr;
+        if (message == WM_NCCREATE) handed = static_cast<T*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
+        return Route<T, LRESULT>(window, message, wParam, lParam, WM_NCCREATE, handed, GWLP_USERDATA, DefWindowProcA);
+    }
+
+    // The window while it exists, else null.
+    HWND window() const { return handle_; }
 
 protected:
     BaseWindow() = default;
     ~BaseWindow() = default;
-    BaseWindow(const BaseWindow&) = delete;
-    BaseWindow& operator=(const BaseWindow&) = delete;
 
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) {
-        return DefWindowProcA(window_, message, wParam, lParam);
+        return DefWindowProcA(handle_, message, wParam, lParam);
     }
-
-private:
-    HWND window_ = nullptr;
 };
 
 // The same for dialogs: the state object is the init parameter of
 // DialogBoxParamA / CreateDialogParamA and lives in DWLP_USER. HandleMessage
 // answers as a dialog procedure does (TRUE when handled).
 template <typename T>
-class BaseDialog {
+class BaseDialog : public WindowState {
 public:
     static INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        T* self = nullptr;
-        if (message == WM_INITDIALOG) {
-            self = reinterpret_cast<T*>(lParam);
-            SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
-            if (self != nullptr) self->dialog_ = dialog;
-        } else {
-            self = reinterpret_cast<T*>(GetWindowLongPtrA(dialog, DWLP_USER));
-        }
-        if (self == nullptr) return FALSE;
-        const INT_PTR result = self->HandleMessage(message, wParam, lParam);
-        if (message == WM_NCDESTROY) {
-            SetWindowLongPtrA(dialog, DWLP_USER, 0);
-            self->dialog_ = nullptr;
-        }
-        return result;
+        return Route<T, INT_PTR>(dialog, message, wParam, lParam, WM_INITDIALOG, reinterpret_cast<T*>(lParam),
+                                 DWLP_USER, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
     }
 
     // Modal: runs the template with this object as its state.
@@ -90,14 +95,9 @@ public:
                                   reinterpret_cast<LPARAM>(static_cast<T*>(this)));
     }
 
-    HWND dialog() const { return dialog_; }
+    HWND dialog() const { return handle_; }
 
 protected:
     BaseDialog() = default;
     ~BaseDialog() = default;
-    BaseDialog(const BaseDialog&) = delete;
-    BaseDialog& operator=(const BaseDialog&) = delete;
-
-private:
-    HWND dialog_ = nullptr;
 };

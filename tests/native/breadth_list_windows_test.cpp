@@ -64,3 +64,24 @@ TEST(DebuggerWindow, DumpTimesListsThreeRecordsWithARuleAtEachNewDay) {
     FreeBreadthRecords(&r);
     EXPECT_EQ(DumpTimesLines(r, &sink), 0);  // no records
 }
+
+TEST(LineCollector, HandsOnTheLinesInOrderOnceAndKeepsTheirList) {
+    struct Both : LineSink {
+        void AddLine(LineList list, const char* text) override {
+            lines.push_back((list == LineList::kSecond ? "2:" : "1:") + std::string(text));
+        }
+        std::vector<std::string> lines;
+    } sink;
+    LineCollector c;
+    c.AddLine(LineList::kFirst, "a");
+    c.AddLine(LineList::kSecond, "b");
+    c.AddLine(LineList::kFirst, nullptr);
+    EXPECT_EQ(c.size(), 3u);
+    c.ReplayTo(&sink);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"1:a", "2:b", "1:"}));
+    c.ReplayTo(&sink);  // nothing twice
+    EXPECT_EQ(sink.lines.size(), 3u);
+    c.AddLine(LineList::kFirst, "c");
+    c.ReplayTo(nullptr);  // no sink: dropped
+    EXPECT_EQ(c.size(), 0u);
+}

@@ -8,6 +8,7 @@
 #include "base_window.h"
 #include "edit_fields_dialog.h"
 #include "file_names.h"
+#include "list_box.h"
 #include "tradeflow/list_dialogs_ids.h"
 
 namespace {
@@ -223,8 +224,6 @@ private:
     int saved_ = 0;
 };
 
-INT_PTR CALLBACK NoDialogProcedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
 }  // namespace
 
 int LoadSymbolList(HWND dialog, const char* path, int listId) {
@@ -291,7 +290,7 @@ bool EditListSymbol(HINSTANCE instance, HWND owner, std::string* symbol) {
 ListReader::ListReader(ListReaderHost& host, HINSTANCE instance) : host_(host), instance_(instance) {}
 
 ListReader::~ListReader() {
-    if (window_ != nullptr) DestroyWindow(window_);
+    if (window() != nullptr) DestroyWindow(window());
 }
 
 void ListReader::ReadSettings() {
@@ -301,45 +300,25 @@ void ListReader::ReadSettings() {
 }
 
 bool ListReader::Launch() {
-    if (window_ != nullptr) {
-        SetFocus(window_);
+    if (window() != nullptr) {
+        SetFocus(window());
         host_.FocusMainWindow();
         return true;
     }
     WNDCLASSA wc = {};
     if (!GetClassInfoA(instance_, kReaderClass, &wc)) {
         wc.lpfnWndProc = Procedure;
-        wc.cbWndExtra = sizeof(void*) == 8 ? 48 : 30;  // DLGWINDOWEXTRA of the platform
+        wc.cbWndExtra = kDialogClassExtraBytes;
         wc.hInstance = instance_;
         wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = kReaderClass;
         if (RegisterClassA(&wc) == 0) return false;
     }
-    HWND w =
-        CreateDialogParamA(instance_, "LISTREADERDIALOG", nullptr, NoDialogProcedure, reinterpret_cast<LPARAM>(this));
+    HWND w = CreateFromTemplate(instance_, "LISTREADERDIALOG", nullptr);
     if (w == nullptr) return false;
     ShowWindow(w, SW_SHOW);
     return true;
-}
-
-LRESULT CALLBACK ListReader::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    ListReader* self = nullptr;
-    if (message == WM_INITDIALOG) {
-        // A dialog of its own class: the state arrives as the init parameter.
-        self = reinterpret_cast<ListReader*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        if (self != nullptr) self->window_ = window;
-    } else {
-        self = reinterpret_cast<ListReader*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    }
-    if (self == nullptr) return DefDlgProcA(window, message, wParam, lParam);
-    const LRESULT result = self->HandleMessage(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-    }
-    return result;
 }
 
 void ListReader::OnInit() {
@@ -347,9 +326,8 @@ void ListReader::OnInit() {
     char path[kMaxPathChars];
     file_ = FormatBounded(path, sizeof path, "%s%s\\%s", baseFolder_.c_str(), kUserListsFolder, kDefaultListName) ? path
                                                                                                                   : "";
-    const INT stops[] = {30, 140, 195, 200, 233};
-    SendDlgItemMessageA(window_, IDC_READER_LIST, LB_SETTABSTOPS, 5, reinterpret_cast<LPARAM>(stops));
-    SetWindowPos(window_, nullptr, settings_.left, settings_.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetListTabStops(GetDlgItem(window(), IDC_READER_LIST), {30, 140, 195, 200, 233});
+    SetWindowPos(window(), nullptr, settings_.left, settings_.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ListReader::OnCommand(int id, int notify) {
@@ -357,7 +335,7 @@ void ListReader::OnCommand(int id, int notify) {
     switch (id) {
     case IDC_READER_LIST:
         if (notify == LBN_SELCHANGE) {
-            HWND list = GetDlgItem(window_, IDC_READER_LIST);
+            HWND list = GetDlgItem(window(), IDC_READER_LIST);
             const LRESULT s = SendMessageA(list, LB_GETCURSEL, 0, 0);
             char text[kListLineSize];
             if (s == LB_ERR || SendMessageA(list, LB_GETTEXTLEN, WPARAM(s), 0) >= LRESULT(sizeof text)) return;
@@ -367,20 +345,20 @@ void ListReader::OnCommand(int id, int notify) {
         }
         return;
     case IDC_READER_LOAD_USER:
-        if (ChooseListFile(window_, baseFolder_.c_str(), chosen, sizeof chosen)) {
+        if (ChooseListFile(window(), baseFolder_.c_str(), chosen, sizeof chosen)) {
             file_ = chosen;
-            LoadSymbolList(window_, chosen, IDC_READER_LIST);
+            LoadSymbolList(window(), chosen, IDC_READER_LIST);
         }
         return;
     case IDC_READER_LOAD_FILTER:
-        if (ChooseFilterListFile(window_, baseFolder_.c_str(), chosen, sizeof chosen)) {
+        if (ChooseFilterListFile(window(), baseFolder_.c_str(), chosen, sizeof chosen)) {
             file_ = chosen;
-            LoadFilterList(window_, chosen, IDC_READER_LIST);
+            LoadFilterList(window(), chosen, IDC_READER_LIST);
         }
         return;
     case IDM_LIST_SAVE_POSITION: {
         RECT r;
-        if (GetWindowRect(window_, &r)) {
+        if (GetWindowRect(window(), &r)) {
             settings_.left = r.left;
             settings_.top = r.top;
         }
@@ -388,7 +366,7 @@ void ListReader::OnCommand(int id, int notify) {
     }
     case IDOK:
     case IDCANCEL:
-        SendMessageA(window_, WM_CLOSE, 0, 0);
+        SendMessageA(window(), WM_CLOSE, 0, 0);
         return;
     default:
         return;
@@ -403,21 +381,21 @@ LRESULT ListReader::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         if (loadPending_) {
             loadPending_ = false;
-            LoadSymbolList(window_, file_.c_str(), IDC_READER_LIST);
+            LoadSymbolList(window(), file_.c_str(), IDC_READER_LIST);
         }
         break;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_LBUTTONDOWN:
-        SetFocus(GetDlgItem(window_, IDC_READER_LIST));
+        SetFocus(GetDlgItem(window(), IDC_READER_LIST));
         return 0;
     case WM_CLOSE:
-        DestroyWindow(window_);
+        DestroyWindow(window());
         host_.FocusMainWindow();
         return 0;
     default:
         break;
     }
-    return DefDlgProcA(window_, message, wParam, lParam);
+    return Default(message, wParam, lParam);
 }

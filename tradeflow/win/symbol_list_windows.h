@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "class_dialog.h"
 #include "settings_files.h"
 #include "symbol_lists.h"
 
@@ -49,7 +50,7 @@ public:
 
 // The list reader: its state, the window while it exists, and its saved
 // position (the ListReaderSettingsFile record).
-class ListReader {
+class ListReader : public ClassDialog<ListReader> {
 public:
     ListReader(ListReaderHost& host, HINSTANCE instance);
     ~ListReader();
@@ -65,14 +66,12 @@ public:
     // marks it open; when it is open already, gives the keyboard focus to it
     // and then back to the main window. True when the reader is open after.
     bool Launch();
-    bool isOpen() const { return window_ != nullptr; }
-    HWND window() const { return window_; }
+    bool isOpen() const { return window() != nullptr; }
     const std::string& file() const { return file_; }
 
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInit();
     void OnCommand(int id, int notify);
 
@@ -82,5 +81,4 @@ private:
     ListReaderSettings settings_;
     std::string file_;
     bool loadPending_ = false;
-    HWND window_ = nullptr;
 };

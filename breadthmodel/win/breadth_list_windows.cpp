@@ -1,0 +1,356 @@
+#include "breadth_list_windows.h"
+
+#include <cstdio>
+
+#include "breadth_view.h"
+#include "breadthmodel/list_windows_ids.h"
+#include "command_codes.h"
+#include "dialog_fields.h"
+#include "engine_settings.h"
+#include "list_box.h"
+
+namespace {
+
+// Where the data window and the calculator sit on the chart window.
+constexpr int kDataWindowDx = 0;
+constexpr int kDataWindowDy = 4;
+constexpr int kCalculatorDx = 520;
+constexpr int kCalculatorDy = 4;
+// The Debugger Window's place and its list's first size.
+constexpr int kDebuggerLeft = 50;
+constexpr int kDebuggerTop = 50;
+constexpr int kDebuggerWidth = 500;
+constexpr int kDebuggerHeight = 400;
+constexpr int kDebuggerListSize = 185;
+constexpr DWORD kDebuggerStyle = 0x80C20000;  // WS_POPUP | WS_CAPTION | WS_SYSMENU bit 0x20000
+constexpr int kLimitChars = 5;
+constexpr int kLimitStep = 5;
+
+// Moves a window to the chart window's top left plus (dx, dy) in screen
+// coordinates and shows it; its size and z-order stay.
+void PlaceOnChart(HWND window, HWND chart, int dx, int dy) {
+    RECT r = {};
+    if (chart != nullptr) GetWindowRect(chart, &r);
+    SetWindowPos(window, nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+// One cross-slope limit edit: its spin control, its range and its slot.
+struct LimitField {
+    int edit;
+    int spin;
+    int min;
+    int max;
+    int slot;
+};
+constexpr LimitField kLimitFields[] = {
+    {IDC_STATS_UP1, IDC_STATS_UP1_SPIN, kCrossUpperMin, kCrossUpperMax, 0},
+    {IDC_STATS_DOWN1, IDC_STATS_DOWN1_SPIN, kCrossLowerMin, kCrossLowerMax, 1},
+    {IDC_STATS_UP2, IDC_STATS_UP2_SPIN, kCrossUpperMin, kCrossUpperMax, 2},
+    {IDC_STATS_DOWN2, IDC_STATS_DOWN2_SPIN, kCrossLowerMin, kCrossLowerMax, 3},
+};
+
+}  // namespace
+
+void WindowLineSink::AddLine(LineList list, const char* text) {
+    HWND to = window_ ? window_() : nullptr;
+    if (to == nullptr) return;
+    SendMessageA(to, WM_COMMAND, list == LineList::kSecond ? CMD_ADD_LINE2 : CMD_ADD_LINE,
+                 reinterpret_cast<LPARAM>(text));
+}
+
+bool RegisterListWindowClasses(HINSTANCE instance) {
+    return RegisterWindowClasses(instance,
+                                 {{"QUILLTAPECLASS", DebuggerWindow::Procedure, nullptr, true},
+                                  {"TRADEHANDLERCLASS", DataWindow::Procedure, nullptr, true, nullptr,
+                                   kDialogClassExtraBytes},
+                                  {"BREADTHHANDLERCLASS", StatsCalculator::Procedure, nullptr, true, nullptr,
+                                   kDialogClassExtraBytes}});
+}
+
+void BreadthListWindowSet::Create(HWND owner) {
+    RegisterListWindowClasses(instance_);
+    debugger_.Create(instance_, owner);
+    data_.Create(instance_, owner);
+    stats_.Create(instance_, owner);
+}
+
+void BreadthListWindowSet::RaiseShown() {
+    for (HWND w : {data_.window(), stats_.window()}) {
+        if (w != nullptr && IsWindowVisible(w))
+            SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+// --- The data window -----------------------------------------------------------------------
+
+HWND DataWindow::List() const { return GetDlgItem(window(), IDC_DATA_LIST); }
+
+void DataWindow::ShowSignalMode(uint8_t mode) {
+    if (window() == nullptr) return;
+    CheckDlgButton(window(), IDC_DATA_THRESHOLD, mode == kThresholdMode ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(window(), IDC_DATA_SLOPE_CHANGE, mode == kThresholdMode ? BST_UNCHECKED : BST_CHECKED);
+}
+
+void DataWindow::OnInit() {
+    SetListTabStops(List(), {70, 155, 245, 290});
+    PlaceOnChart(window(), host_.ChartWindow(), kDataWindowDx, kDataWindowDy);
+    SetWindowTextA(window(), "Data Window");
+    const uint8_t mode = host_.SignalMode();
+    ShowSignalMode(mode);
+    host_.SetSignalMode(mode);
+}
+
+void DataWindow::ShowPosition(uint8_t position) {
+    for (int box : {IDC_DATA_LONG, IDC_DATA_SHORT, IDC_DATA_NEUTRAL}) CheckDlgButton(window(), box, BST_UNCHECKED);
+    const int box = position == kLong ? IDC_DATA_LONG : position == kShort ? IDC_DATA_SHORT : IDC_DATA_NEUTRAL;
+    if (position <= kShort) CheckDlgButton(window(), box, BST_CHECKED);
+}
+
+void DataWindow::RunGenerator() {
+    host_.GenerateSignals();
+    SendMessageA(window(), WM_COMMAND, CMD_SHOW_POSITION, host_.Position());
+}
+
+void DataWindow::SwitchMode(uint8_t mode) {
+    ShowSignalMode(mode);
+    ClearListLines(List());
+    host_.SetSignalMode(mode);
+    RunGenerator();
+}
+
+void DataWindow::CopyToClipboard() { CopyListToClipboard(List(), host_.MainWindow(), clipboard_); }
+
+void DataWindow::OnCommand(int code, LPARAM lParam) {
+    switch (code) {
+    case CMD_ADD_LINE:
+        AppendListLine(List(), LineOfMessage(lParam));
+        return;
+    case CMD_CLEAR_LIST:
+    case IDC_DATA_CLEAR:
+        ClearListLines(List());
+        return;
+    case CMD_ADD_BLANK:
+        AppendListLine(List(), " ");
+        return;
+    case CMD_SHOW_POSITION:
+        ShowPosition(uint8_t(lParam));
+        return;
+    case CMD_DATA_ROLL:
+        AppendListLine(List(), "DATA ROLL");
+        return;
+    case CMD_PRESET_TITLE: {
+        char title[64];
+        if (FormatPresetDataWindowTitle(int(lParam), title, sizeof title)) SetWindowTextA(window(), title);
+        return;
+    }
+    case IDC_DATA_STOP_SOUND:
+        host_.StopAlertSound();
+        return;
+    case IDC_DATA_GENERATOR:
+        RunGenerator();
+        return;
+    case IDC_DATA_THRESHOLD:
+        SwitchMode(kThresholdMode);
+        return;
+    case IDC_DATA_SLOPE_CHANGE:
+        SwitchMode(kSlopeChangeMode);
+        return;
+    case IDC_DATA_CLIPBOARD:
+        CopyToClipboard();
+        return;
+    default:
+        return;  // "Clear Alert Flags" and the rest: nothing
+    }
+}
+
+LRESULT DataWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        OnInit();
+        return TRUE;
+    case WM_PAINT:
+        if (!painted_) {
+            painted_ = true;
+            SetListTabStops(List(), {70, 155, 245, 290});
+            ShowSignalMode(host_.SignalMode());
+        }
+        break;
+    case WM_CLOSE:
+        return 0;  // kept for the whole run
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), lParam);
+        return 0;
+    default:
+        break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+// --- The stats calculator ------------------------------------------------------------------
+
+void StatsCalculator::ShowLimits() {
+    for (const LimitField& f : kLimitFields) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", int(*host_.CrossLimit(f.slot)));
+        SetDlgItemTextA(window(), f.edit, text);
+    }
+}
+
+void StatsCalculator::OnInit() {
+    for (int list : {IDC_STATS_LIST1, IDC_STATS_LIST2})
+        SetListTabStops(GetDlgItem(window(), list), {30, 40, 60, 80, 170, 210});
+    PlaceOnChart(window(), host_.ChartWindow(), kCalculatorDx, kCalculatorDy);
+    editsAllowed_ = false;
+    ShowLimits();
+    editsAllowed_ = true;
+}
+
+void StatsCalculator::ListTables() {
+    if (window() == nullptr) return;
+    // Hundreds of rows: the lists draw once at the end, not after each row.
+    const HWND lists[] = {GetDlgItem(window(), IDC_STATS_LIST1), GetDlgItem(window(), IDC_STATS_LIST2)};
+    for (HWND list : lists) SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    host_.ListCrossSlopeTables(&lines_);
+    for (HWND list : lists) {
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
+}
+
+void StatsCalculator::OnCommand(int code, int notify, LPARAM lParam) {
+    switch (code) {
+    case CMD_ADD_LINE:
+        AppendListLine(GetDlgItem(window(), IDC_STATS_LIST1), LineOfMessage(lParam));
+        return;
+    case CMD_ADD_LINE2:
+        AppendListLine(GetDlgItem(window(), IDC_STATS_LIST2), LineOfMessage(lParam));
+        return;
+    case CMD_CLEAR_LIST:
+        ClearListLines(GetDlgItem(window(), IDC_STATS_LIST1));
+        ClearListLines(GetDlgItem(window(), IDC_STATS_LIST2));
+        return;
+    case CMD_ADD_BLANK:
+        AppendListLine(GetDlgItem(window(), IDC_STATS_LIST1), " ");
+        return;
+    case IDC_STATS_RECALC:
+        SendMessageA(window(), WM_COMMAND, CMD_CLEAR_LIST, 0);
+        ListTables();
+        return;
+    default:
+        break;
+    }
+    if (notify != EN_UPDATE || !editsAllowed_) return;
+    for (const LimitField& f : kLimitFields) {
+        if (f.edit != code) continue;
+        editsAllowed_ = false;
+        int32_t* limit = host_.CrossLimit(f.slot);
+        int value = *limit;
+        const bool changed = GetDlgItemIntRange(window(), f.edit, &value, f.min, f.max, kLimitChars) == 1;
+        editsAllowed_ = true;
+        if (changed) {
+            *limit = value;
+            host_.CrossLimitsChanged();
+        }
+        return;
+    }
+}
+
+void StatsCalculator::OnSpin(HWND spin, int scrollCode) {
+    for (const LimitField& f : kLimitFields) {
+        if (GetDlgItem(window(), f.spin) != spin) continue;
+        int32_t* limit = host_.CrossLimit(f.slot);
+        int value = *limit;
+        // The edit's own update notification must not read it half-written.
+        editsAllowed_ = false;
+        const int changed =
+            SpinDlgItemInt(window(), f.edit, &value, f.min, f.max, kLimitStep, kLimitChars, scrollCode, "%d");
+        editsAllowed_ = true;
+        if (changed == 1) {
+            *limit = value;
+            host_.CrossLimitsChanged();
+        }
+        return;
+    }
+}
+
+LRESULT StatsCalculator::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        OnInit();
+        return TRUE;
+    case WM_PAINT:
+        editsAllowed_ = false;
+        ShowLimits();
+        editsAllowed_ = true;
+        break;
+    case WM_CLOSE:
+        return 0;  // kept for the whole run
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam), lParam);
+        return 0;
+    case WM_VSCROLL:
+        OnSpin(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+        return 0;
+    default:
+        break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+// --- The Debugger Window -------------------------------------------------------------------
+
+DebuggerWindow::~DebuggerWindow() {
+    if (window() != nullptr) DestroyWindow(window());
+}
+
+HWND DebuggerWindow::Create(HINSTANCE instance, HWND owner) {
+    return CreateWindowExA(WS_EX_CLIENTEDGE, "QUILLTAPECLASS", "Debugger Window", kDebuggerStyle, 0, 0, 0, 0, owner,
+                           nullptr, instance, this);
+}
+
+void DebuggerWindow::OnCreate() {
+    list_ = CreateWindowExA(0, "LISTBOX", "",
+                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, 0, 0,
+                            kDebuggerListSize, kDebuggerListSize, window(), nullptr,
+                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window(), GWLP_HINSTANCE)), nullptr);
+    if (list_ != nullptr) SetListTabStops(list_, {30, 70, 100, 140, 170, 210});
+    SetWindowPos(window(), nullptr, kDebuggerLeft, kDebuggerTop, kDebuggerWidth, kDebuggerHeight,
+                 SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+void DebuggerWindow::OnCommand(int code, LPARAM lParam) {
+    if (list_ == nullptr) return;  // closed: the window stays without its list
+    switch (code) {
+    case CMD_ADD_LINE:
+        AppendListLine(list_, LineOfMessage(lParam));
+        return;
+    case CMD_CLEAR_LIST:
+        ClearListLines(list_);
+        return;
+    case CMD_DUMP_TIMES:
+        host_.DumpTimes(&lines_);
+        return;
+    default:
+        return;
+    }
+}
+
+LRESULT DebuggerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        OnCreate();
+        return 0;
+    case WM_SIZE:
+        if (list_ != nullptr) MoveWindow(list_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        return 0;
+    case WM_CLOSE:
+        if (list_ != nullptr) DestroyWindow(list_);
+        list_ = nullptr;
+        return 0;
+    case WM_COMMAND:
+        if (lParam == 0 || reinterpret_cast<HWND>(lParam) != list_) OnCommand(LOWORD(wParam), lParam);
+        return 0;
+    default:
+        return Default(message, wParam, lParam);
+    }
+}

@@ -1,0 +1,350 @@
+// The breadth-model client's list windows in the real program, in-process and
+// without a feed: the records are filled by the test. The data window's
+// generator and mode buttons fill it with the replay's lines and check the
+// position box; "To Clipboard" copies the lines joined by carriage returns;
+// the stats calculator's "ReCalc" and command 40079 list both tables; its
+// limit edits take only whole numbers inside their range; the windows cannot
+// be closed; the Debugger Window starts hidden and dumps times when shown.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "breadth_app.h"
+#include "breadthmodel/list_windows_ids.h"
+#include "breadthmodel/menu_ids.h"
+#include "command_codes.h"
+#include "login_file_win.h"
+#include "winharness.h"
+#include "work_folder.h"
+
+namespace {
+
+constexpr int N = kMinBarsHeld;  // 64
+constexpr int kDeadlineMs = 5000;
+
+// Clipboard text, or "<none>" when it holds no text.
+std::string ClipboardString() {
+    std::string text = "<none>";
+    if (!OpenClipboard(nullptr)) return "<closed>";
+    if (HANDLE h = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+            text = p;
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void PutOnClipboard(const char* text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const size_t n = std::strlen(text) + 1;
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, n);
+    std::memcpy(GlobalLock(h), text, n);
+    GlobalUnlock(h);
+    SetClipboardData(CF_TEXT, h);
+    CloseClipboard();
+}
+
+// A limit alarm's line as a feed thread hands it to the data window.
+DWORD WINAPI AddLineFromAnotherThread(void* sink) {
+    static_cast<LineSink*>(sink)->AddLine(LineList::kFirst, "from a feed thread");
+    return 0;
+}
+
+// The sounds the program asks for.
+struct RecordingSound : AlertSound {
+    void Play(const char* path, unsigned) override { calls.push_back(std::string("play ") + path); }
+    void Stop() override { calls.push_back("stop"); }
+    std::vector<std::string> calls;
+};
+
+bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+class BreadthListWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(winharness::EnsureGui(), "");
+        folder_ = std::make_unique<WorkFolder>("pvlk_breadth_lists");
+        ASSERT_TRUE(folder_->entered());
+        ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
+        app_ = std::make_unique<BreadthApp>(GetModuleHandleA(nullptr));
+        app_->features().sound = &sound_;
+        main_ = app_->Start();
+        ASSERT_NE(main_, nullptr);
+        data_ = app_->features().lists->DataWindow();
+        stats_ = app_->features().lists->StatsCalculator();
+        debugger_ = app_->features().lists->Debugger();
+        ASSERT_NE(data_, nullptr);
+        ASSERT_NE(stats_, nullptr);
+        ASSERT_NE(debugger_, nullptr);
+        winharness::PumpPending();
+    }
+
+    void TearDown() override {
+        app_.reset();
+        winharness::PumpPending();
+        DeleteFileA(kLoginFileName);
+        folder_.reset();
+    }
+
+    BreadthMainWindow& Main() { return app_->main(); }
+
+    // 64 half-hour bars, 13 a day from 10 March 2025 (10:00 .. 16:00), open
+    // 100 + i, close 100.5 + i; model 1 with weight 100 and a value that
+    // rises by 10 a bar up to bar 39 and falls by 10 from bar 40.
+    void FillRiseThenFall() {
+        std::lock_guard<std::mutex> lock(Main().feed.recordLock);
+        BreadthRecords& r = Main().records;
+        ASSERT_TRUE(ReallocBreadthRecords(&r, N, true));
+        BarRecord& bar = r.bar[0];
+        ModelRecord& m1 = r.model[0];
+        for (int i = 0; i < N; ++i) {
+            const int k = i % 13;
+            bar.year[i] = m1.year[i] = 2025;
+            bar.month[i] = m1.month[i] = 3;
+            bar.day[i] = m1.day[i] = 10 + i / 13;
+            bar.hour[i] = m1.hour[i] = 10 + k / 2;
+            bar.minute[i] = m1.minute[i] = (k % 2) * 30;
+            bar.open[i] = 100.0 + i;
+            bar.close[i] = 100.5 + i;
+            m1.inputA[i] = 1100.0;
+            m1.inputB[i] = 1000.0;
+        }
+        for (int i = 1; i < N; ++i) {
+            const double step = i < 40 ? 10.0 : -10.0;
+            m1.slope[i] = step;
+            m1.value[i] = m1.value[i - 1] + step;
+            m1.trendState[i] = i < 40 ? kTurnUp : kTurnDown;
+            m1.valueTurn[i] = i == 40 ? kTurnDown : 0;
+        }
+    }
+
+    std::vector<std::string> DataLines() { return winharness::ListBoxItems(GetDlgItem(data_, IDC_DATA_LIST)); }
+    std::vector<std::string> StatsLines(int list) { return winharness::ListBoxItems(GetDlgItem(stats_, list)); }
+    void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+    std::unique_ptr<WorkFolder> folder_;
+    RecordingSound sound_;
+    std::unique_ptr<BreadthApp> app_;
+    HWND main_ = nullptr;
+    HWND data_ = nullptr;
+    HWND stats_ = nullptr;
+    HWND debugger_ = nullptr;
+};
+
+const std::vector<std::string> kThresholdLines = {
+    "03-12-2025  11:30\tENTER LONG\t130.00  Sig Weight: 100 \tSlope: 10 ",
+    "03-13-2025  10:00\tEARLY ENTER SHORT\t140.50  Sig Weight: 100 \tSlope: 10 \tSCP: VeryLow",
+    "03-13-2025  10:30\tENTER SHORT\t141.00  Sig Weight: 100 \tSlope: -10 ",
+    " ",
+    "**End Of BackSig Generation**",
+    " "};
+const std::vector<std::string> kSlopeChangeLines = {
+    "03-13-2025  10:30\tEARLY NEG SLOPE CHG\t140.50  Sig Weight: 100 \tSlope: 10 \tSCP: VeryLow",
+    "03-13-2025  10:30\tNEG SLOPE CHANGE\t141.00  Sig Weight: 100 \tSlope: -10 ",
+    " ",
+    "**End Of BackSig Generation**",
+    " "};
+
+}  // namespace
+
+TEST_F(BreadthListWindowsTest, WindowsSitOnTheChartAndStayWhenClosed) {
+    EXPECT_EQ(winharness::WindowText(data_), "Data Window");
+    EXPECT_EQ(winharness::ClassName(data_), "TRADEHANDLERCLASS");
+    EXPECT_EQ(winharness::ClassName(stats_), "BREADTHHANDLERCLASS");
+    EXPECT_EQ(winharness::ClassName(debugger_), "QUILLTAPECLASS");
+    RECT chart, data, stats;
+    GetWindowRect(Main().chart.handle(), &chart);
+    GetWindowRect(data_, &data);
+    GetWindowRect(stats_, &stats);
+    EXPECT_EQ(data.left, chart.left);
+    EXPECT_EQ(data.top, chart.top + 4);
+    EXPECT_EQ(stats.left, chart.left + 520);
+    EXPECT_EQ(stats.top, chart.top + 4);
+    EXPECT_TRUE(IsWindowVisible(data_));
+    EXPECT_TRUE(IsWindowVisible(stats_));
+    EXPECT_FALSE(IsWindowVisible(debugger_));
+    // Both stand above the main window that owns them.
+    for (HWND w : {data_, stats_}) {
+        HWND below = w;
+        while (below != nullptr && below != main_) below = GetWindow(below, GW_HWNDNEXT);
+        EXPECT_EQ(below, main_) << winharness::WindowText(w);
+    }
+    // Default mode: threshold ("SPY 75"); the lists stay empty until asked.
+    EXPECT_TRUE(Checked(data_, IDC_DATA_THRESHOLD));
+    EXPECT_FALSE(Checked(data_, IDC_DATA_SLOPE_CHANGE));
+    EXPECT_TRUE(StatsLines(IDC_STATS_LIST1).empty());
+    EXPECT_EQ(winharness::DlgItemText(stats_, IDC_STATS_UP1), "75");
+    EXPECT_EQ(winharness::DlgItemText(stats_, IDC_STATS_DOWN2), "-75");
+
+    for (HWND w : {data_, stats_}) {
+        SendMessageA(w, WM_CLOSE, 0, 0);
+        SendMessageA(w, WM_COMMAND, IDCANCEL, 0);
+        winharness::PumpPending();
+        EXPECT_TRUE(IsWindow(w) && IsWindowVisible(w));
+    }
+}
+
+TEST_F(BreadthListWindowsTest, GeneratorAndModeButtonsFillTheListAndCheckThePosition) {
+    FillRiseThenFall();
+    Click(data_, IDC_DATA_GENERATOR);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return DataLines().size() >= kThresholdLines.size(); }, kDeadlineMs));
+    EXPECT_EQ(DataLines(), kThresholdLines);
+    EXPECT_TRUE(Checked(data_, IDC_DATA_SHORT));
+    EXPECT_FALSE(Checked(data_, IDC_DATA_LONG));
+    EXPECT_FALSE(Checked(data_, IDC_DATA_NEUTRAL));
+    EXPECT_EQ(Main().engine.backSignalsRan, 1);
+
+    // A mode button empties the list, switches every mode and runs again.
+    Click(data_, IDC_DATA_SLOPE_CHANGE);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return DataLines() == kSlopeChangeLines; }, kDeadlineMs))
+        << ::testing::PrintToString(DataLines());
+    EXPECT_TRUE(Checked(data_, IDC_DATA_SLOPE_CHANGE));
+    EXPECT_FALSE(Checked(data_, IDC_DATA_THRESHOLD));
+    EXPECT_EQ(Main().settings.signalMode, kSlopeChangeMode);
+    EXPECT_EQ(Main().engine.signalMode, kSlopeChangeMode);
+
+    // The same mode again clears and replays again, not appends.
+    Click(data_, IDC_DATA_SLOPE_CHANGE);
+    winharness::PumpPending();
+    EXPECT_EQ(DataLines(), kSlopeChangeLines);
+
+    // Position notices of the engine and "Clear Data List".
+    SendMessageA(data_, WM_COMMAND, CMD_SHOW_POSITION, kFlat);
+    EXPECT_TRUE(Checked(data_, IDC_DATA_NEUTRAL));
+    EXPECT_FALSE(Checked(data_, IDC_DATA_SHORT));
+    Click(data_, IDC_DATA_CLEAR);
+    EXPECT_TRUE(DataLines().empty());
+
+    // The replay never plays; "Stop Alarm Sound" stops what plays.
+    EXPECT_TRUE(sound_.calls.empty());
+    Click(data_, IDC_DATA_STOP_SOUND);
+    EXPECT_EQ(sound_.calls, std::vector<std::string>{"stop"});
+}
+
+TEST_F(BreadthListWindowsTest, ToClipboardJoinsTheLinesByCarriageReturns) {
+    PutOnClipboard("kept");
+    // An empty list opens nothing: the clipboard keeps its text.
+    Click(data_, IDC_DATA_CLIPBOARD);
+    EXPECT_EQ(ClipboardString(), "kept");
+
+    for (const char* line : {"a", "b\tc"}) SendMessageA(data_, WM_COMMAND, CMD_ADD_LINE, LPARAM(line));
+    // Limit-alarm lines come from feed threads through the same sink.
+    HANDLE thread =
+        CreateThread(nullptr, 0, AddLineFromAnotherThread, app_->features().lists->DataLines(), 0, nullptr);
+    ASSERT_TRUE(winharness::PumpUntilSignaled(thread, kDeadlineMs));
+    CloseHandle(thread);
+    Click(data_, IDC_DATA_CLIPBOARD);
+    EXPECT_EQ(ClipboardString(), "a\rb\tc\rfrom a feed thread\r");
+}
+
+TEST_F(BreadthListWindowsTest, ReCalcListsBothTablesWithOneSignChange) {
+    {
+        std::lock_guard<std::mutex> lock(Main().feed.recordLock);
+        BreadthRecords& r = Main().records;
+        ASSERT_TRUE(ReallocBreadthRecords(&r, N, true));
+        r.model[0].slowAverage[N - 2] = 0.2;  // s(x) = 0.05 x - 0.19
+    }
+    Click(stats_, IDC_STATS_RECALC);
+    const std::vector<std::string> first = StatsLines(IDC_STATS_LIST1);
+    const std::vector<std::string> second = StatsLines(IDC_STATS_LIST2);
+    ASSERT_EQ(first.size(), 150u);  // -1480 (-74.19) .. 1500 (74.81)
+    EXPECT_EQ(first.front(), "-1480\t  -74.19");
+    EXPECT_EQ(first.back(), "1500\t   74.81");
+    EXPECT_EQ(std::count_if(first.begin(), first.end(),
+                            [](const std::string& s) { return s.find("XSLOPE") != std::string::npos; }),
+              1);
+    EXPECT_NE(std::find(first.begin(), first.end(), "20\t    0.81\tXSLOPE"), first.end());
+    // Model 2 with both averages 0: -1480 .. 1480, no sign change marked.
+    ASSERT_EQ(second.size(), 149u);
+    for (const std::string& row : second) EXPECT_EQ(row.find("XSLOPE"), std::string::npos) << row;
+
+    // ReCalc empties first; command 40079 lists without emptying.
+    Click(stats_, IDC_STATS_RECALC);
+    EXPECT_EQ(StatsLines(IDC_STATS_LIST1).size(), 150u);
+    SendMessageA(main_, WM_COMMAND, IDM_B_CROSS_SLOPE_TABLES, 0);
+    EXPECT_EQ(StatsLines(IDC_STATS_LIST1).size(), 300u);
+    EXPECT_EQ(StatsLines(IDC_STATS_LIST2).size(), 298u);
+}
+
+TEST_F(BreadthListWindowsTest, LimitEditsTakeWholeNumbersInsideTheirRange) {
+    struct Case {
+        int edit;
+        const char* typed;
+        int32_t BreadthSettings::*field;
+        int32_t expected;
+    } cases[] = {
+        {IDC_STATS_UP1, "100", &BreadthSettings::crossUpper1, 100},
+        {IDC_STATS_UP1, "5001", &BreadthSettings::crossUpper1, 100},  // above the range: kept
+        {IDC_STATS_UP1, "-5", &BreadthSettings::crossUpper1, 100},  // below it: kept
+        {IDC_STATS_DOWN1, "1", &BreadthSettings::crossLower1, -75},  // a lower limit is never positive
+        {IDC_STATS_DOWN1, "0", &BreadthSettings::crossLower1, 0},
+        {IDC_STATS_UP2, "0", &BreadthSettings::crossUpper2, 0},
+        {IDC_STATS_DOWN2, "-5000", &BreadthSettings::crossLower2, -5000},
+        {IDC_STATS_DOWN2, "0", &BreadthSettings::crossLower2, 0},
+    };
+    for (const Case& c : cases) {
+        SetDlgItemTextA(stats_, c.edit, c.typed);
+        EXPECT_EQ(Main().settings.*c.field, c.expected) << c.typed;
+    }
+    // Model 1's window reaches the engine at once (the SCP of the next alarm).
+    EXPECT_EQ(Main().engine.settings.crossUpper[0], 100);
+    EXPECT_EQ(Main().engine.settings.crossLower[0], 0);
+    // A refused text is replaced by the limit at the next paint.
+    SetDlgItemTextA(stats_, IDC_STATS_UP1, "5001");
+    RedrawWindow(stats_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(winharness::DlgItemText(stats_, IDC_STATS_UP1), "100");
+
+    // The spin control steps by 5 inside the range.
+    HWND spin = GetDlgItem(stats_, IDC_STATS_UP1_SPIN);
+    SendMessageA(stats_, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), LPARAM(spin));
+    EXPECT_EQ(Main().settings.crossUpper1, 105);
+    EXPECT_EQ(winharness::DlgItemText(stats_, IDC_STATS_UP1), "105");
+
+    // Model 2's window of 0 .. 0 lists at most one row.
+    {
+        std::lock_guard<std::mutex> lock(Main().feed.recordLock);
+        ASSERT_TRUE(ReallocBreadthRecords(&Main().records, N, true));
+    }
+    Click(stats_, IDC_STATS_RECALC);
+    EXPECT_LE(StatsLines(IDC_STATS_LIST2).size(), 1u);
+}
+
+TEST_F(BreadthListWindowsTest, PresetTitlesAndTheDebuggerWindow) {
+    SendMessageA(data_, WM_COMMAND, CMD_PRESET_TITLE, 0);
+    EXPECT_EQ(winharness::WindowText(data_), "Data Window");
+    SendMessageA(data_, WM_COMMAND, CMD_PRESET_TITLE, 3);
+    EXPECT_EQ(winharness::WindowText(data_), "IWM Data Window");
+
+    HWND list = FindWindowExA(debugger_, nullptr, "LISTBOX", nullptr);
+    ASSERT_NE(list, nullptr);
+    FillRiseThenFall();
+    // The time dump reaches only a Debugger Window that is shown.
+    SendMessageA(main_, WM_COMMAND, IDM_B_DUMP_TIMES, 0);
+    EXPECT_TRUE(winharness::ListBoxItems(list).empty());
+    SendMessageA(main_, WM_COMMAND, IDM_B_DEBUGGER_SHOW, 0);
+    ASSERT_TRUE(IsWindowVisible(debugger_));
+    SendMessageA(main_, WM_COMMAND, IDM_B_DUMP_TIMES, 0);
+    const std::vector<std::string> lines = winharness::ListBoxItems(list);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "03/10\t10:30\t 00/00\t00:00\t 00/00\t00:00");
+    // Its list follows the client area; closing drops the list, not the window.
+    RECT client;
+    GetClientRect(debugger_, &client);
+    RECT listRect;
+    GetWindowRect(list, &listRect);
+    EXPECT_EQ(listRect.right - listRect.left, client.right);
+    SendMessageA(debugger_, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_TRUE(IsWindow(debugger_));
+    SendMessageA(debugger_, WM_COMMAND, CMD_ADD_LINE, LPARAM("after close"));  // no list: nothing
+}
