@@ -296,7 +296,7 @@ void BreadthMainWindow::SaveWindowPosition() {
 void BreadthMainWindow::RunBackSignals() {
     DeferredOutputs::Run(engine, feed.recordLock, [&] {
         if (!AdLoaded()) return;
-        GenerateBackSignalsOfMode(&records.bar[0], &records.model[0], &records.model[1], &records.signal, 1, 0, engine);
+        GenerateBackSignalsOfMode(&records.bar[0], &records.model[0], &records.model[1], &records.signal, 1, 1, engine);
     });
 }
 
