@@ -12,7 +12,7 @@ enum class FeedStatusKind {
     kOnline,
     kNoData,  // the history request found no data
     // A library of the session retries its connection, or both are ready
-    // again: while logged on and online the status follows FeedReadinessText.
+    // again: while logged on and online the status follows FeedReadinessStatus.
     kReadiness,
 };
 

@@ -189,8 +189,8 @@ private:
     void SendToStrip(int code);
     void SendToChart(int code);
     void ParseCommandLine();
-    // Runs a record operation that would drop the flat levels without them
-    // when the running request keeps them.
+    // Runs an operation that clears or allocates the record; while the running
+    // request keeps the flat levels, the record does not drop them.
     template <typename Operation>
     void KeepingFlatLevels(Operation operation);
 
