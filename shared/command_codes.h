@@ -19,6 +19,9 @@ constexpr int CMD_LOGGED_OFF = 10002;
 constexpr int CMD_DROPPED = 10003;
 constexpr int CMD_NO_LOGIN = 10004;
 constexpr int CMD_ONLINE = 10005;
+// A library of a logged-on session lost its connection and retries, or the
+// pair is back: the status follows whether both are ready.
+constexpr int CMD_FEED_READINESS = 10040;
 
 // History and live updates.
 constexpr int CMD_SETS_LOADED = 10006;

@@ -13,9 +13,16 @@ FeedStatusStep FeedStatusOf(int code) {
         return {FeedStatusKind::kSessionEnded, false, "DROPPED...Cleaning Up", "Service Dropped"};
     case CMD_ONLINE:
         return {FeedStatusKind::kOnline, false, nullptr, "Online"};
+    case CMD_FEED_READINESS:
+        return {FeedStatusKind::kReadiness, false, nullptr, nullptr};
     case CMD_NO_DATA:
         return {FeedStatusKind::kNoData, false, "FAILED...Cleaning Up", "No Data For Symbol"};
     default:
         return {};
     }
+}
+
+const char* FeedReadinessStatus(const FeedSessionState& session, bool online) {
+    if (session.loggedIn != 1 || !online) return nullptr;
+    return session.barDataReady == 1 && session.streamingReady == 1 ? "Online" : "Reconnecting";
 }

@@ -4,11 +4,16 @@
 // cleaning (its own interest drop, timers and records).
 #pragma once
 
+#include "feed_session_state.h"
+
 enum class FeedStatusKind {
     kNone,          // not a feed status code (CMD_CONNECTED included: no action)
     kSessionEnded,  // logged off and offline; the interest is dropped
     kOnline,
     kNoData,  // the history request found no data
+    // A library of the session retries its connection, or both are ready
+    // again: while logged on and online the status follows FeedReadinessStatus.
+    kReadiness,
 };
 
 struct FeedStatusStep {
@@ -21,3 +26,9 @@ struct FeedStatusStep {
 };
 
 FeedStatusStep FeedStatusOf(int code);
+
+// The status text of a CMD_FEED_READINESS: "Online" while both libraries are
+// ready, else "Reconnecting" (a library that retries its connection delivers
+// nothing, so the status must not say online); null, leaving the status as it
+// is, unless the session is logged on and online.
+const char* FeedReadinessStatus(const FeedSessionState& session, bool online);

@@ -77,6 +77,8 @@ bool SymbolCommand(RequestState* s, RequestEffects* fx) {
     }
     fx->StopRequestPending();
     fx->SetStatus("Unrecognized Symbol!");
+    // The caption names what was asked for, not the symbol cleared away.
+    fx->SetCaption(s->symbol);
     Failed(s);
     return false;
 }
@@ -194,6 +196,18 @@ bool MidnightRoll(RequestState* s, RequestEffects* fx) {
 void UpperCaseSymbol(char* symbol) {
     for (char* p = symbol; *p != '\0'; ++p) {
         if (*p >= 'a' && *p <= 'z') *p = char(*p - 'a' + 'A');
+    }
+}
+
+bool SameSymbol(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr || a[0] == '\0') return false;
+    for (;; ++a, ++b) {
+        char x = *a;
+        char y = *b;
+        if (x >= 'a' && x <= 'z') x = char(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = char(y - 'a' + 'A');
+        if (x != y) return false;
+        if (x == '\0') return true;
     }
 }
 

@@ -116,3 +116,6 @@ void ReconnectAfterDisconnect(RequestState* state, RequestEffects* effects);
 
 // Upper-cases a symbol in place (ASCII letters only).
 void UpperCaseSymbol(char* symbol);
+// The same symbol, whatever the case of its ASCII letters (a command-line
+// symbol is requested as typed, later ones upper-cased); never an empty one.
+bool SameSymbol(const char* a, const char* b);

@@ -147,6 +147,9 @@ bool BreadthMainWindow::HandleFeedStatus(int code) {
         online = 1;
         session.SetStatusText(step.text);
         return true;
+    case FeedStatusKind::kReadiness:
+        if (const char* text = FeedReadinessStatus(feed.session, online == 1)) session.SetStatusText(text);
+        return true;
     case FeedStatusKind::kNoData:
         session.SetStatusText(step.cleaningText);
         KillTimer(window(), kBreadthTimerMain);

@@ -107,12 +107,18 @@ void FeedLink::Administrative(const LibraryFlags& f, int code) {
         f.ready = 0;
         if (f.streaming) f.answered = 1;
         reconnectArmed_ = false;
+        // Nothing arrives while the library retries: the status says so.
+        if (state_.loggedIn == 1) SendToNotify(CMD_FEED_READINESS);
         break;
     case QORR_QZX_SLAVERECONNECT:
         trace("QORR_QZX_SLAVERECONNECT");
         f.ready = 1;
         f.answered = 1;
-        if (f.otherReady == 1 && !reconnectArmed_.exchange(true)) ArmMainTimer(TIMER_RECONNECT, kFeedTimerPeriodMs);
+        if (f.otherReady == 1) {
+            // The status first: the timer's request runs after it.
+            if (state_.loggedIn == 1) SendToNotify(CMD_FEED_READINESS);
+            if (!reconnectArmed_.exchange(true)) ArmMainTimer(TIMER_RECONNECT, kFeedTimerPeriodMs);
+        }
         break;
     case QORR_QZX_MIDNIGHTROLL:
         if (f.streaming) {

@@ -226,11 +226,18 @@ TEST_F(RequestTest, EveryFailureLeavesThePreviousSymbolEmpty) {
             } else if (c.caller == RequestCaller::kMidnightRoll) {
                 EXPECT_FALSE(stoppedAnywhere);
             }
-            // No caption or window position after a failure, except where the
-            // caption comes first.
+            // No window position after a failure.
             EXPECT_EQ(std::count(fx.log.begin(), fx.log.end(), "position SPY 1") +
                           std::count(fx.log.begin(), fx.log.end(), "position MSFT 1"),
                       0);
+            // The caption ends naming the symbol asked for (the symbol command
+            // sets it after a failure too), never the one cleared away.
+            const auto caption = std::find_if(fx.log.rbegin(), fx.log.rend(),
+                                              [](const std::string& e) { return e.rfind("caption ", 0) == 0; });
+            if (c.caller == RequestCaller::kSymbolCommand) {
+                ASSERT_NE(caption, fx.log.rend());
+                EXPECT_EQ(*caption, "caption MSFT");
+            }
         }
     }
 }
@@ -389,3 +396,17 @@ TEST_F(RequestTest, NothingChartedNothingRequested) {
 }
 
 }  // namespace
+
+// Whether a request keeps the flat levels: the symbol they belong to, whatever
+// the case a command line typed it in; nothing belongs to an empty symbol.
+TEST(SameSymbolTest, IgnoresTheCaseOfLettersOnly) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"SPY", "SPY", true}, {"ibm", "IBM", true},   {"BRK.b", "BRK.B", true}, {"SPY", "SPYX", false},
+        {"SPYX", "SPY", false}, {"SPY", "QQQ", false}, {"", "", false},         {"", "SPY", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SameSymbol(c.a, c.b), c.same) << c.a << " " << c.b;
+}

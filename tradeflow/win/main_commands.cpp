@@ -39,6 +39,9 @@ void MainWindow::LogOn() {
 
 void MainWindow::LogOff() {
     if (feed.session.loggedIn != 1) return;
+    // The log-off forgets which symbol is loaded; its lines are kept first, so
+    // the request after the next log-on finds them.
+    WriteTrendlinesOfPrevious();
     StopRequestTimers();
     feed.session.loggedIn = 0;
     session.LogOut();

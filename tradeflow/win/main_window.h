@@ -105,6 +105,12 @@ public:
     double dayVolume = 0.0;
     RequestPendingState pending;  // spinner and load flags of TIMER_REQUEST_PENDING
     RequestState requests;
+    // The symbol the flat price levels belong to. They are the user's levels
+    // for that symbol, not part of its bars: a request of the same symbol (a
+    // reconnect, a re-request, another interval) keeps them, unsaved ones
+    // included; only another symbol starts from its own file.
+    char flatLevelsSymbol[kRequestSymbolSize] = {};
+    bool keepFlatLevels = false;  // for the request that runs now
     char commandLine[kCommandLineChars + 1] = {};
     CommandLineOptions options;
 
@@ -183,6 +189,10 @@ private:
     void SendToStrip(int code);
     void SendToChart(int code);
     void ParseCommandLine();
+    // Runs an operation that clears or allocates the record; while the running
+    // request keeps the flat levels, the record does not drop them.
+    template <typename Operation>
+    void KeepingFlatLevels(Operation operation);
 
     // RequestEffects.
     bool LoggedIn() override;

@@ -12,3 +12,10 @@ pvlk_test(text_fit_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_fit_test.cpp $<TARGET_OBJECTS:tradeflow_resources>
   LIBS winharness tradeflow_win feedservice_core
   LOCKS feed_ports)
+
+# The whole client when the feed goes away and comes back, and after an
+# unknown symbol.
+pvlk_test(recovery_client_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/recovery_client_test.cpp $<TARGET_OBJECTS:tradeflow_resources>
+  LIBS winharness tradeflow_win feedservice_core
+  LOCKS feed_ports)
