@@ -390,6 +390,9 @@ TEST_F(BreadthClientTest, PresetKeysOfflineChangeNothingAndCommand40057DeletesNo
     ASSERT_TRUE(winharness::PumpUntil([&] { return Feed().session.loggedIn == 0; }, 5000));
 
     winharness::DialogDriver boxes;
+    // The data window and the stats calculator are dialogs that stay open.
+    boxes.Ignore(app_->features().lists->DataWindow());
+    boxes.Ignore(app_->features().lists->StatsCalculator());
     boxes.Expect("Pendrake RQ Message", winharness::DialogDriver::Dismiss());
     winharness::PressKey(main_, VK_F5);
     ASSERT_EQ(boxes.Seen().size(), 1u);
@@ -487,6 +490,14 @@ TEST_F(BreadthClientTest, TheProgramRunsEndToEndAndEndsWithExitCodeZero) {
             return strip != nullptr && chart != nullptr;
         },
         5000));
+    // The data window and the stats calculator sit on the chart's plot: move
+    // them off the screen so its pixels show the chart.
+    for (const char* cls : {"TRADEHANDLERCLASS", "BREADTHHANDLERCLASS"}) {
+        HWND list = nullptr;
+        ASSERT_TRUE(winharness::PumpUntil([&] { return (list = ProcessWindow(program.pid(), cls)) != nullptr; }, 5000))
+            << cls;
+        SetWindowPos(list, nullptr, GetSystemMetrics(SM_CXSCREEN), 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // The strip's fields in the order they are made: the third is the last
     // price, the fourth the status.
     auto field = [&](int k) {

@@ -462,6 +462,12 @@ protected:
         GuiTest::TearDown();
     }
 
+    // The data window and the stats calculator are dialogs that stay open.
+    void IgnoreListWindows(DialogDriver& driver) {
+        driver.Ignore(app_->features().lists->DataWindow());
+        driver.Ignore(app_->features().lists->StatsCalculator());
+    }
+
     std::unique_ptr<CurrentFolder> folder_;
     std::unique_ptr<BreadthApp> app_;
     HWND main_ = nullptr;
@@ -479,6 +485,7 @@ TEST_F(BreadthMainDialogsTest, EveryMenuCommandOpensItsDialog) {
     const long live = GdiObjectCounts().live();
     for (const auto& c : commands) {
         DialogDriver driver;
+        IgnoreListWindows(driver);
         bool seen = false;
         driver.Expect(c.caption, [&](Dialog& d) {
             seen = true;
@@ -500,6 +507,7 @@ TEST_F(BreadthMainDialogsTest, EveryMenuCommandOpensItsDialog) {
 
 TEST_F(BreadthMainDialogsTest, VeltrSettingsOkHandsTheNewSpreadToTheFeed) {
     DialogDriver driver;
+    IgnoreListWindows(driver);
     driver.Expect("VELTR Settings", [](Dialog& d) {
         d.SetItemText(IDC_MCLN_SPREAD, "150");
         d.Click(IDOK);
@@ -529,6 +537,7 @@ TEST_F(BreadthMainDialogsTest, VeltrRecalcAndCancelRecomputeTheLoadedModelsWithT
     }
     feed.adLoaded = 1;
     DialogDriver driver;
+    IgnoreListWindows(driver);
     driver.Expect("VELTR Settings", [&](Dialog& d) {
         d.SetItemText(IDC_MCLN_SPREAD, "150");
         d.Click(IDC_MCLN_RECALC);
