@@ -82,7 +82,8 @@ void MainWindow::OnBarUpdated() {
         if (IsChartUsable(&record)) UpdateMovingAverageLast(&record, settings.movingAverageLength);
     }
     SendToChart(CMD_REFRESH_NEWEST);
-    SendToStrip(CMD_REFRESH_NEWEST);
+    // The strip's figures change faster than anyone reads them: paced.
+    if (strip.handle() != nullptr) strip.window().RefreshNewestPaced();
 }
 
 void MainWindow::OnNewBar() {
