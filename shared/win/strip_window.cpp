@@ -94,28 +94,6 @@ void StripWindow::RepaintField(int k) {
     if (HWND f = field(k)) InvalidateRect(f, nullptr, TRUE);
 }
 
-namespace {
-int64_t NowMs() { return static_cast<int64_t>(GetTickCount64()); }
-}  // namespace
-
-void StripWindow::RefreshNewestNow() { content_.Command(*this, CMD_REFRESH_NEWEST); }
-
-void StripWindow::RefreshNewestPaced() {
-    if (window() == nullptr) return;
-    const RefreshCoalescer::Step s = refresh_.Update(NowMs());
-    if (s.showNow) {
-        RefreshNewestNow();
-    } else if (s.armTimer) {
-        SetTimer(window(), TIMER_STRIP_REFRESH, UINT(s.delayMs), nullptr);
-    }
-}
-
-void StripWindow::RunPendingRefresh() {
-    if (!refresh_.pending()) return;
-    KillTimer(window(), TIMER_STRIP_REFRESH);
-    if (refresh_.TimerFired(NowMs())) RefreshNewestNow();
-}
-
 void StripWindow::CreateControls() {
     const DWORD right = WS_EX_RIGHT;
     for (const StripField& f : layout_.fields) {
@@ -237,16 +215,7 @@ LRESULT StripWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (HIWORD(wParam) == BN_CLICKED && k >= 0) content_.ButtonClicked(*this, k);
             return 0;
         }
-        if (code == CMD_REFRESH_NEWEST && refresh_.pending()) {
-            // This refresh shows what the pending one would have shown.
-            KillTimer(window(), TIMER_STRIP_REFRESH);
-            refresh_.TimerFired(NowMs());
-        } else if (code == CMD_REFRESH_NEWEST) {
-            refresh_.Shown(NowMs());
-        } else {
-            // A pending refresh belongs before whatever this command shows.
-            RunPendingRefresh();
-        }
+        if (code != CMD_REFRESH_NEWEST) content_.BeforeCommand();
         if (code == IDOK) {
             // Enter in a field, from the message loop's dialog-message handling.
             content_.EnterPressed(*this);
@@ -257,11 +226,6 @@ LRESULT StripWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_TIMER:
-        if (wParam == TIMER_STRIP_REFRESH) {
-            KillTimer(window(), TIMER_STRIP_REFRESH);
-            if (refresh_.TimerFired(NowMs())) RefreshNewestNow();
-            return 0;
-        }
         if (wParam == TIMER_STALE_CLOCK && content_.StaleClockTick()) RepaintField(layout_.clockField);
         return 0;
     case WM_CLOSE:
@@ -270,7 +234,6 @@ LRESULT StripWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         // The controls go with the strip.
         KillTimer(window(), TIMER_STALE_CLOCK);
-        KillTimer(window(), TIMER_STRIP_REFRESH);
         fields_.clear();
         buttons_.clear();
         scalers_.clear();

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "base_window.h"
-#include "refresh_coalescer.h"
 
 struct StripField {
     int x, y, width, height;
@@ -93,12 +92,14 @@ public:
     virtual HWND FocusAfterClick() = 0;
     // The strip's width for the main window's client width.
     virtual int Width() = 0;
+    // Before a command other than CMD_REFRESH_NEWEST: a live update whose
+    // showing is still pending is shown first, so what the command shows
+    // comes after it, as the updates and the command arrived.
+    virtual void BeforeCommand() {}
 };
 
 constexpr UINT_PTR TIMER_STALE_CLOCK = 0;
 constexpr UINT kStaleClockPeriodMs = 10000;
-// The one-shot timer of a paced refresh of the newest figures.
-constexpr UINT_PTR TIMER_STRIP_REFRESH = 1;
 
 class StripWindow : public BaseWindow<StripWindow> {
 public:
@@ -123,13 +124,6 @@ public:
     void FocusMainWindow();
     void StartClock(bool on);
     void RepaintField(int k);
-    // A live update's refresh of the newest figures (CMD_REFRESH_NEWEST to
-    // the content), paced: the first after a quiet spell at once, then at most
-    // one per gap, the newest state last. Any other command to the strip runs
-    // a pending refresh first, so the strip shows what it would have shown
-    // unpaced, in the same order.
-    void RefreshNewestPaced();
-    bool refreshPending() const { return refresh_.pending(); }
 
 private:
     void CreateControls();
@@ -139,13 +133,10 @@ private:
     LRESULT FieldColours(HDC dc, HWND control);
     int ButtonIndex(HWND control) const;
     int ScalerIndex(HWND control) const;
-    void RefreshNewestNow();
-    void RunPendingRefresh();
 
     StripContent& content_;
     StripLayout layout_;
     std::vector<HWND> fields_;
     std::vector<HWND> buttons_;
     std::vector<HWND> scalers_;
-    RefreshCoalescer refresh_;
 };

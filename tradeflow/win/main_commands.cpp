@@ -82,8 +82,15 @@ void MainWindow::OnBarUpdated() {
         if (IsChartUsable(&record)) UpdateMovingAverageLast(&record, settings.movingAverageLength);
     }
     SendToChart(CMD_REFRESH_NEWEST);
-    // The strip's figures change faster than anyone reads them: paced.
-    if (strip.handle() != nullptr) strip.window().RefreshNewestPaced();
+    SendToStrip(CMD_REFRESH_NEWEST);
+}
+
+void MainWindow::OnBarUpdatedPaced() {
+    if (barUpdates.Arrived(window())) OnBarUpdated();
+}
+
+void MainWindow::RunPendingBarUpdate() {
+    if (barUpdates.TakePending(window())) OnBarUpdated();
 }
 
 void MainWindow::OnNewBar() {
@@ -258,9 +265,10 @@ void MainWindow::HandleCommand(int code) {
         OnSetsLoaded(false);
         return;
     case CMD_BAR_UPDATED:
-        OnBarUpdated();
+        OnBarUpdatedPaced();
         return;
     case CMD_NEW_BAR:
+        RunPendingBarUpdate();
         OnNewBar();
         return;
     case CMD_REDRAW:
@@ -367,6 +375,9 @@ void MainWindow::HandleTimer(UINT_PTR timer) {
         break;
     case TIMER_CLOCK_CHECK:
         features.alerts->RunClockCheck(record);
+        break;
+    case TIMER_BAR_UPDATE:
+        RunPendingBarUpdate();
         break;
     case TIMER_AUTO_JPG:
         KillTimer(main, TIMER_AUTO_JPG);

@@ -1,12 +1,15 @@
 // What live updates cost the statistics strip of the whole trade-flow client
 // (run in this process against the feed service): a field whose text did not
 // change is not set again, a burst of updates is shown once or twice and
-// always ends on the newest figures, and a text that arrives while a refresh
-// is still pending is not overwritten by it.
+// always ends on the newest figures (also when the feed threads leave out
+// their notices while a showing is pending), and a text that arrives while a
+// showing is still pending is not overwritten by it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -114,34 +117,62 @@ TEST_F(StripRefreshTest, BurstOfUpdatesIsShownAtMostTwiceAndEndsOnTheNewest) {
         [&] { return winharness::WindowText(Field(kLastPriceField)) == Price(close); }, 3000));
     winharness::PumpPending();
     EXPECT_LE(Sets(kLastPriceField), 2);
-    EXPECT_FALSE(Main().strip.window().refreshPending());
+    EXPECT_FALSE(Main().barUpdates.pending());
 }
 
 TEST_F(StripRefreshTest, TextArrivingWhileARefreshIsPendingIsNotOverwritten) {
     double close = 0;
-    for (int k = 0; k < 200 && !Main().strip.window().refreshPending(); ++k) {
+    for (int k = 0; k < 200 && !Main().barUpdates.pending(); ++k) {
         close = MoveNewestClose(0.01);
         SendMessageA(main_, WM_COMMAND, CMD_BAR_UPDATED, 0);
     }
-    ASSERT_TRUE(Main().strip.window().refreshPending());
+    ASSERT_TRUE(Main().barUpdates.pending());
+    // Meanwhile the feed threads leave their notices out.
+    EXPECT_FALSE(Feed().barNoticeWanted.load());
     // The pending refresh runs first, then the text.
     Session().SetStatusText("Hold on");
     EXPECT_EQ(winharness::WindowText(Field(kStatusField)), "Hold on");
     EXPECT_EQ(winharness::WindowText(Field(kLastPriceField)), Price(close));
-    EXPECT_FALSE(Main().strip.window().refreshPending());
+    EXPECT_FALSE(Main().barUpdates.pending());
+    EXPECT_TRUE(Feed().barNoticeWanted.load());
     winharness::PumpPending();
     EXPECT_EQ(winharness::WindowText(Field(kStatusField)), "Hold on");
 
     // Clearing the strip likewise comes after the figures it clears.
-    for (int k = 0; k < 200 && !Main().strip.window().refreshPending(); ++k) {
+    for (int k = 0; k < 200 && !Main().barUpdates.pending(); ++k) {
         MoveNewestClose(0.01);
         SendMessageA(main_, WM_COMMAND, CMD_BAR_UPDATED, 0);
     }
-    ASSERT_TRUE(Main().strip.window().refreshPending());
+    ASSERT_TRUE(Main().barUpdates.pending());
     SendMessageA(StripHandle(), WM_COMMAND, CMD_STRIP_CLEAR, 0);
     winharness::PumpPending();
     EXPECT_EQ(winharness::WindowText(Field(kBarVolumeField)), " ");
     EXPECT_EQ(winharness::WindowText(Field(kDailyNetChangeField)), " ");
+}
+
+// Trades from the service as fast as it takes them: whichever notices the
+// feed thread leaves out, the strip ends on the last trade.
+TEST_F(StripRefreshTest, FastTradesFromTheServiceEndOnTheLastOne) {
+    double close = 0;
+    {
+        std::lock_guard<std::mutex> lock(Feed().recordLock);
+        close = Main().record.close[Main().record.barCount - 1];
+    }
+    const long cents = std::lround(close * 100);
+    std::string last;
+    for (int k = 1; k <= 30; ++k) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%ld.%02ld", (cents + k) / 100, (cents + k) % 100);
+        const std::string answer = service_->Command(std::string("trade SPY 10:31:50 close=") + value);
+        ASSERT_EQ(answer.rfind("OK 1", 0), 0u) << answer;
+        last = value;
+        if (k % 10 == 0) winharness::PumpPending();
+    }
+    const std::string want = Price(std::strtod(last.c_str(), nullptr));
+    ASSERT_TRUE(
+        winharness::PumpUntil([&] { return winharness::WindowText(Field(kLastPriceField)) == want; }, 5000));
+    EXPECT_TRUE(winharness::PumpUntil([&] { return !Main().barUpdates.pending(); }, 3000));
+    EXPECT_TRUE(Feed().barNoticeWanted.load());
 }
 
 }  // namespace
