@@ -14,7 +14,10 @@
 
 class RefreshCoalescer {
 public:
-    static constexpr int64_t kDefaultGapMs = 100;
+    // About ten refreshes a second at the most. A little under 100 ms, so
+    // that updates which come ten times a second, give or take a few
+    // milliseconds, are each shown at once rather than each a timer later.
+    static constexpr int64_t kDefaultGapMs = 80;
 
     struct Step {
         bool showNow = false;  // refresh now
