@@ -97,6 +97,10 @@ struct TradeFlowFeed {
     std::atomic<int> interval{1};
     // The burst pane is on (the burst code writes it).
     std::atomic<uint8_t> burstsOn{0};
+    // False while the main window has a showing of the newest bar pending:
+    // an update of the bar then needs no notice of its own (the main window
+    // writes it).
+    std::atomic<bool> barNoticeWanted{true};
     // Outgoing effects; a null notifier drops the sends, null alerts check nothing,
     // a null log traces nothing.
     FeedNotifier* notifier = nullptr;

@@ -215,6 +215,7 @@ LRESULT StripWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (HIWORD(wParam) == BN_CLICKED && k >= 0) content_.ButtonClicked(*this, k);
             return 0;
         }
+        if (code != CMD_REFRESH_NEWEST) content_.BeforeCommand();
         if (code == IDOK) {
             // Enter in a field, from the message loop's dialog-message handling.
             content_.EnterPressed(*this);

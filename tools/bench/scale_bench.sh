@@ -70,10 +70,12 @@ export FEEDCTL_PORT=$(pvlk_free_port)
 XVFB_PID="" SERVICE_PID=""
 CLIENT_PIDS=()
 cleanup() {
-  for pid in "${CLIENT_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  # Every step runs even when one finds its process gone already (errexit is
+  # on): a wineserver left behind would serve the next run's copies.
+  for pid in "${CLIENT_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   "$WINESERVER" -k >/dev/null 2>&1 || true
-  [ -n "$SERVICE_PID" ] && kill "$SERVICE_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  [ -z "$SERVICE_PID" ] || kill "$SERVICE_PID" 2>/dev/null || true
+  [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
   return 0
 }
 trap cleanup EXIT

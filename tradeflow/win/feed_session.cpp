@@ -48,7 +48,7 @@ void TradeflowSession::ExtractTradeUpdate(const char* symbol, void* data) {
     if (ApplyTradeUpdate(&feed_, symbol, &update) == 1) {
         Send(CommandTarget::kNotifyWindow, CMD_NEW_BAR);
         Send(CommandTarget::kMainWindow, CMD_LAST_JPG);
-    } else {
+    } else if (feed_.barNoticeWanted) {
         Send(CommandTarget::kNotifyWindow, CMD_BAR_UPDATED);
     }
 }

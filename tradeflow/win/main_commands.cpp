@@ -88,6 +88,14 @@ void MainWindow::OnBarUpdated() {
     SendToStrip(CMD_REFRESH_NEWEST);
 }
 
+void MainWindow::OnBarUpdatedPaced() {
+    if (barUpdates.Arrived(window())) OnBarUpdated();
+}
+
+void MainWindow::RunPendingBarUpdate() {
+    if (barUpdates.TakePending(window())) OnBarUpdated();
+}
+
 void MainWindow::OnNewBar() {
     RecomputeChartValues();
     features.trendlines->Shift(record);
@@ -260,9 +268,10 @@ void MainWindow::HandleCommand(int code) {
         OnSetsLoaded(false);
         return;
     case CMD_BAR_UPDATED:
-        OnBarUpdated();
+        OnBarUpdatedPaced();
         return;
     case CMD_NEW_BAR:
+        RunPendingBarUpdate();
         OnNewBar();
         return;
     case CMD_REDRAW:
@@ -369,6 +378,9 @@ void MainWindow::HandleTimer(UINT_PTR timer) {
         break;
     case TIMER_CLOCK_CHECK:
         features.alerts->RunClockCheck(record);
+        break;
+    case TIMER_BAR_UPDATE:
+        RunPendingBarUpdate();
         break;
     case TIMER_AUTO_JPG:
         KillTimer(main, TIMER_AUTO_JPG);

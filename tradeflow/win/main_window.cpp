@@ -188,6 +188,7 @@ void MainWindow::FinalClose() {
     for (UINT_PTR timer : {TIMER_REQUEST_PENDING, TIMER_CLOCK_CHECK, TIMER_AUTO_JPG, TIMER_RECONNECT,
                            TIMER_MIDNIGHT_ROLL, TIMER_AUTO_LOGON, TIMER_AUTO_REQUEST})
         KillTimer(window(), timer);
+    barUpdates.Stop(window());
     // Whatever is left of the feed stops before the records go: no callback
     // begins after this.
     session.ShutDown();

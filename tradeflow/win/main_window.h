@@ -20,6 +20,7 @@
 #include "features.h"
 #include "graph_window.h"
 #include "main_logic.h"
+#include "paced_notice.h"
 #include "message_loop.h"
 #include "palette.h"
 #include "program_start.h"
@@ -33,6 +34,7 @@
 // TIMER_RECONNECT and TIMER_MIDNIGHT_ROLL are the feed session's.
 constexpr int TIMER_REQUEST_PENDING = 0;
 constexpr int TIMER_CLOCK_CHECK = 1;
+constexpr int TIMER_BAR_UPDATE = 2;  // a paced showing of the newest bar
 constexpr int TIMER_AUTO_JPG = 10;
 constexpr int TIMER_AUTO_LOGON = 100;
 constexpr int TIMER_AUTO_REQUEST = 101;
@@ -119,6 +121,9 @@ public:
     TradeflowFeatures features;
     TradeflowStrip strip;
     TradeflowChart chart;
+    // Live updates of the newest bar come faster than anyone reads them:
+    // shown paced (CMD_BAR_UPDATED, TIMER_BAR_UPDATE).
+    PacedNotice barUpdates{TIMER_BAR_UPDATE, feed.barNoticeWanted};
 
     // --- What the strip, the chart window and the features call ---
     // Menu check mark of a command to match a flag.
@@ -127,6 +132,9 @@ public:
     void MarkMenuFromSettings();
     // Invalidates the chart window (the whole client area).
     void InvalidateChart();
+    // Shows a pending update of the newest bar now (before anything that is
+    // to come after it).
+    void RunPendingBarUpdate();
     // Recomputes the moving average, the cross flags, the day start and the
     // day volume of the record, under the record lock.
     void RecomputeChartValues();
@@ -180,6 +188,7 @@ private:
     void SetFlipTrades(uint8_t removed);
     void WriteTrendlinesOfPrevious();
     void OnBarUpdated();
+    void OnBarUpdatedPaced();
     void OnNewBar();
     void OnRedraw();
     void OnRecompute();

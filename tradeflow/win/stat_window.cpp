@@ -133,6 +133,8 @@ HWND TradeflowStrip::FocusAfterClick() { return main_.window(); }
 
 int TradeflowStrip::Width() { return main_.client.right - main_.client.left - 2; }
 
+void TradeflowStrip::BeforeCommand() { main_.RunPendingBarUpdate(); }
+
 void TradeflowStrip::Scrolled(StripWindow& strip, int scaler, int code, int thumb) {
     float* value = scaler == kPriceScaler ? &main_.settings.priceScaler : &main_.settings.volumeScaler;
     *value = StepScaler(*value, code, thumb);

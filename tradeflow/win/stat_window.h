@@ -71,6 +71,7 @@ private:
     bool StaleClockTick() override;
     HWND FocusAfterClick() override;
     int Width() override;
+    void BeforeCommand() override;
 
     void ShowSymbol();
     void RefreshNewest();

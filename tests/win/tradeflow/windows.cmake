@@ -19,3 +19,10 @@ pvlk_test(recovery_client_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/recovery_client_test.cpp $<TARGET_OBJECTS:tradeflow_resources>
   LIBS winharness tradeflow_win feedservice_core
   LOCKS feed_ports)
+
+# The strip under a stream of live updates: fields set only when their text
+# changes, refreshes paced.
+pvlk_test(strip_refresh_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/strip_refresh_test.cpp $<TARGET_OBJECTS:tradeflow_resources>
+  LIBS winharness tradeflow_win feedservice_core
+  LOCKS feed_ports)
