@@ -11,6 +11,7 @@
 #include "command_codes.h"
 #include "feed_status.h"
 #include "indicators.h"
+#include "main_window_messages.h"
 #include "program_start.h"
 
 namespace {
@@ -232,45 +233,17 @@ void BreadthMainWindow::HandleTimer(UINT_PTR timer) {
 }
 
 LRESULT BreadthMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CREATE:
-        OnCreate();
-        return 0;
-    case WM_SIZE:
-        OnSize(wParam, lParam);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(window(), &ps);
-        EndPaint(window(), &ps);
-        return 0;
-    }
-    case WM_COMMAND: {
-        const int code = LOWORD(wParam);
-        if (!HandleFeedStatus(code)) HandleCommand(code);
-        return 0;
-    }
-    case WM_KEYDOWN:
-        HandleKeyDown(wParam);
-        return 0;
-    case WM_KEYUP:
-        if (wParam == VK_SHIFT) shiftHeld = 0;
-        return 0;
-    case WM_TIMER:
-        HandleTimer(wParam);
-        return 0;
-    case WM_ARM_FEED_TIMER:
-        OnArmFeedTimer(wParam, lParam);
-        return 0;
-    case WM_RELOAD_BURSTS:
+    if (message == WM_RELOAD_BURSTS) {
         ReloadBursts();
         return 0;
-    case WM_CLOSE:
-        OnClose();
-        return 0;
-    default:
-        return Default(message, wParam, lParam);
     }
+    LRESULT result = 0;
+    if (HandleMainWindowMessage(*this, message, wParam, lParam, &result)) return result;
+    return Default(message, wParam, lParam);
+}
+
+void BreadthMainWindow::HandleKeyUp(WPARAM key) {
+    if (key == VK_SHIFT) shiftHeld = 0;
 }
 
 // --- What the children and the features call ------------------------------------------------

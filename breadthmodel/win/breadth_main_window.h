@@ -118,6 +118,8 @@ public:
     void RepaintStrip();
 
 private:
+    template <class W>
+    friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
     // WM_ handlers.
     void OnCreate();
     void OnSize(WPARAM wParam, LPARAM lParam);
@@ -125,6 +127,7 @@ private:
     bool HandleFeedStatus(int code);
     void HandleCommand(int code);
     void HandleKeyDown(WPARAM key);
+    void HandleKeyUp(WPARAM key);
     void HandleTimer(UINT_PTR timer);
     void OnArmFeedTimer(WPARAM timer, LPARAM period);
     // Command handlers (breadth_main_commands.cpp).

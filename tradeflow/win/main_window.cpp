@@ -9,6 +9,7 @@
 #include "file_names.h"
 #include "live_update.h"
 #include "login_file.h"
+#include "main_window_messages.h"
 #include "menu_ids.h"
 #include "program_start.h"
 #include "settings_files.h"
@@ -277,42 +278,9 @@ void MainWindow::OnArmFeedTimer(WPARAM timer, LPARAM period) {
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CREATE:
-        OnCreate();
-        return 0;
-    case WM_SIZE:
-        OnSize(wParam, lParam);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(window(), &ps);
-        EndPaint(window(), &ps);
-        return 0;
-    }
-    case WM_COMMAND: {
-        const int code = LOWORD(wParam);
-        if (!HandleFeedStatus(code)) HandleCommand(code);
-        return 0;
-    }
-    case WM_KEYDOWN:
-        HandleKeyDown(wParam);
-        return 0;
-    case WM_KEYUP:
-        HandleKeyUp(wParam);
-        return 0;
-    case WM_TIMER:
-        HandleTimer(wParam);
-        return 0;
-    case WM_ARM_FEED_TIMER:
-        OnArmFeedTimer(wParam, lParam);
-        return 0;
-    case WM_CLOSE:
-        OnClose();
-        return 0;
-    default:
-        return Default(message, wParam, lParam);
-    }
+    LRESULT result = 0;
+    if (HandleMainWindowMessage(*this, message, wParam, lParam, &result)) return result;
+    return Default(message, wParam, lParam);
 }
 
 // --- What the children and the features call ------------------------------------------------

@@ -166,6 +166,8 @@ public:
     void ReconnectAfterDisconnect();
 
 private:
+    template <class W>
+    friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
     // WM_ handlers.
     void OnCreate();
     void OnSize(WPARAM wParam, LPARAM lParam);
