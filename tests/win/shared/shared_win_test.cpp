@@ -469,6 +469,18 @@ struct WaitProbe {
     int sent = 0;
     int posted = 0;
 };
+struct WaitFeed {
+    HWND window;
+    LRESULT answer = 0;
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+};
+DWORD WINAPI WaitFeedThread(void* p) {
+    auto* f = static_cast<WaitFeed*>(p);
+    PostMessageA(f->window, kPostedByFeed, 0, 0);
+    f->answer = SendMessageA(f->window, kSentByFeed, 0, 0);  // blocks until the UI thread answers
+    SetEvent(f->done);
+    return 0;
+}
 LRESULT CALLBACK WaitProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* probe = reinterpret_cast<WaitProbe*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (probe != nullptr && msg == kSentByFeed) return ++probe->sent;
@@ -488,21 +500,8 @@ TEST(MessageWait, SendsFromAnotherThreadRunInsideTheWaitPostsStayQueued) {
     WaitProbe probe;
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&probe));
 
-    struct Feed {
-        HWND window;
-        LRESULT answer = 0;
-        HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    } feed{window};
-    HANDLE thread = CreateThread(
-        nullptr, 0,
-        [](void* p) -> DWORD {
-            auto* f = static_cast<Feed*>(p);
-            PostMessageA(f->window, kPostedByFeed, 0, 0);
-            f->answer = SendMessageA(f->window, kSentByFeed, 0, 0);  // blocks until the UI thread answers
-            SetEvent(f->done);
-            return 0;
-        },
-        &feed, 0, nullptr);
+    WaitFeed feed{window};
+    HANDLE thread = CreateThread(nullptr, 0, WaitFeedThread, &feed, 0, nullptr);
     ASSERT_NE(thread, nullptr);
 
     // Each wait lets sends through; the feed thread's send ends within the deadline.
