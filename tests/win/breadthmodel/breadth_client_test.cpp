@@ -466,6 +466,25 @@ TEST_F(BreadthClientTest, ClosingWhileLoggedOnEndsInOnePass) {
     EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 2000));
 }
 
+// After the service announced its disconnect the session is over, yet the
+// close still stops the libraries and frees the records in the same pass.
+TEST_F(BreadthClientTest, CloseAfterAnAnnouncedDisconnectEndsToo) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    ASSERT_EQ(service_->Command("drop both 2").rfind("OK", 0), 0u);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return Feed().session.loggedIn == 0; }, 5000));
+    EXPECT_STREQ(app_->session().StatusText(), "Service Dropped");
+    SendMessageA(main_, WM_CLOSE, 0, 0);
+    winharness::PumpPending();
+    int exitCode = -1;
+    ASSERT_TRUE(winharness::QuitReceived(&exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(IsWindow(main_));
+    std::lock_guard<std::mutex> lock(Feed().recordLock);
+    EXPECT_EQ(Feed().records, nullptr);
+}
+
 // The program itself, driven from outside as a user drives it: it starts
 // with the title of no symbol, F1 logs it on, F4 loads the six sets and the
 // screen shows bars and both model lines; a live update changes the chart;
