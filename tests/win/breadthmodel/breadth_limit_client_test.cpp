@@ -23,6 +23,7 @@
 #include "login_file_win.h"
 #include "shared/jpeg_folder_dialog_ids.h"
 #include "winharness.h"
+#include "../common/whole_client_fixture.h"
 
 static auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::GuiEnvironment);
 
@@ -51,29 +52,11 @@ public:
     } lines;
 };
 
-class BreadthLimitClientTest : public winharness::GuiTest {
+class BreadthLimitClientTest : public win_test::WholeClientFixture {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        GetCurrentDirectoryA(MAX_PATH, previousDir_);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        std::snprintf(dir_, sizeof dir_, "%spvlk_breadth_limits_%lu", temp, GetCurrentProcessId());
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        CreateDirectoryA(dir_, nullptr);
-        ASSERT_TRUE(SetCurrentDirectoryA(dir_));
-        ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
-
-        ServiceConfig config;
-        config.users["trader"] = "pw 1";
-        config.streaming = false;
-        ParseSimDateTime("2026-12-14 10:31:45", &config.start);
-        config.speed = 0;
-        service_ = std::make_unique<FeedService>(config);
-        std::string error;
-        ASSERT_TRUE(service_->Start(&error)) << error;
-
+        WholeClientFixture::SetUp();
+        if (HasFatalFailure()) return;
         g_played.clear();
         app_ = std::make_unique<BreadthApp>(GetModuleHandleA(nullptr));
         app_->features().lists = &lists_;
@@ -82,15 +65,12 @@ protected:
         app_->session().waits().historyPolls = 60;   // 3 s
     }
 
-    void TearDown() override {
-        if (main_ != nullptr && IsWindow(main_) && app_->main().closed == 0) SendMessageA(main_, WM_CLOSE, 0, 0);
+    const char* FolderPrefix() const override { return "pvlk_breadth_limits"; }
+
+    void EndClient() override {
+        if (app_ != nullptr && main_ != nullptr && IsWindow(main_) && app_->main().closed == 0)
+            SendMessageA(main_, WM_CLOSE, 0, 0);
         app_.reset();
-        service_->Stop();
-        winharness::PumpPending();
-        GuiTest::TearDown();
-        SetCurrentDirectoryA(previousDir_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     void Command(int code) { SendMessageA(main_, WM_COMMAND, WPARAM(code), 0); }
@@ -137,9 +117,6 @@ protected:
 
     AlarmRecord& Limit(int slot) { return app_->limits().limits().limits[slot]; }
 
-    char previousDir_[MAX_PATH];
-    char dir_[MAX_PATH];
-    std::unique_ptr<FeedService> service_;
     RecordedLists lists_;
     std::unique_ptr<BreadthApp> app_;
     HWND main_ = nullptr;
