@@ -30,6 +30,7 @@
 #include "limit_alarms.h"
 #include "message_loop.h"
 #include "program_start.h"
+#include "session_lifecycle.h"
 #include "signal_engine.h"
 #include "trendline_steps.h"
 
@@ -40,12 +41,13 @@ constexpr size_t kBreadthSymbolChars = 64;
 // The bars held after a preset or an interval switch.
 constexpr int kBreadthReloadCount = 2500;
 
-class BreadthMainWindow : public BaseWindow<BreadthMainWindow>, public DialogWindows, private RefreshHost {
+class BreadthMainWindow : public BaseWindow<BreadthMainWindow>,
+                          public DialogWindows,
+                          private RefreshHost,
+                          private SessionHost {
 public:
     BreadthMainWindow(HINSTANCE instance, BreadthFeed& feed, BreadthSession& session, const BreadthFeatures& features);
     ~BreadthMainWindow();
-    BreadthMainWindow(const BreadthMainWindow&) = delete;
-    BreadthMainWindow& operator=(const BreadthMainWindow&) = delete;
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -160,6 +162,21 @@ private:
     // Steps the engine on the newest bar (under the record lock), its lines
     // and sounds going out after.
     void StepSignals(bool completedBar);
+
+    // Switches the working interval and, while requests go out, loads the
+    // symbol shown again (the reconnect, "5 M" / "30 M").
+    void Refresh(int interval);
+    void ShowRequestFailed();
+
+    // SessionHost.
+    void SetStatus(const char* text) override;
+    bool ShowsCleaningText() override { return true; }
+    void StopSymbolTimers() override;
+    void SaveLoadedTrendlines() override;
+    void DropStreamingInterest(bool droppedByLogOff) override;
+    void ForgetLoadedSymbol() override;
+    void RequestShownSymbolAgain() override;
+    void ShowNoSymbol() override;
 
     // RefreshHost.
     bool LoggedInAndOnline() override;

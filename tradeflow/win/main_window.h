@@ -27,6 +27,7 @@
 #include "request_logic.h"
 #include "settings.h"
 #include "settings_dialogs.h"
+#include "session_lifecycle.h"
 #include "settings_files.h"
 #include "stat_window.h"
 
@@ -53,13 +54,12 @@ constexpr const char* kProgramTitle = "Skelvane Sumbrook Ver 3.3.C CL";
 class MainWindow : public BaseWindow<MainWindow>,
                    public DialogWindows,
                    private RequestEffects,
+                   private SessionHost,
                    private SymbolSettingsHooks,
                    private SettingsDialogHooks {
 public:
     MainWindow(HINSTANCE instance, TradeFlowFeed& feed, TradeflowSession& session, const TradeflowFeatures& features);
     ~MainWindow();
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -179,7 +179,6 @@ private:
     void HandleKeyUp(WPARAM key);
     void HandleTimer(UINT_PTR timer);
     void OnArmFeedTimer(WPARAM timer, LPARAM period);
-    void EndSession();
     // Command handlers (main_commands.cpp).
     void LogOn();
     void LogOff();
@@ -225,6 +224,14 @@ private:
     void SetCaption(const char* symbol) override;
     void ApplyWindowPosition(const char* symbol, int interval) override;
     int BarsHeld() override;
+    // SessionHost (SetStatus is RequestEffects' too).
+    void StopSymbolTimers() override;
+    void SaveLoadedTrendlines() override;
+    void DropStreamingInterest(bool droppedByLogOff) override;
+    void ForgetLoadedSymbol() override;
+    void RequestShownSymbolAgain() override;
+    void ShowNoSymbol() override;
+    void LoggedOff() override;
     // SymbolSettingsHooks.
     void StoreFlatTrendlines(uint8_t* table) override;
     void LoadFlatTrendlines(const uint8_t* table) override;
