@@ -494,15 +494,12 @@ void BreadthMainWindow::HandleKeyDown(WPARAM key) {
     }
     ViewKey viewKey = ViewKey::kRight;
     if (ViewKeyOf(key, &viewKey)) {
-        ApplyViewKey(&chartView, viewKey, shiftHeld != 0, false, settings.barsShown, records.barCount);
+        ApplyViewKey(&chartView, viewKey, heldKeys.shift, false, settings.barsShown, records.barCount);
         SendMessageA(main, WM_COMMAND, CMD_REDRAW, 0);
         return;
     }
     if (SendLogOnKey(main, key, IDM_B_LOG_ON, IDM_B_LOG_OFF)) return;
     switch (key) {
-    case VK_SHIFT:
-        shiftHeld = 1;
-        return;
     case VK_F3: {
         SendMessageA(main, WM_COMMAND, IDM_B_SYMBOL, 0);
         char caption[256];

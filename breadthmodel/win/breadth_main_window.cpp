@@ -103,13 +103,7 @@ void BreadthMainWindow::OnCreate() {
     SetFocus(window());
 }
 
-void BreadthMainWindow::OnSize(WPARAM wParam, LPARAM lParam) {
-    ResizeFrame(window(), &client, strip.handle(), chart.handle(), wParam, lParam);
-}
-
 // --- Session and close ---------------------------------------------------------------------
-
-bool BreadthMainWindow::HandleFeedStatus(int code) { return RunFeedStatus(code, feed.session, &online, *this); }
 
 // --- SessionHost ---------------------------------------------------------------------------
 
@@ -188,10 +182,6 @@ void BreadthMainWindow::OnClose() {
     PostQuitMessage(0);
 }
 
-void BreadthMainWindow::OnArmFeedTimer(WPARAM timer, LPARAM period) {
-    ArmFeedTimer(window(), timer, period, closed == 1, kBreadthTimerReconnect, kBreadthTimerHeartbeat);
-}
-
 void BreadthMainWindow::HandleTimer(UINT_PTR timer) {
     switch (timer) {
     case kTimerAlertStop:
@@ -220,10 +210,6 @@ LRESULT BreadthMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
     LRESULT result = 0;
     if (HandleMainWindowMessage(*this, message, wParam, lParam, &result)) return result;
     return Default(message, wParam, lParam);
-}
-
-void BreadthMainWindow::HandleKeyUp(WPARAM key) {
-    if (key == VK_SHIFT) shiftHeld = 0;
 }
 
 // --- What the children and the features call ------------------------------------------------

@@ -28,6 +28,7 @@
 #include "breadth_view.h"
 #include "chart_view.h"
 #include "limit_alarms.h"
+#include "main_window_frame.h"
 #include "message_loop.h"
 #include "program_start.h"
 #include "session_lifecycle.h"
@@ -80,7 +81,7 @@ public:
     ChartView chartView;
     char intervalCode[kIntervalCodeMax + 1] = "30";
     TrendlineSet trendlines;
-    uint8_t shiftHeld = 0;
+    HeldKeys heldKeys;  // Ctrl moves nothing here
     // The newest day of the shown bar record, for the strip: its first bar and
     // the volume of its completed bars; the mean range of the last 21 bars.
     int32_t dayStart = 0;
@@ -124,14 +125,12 @@ private:
     friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
     // WM_ handlers.
     void OnCreate();
-    void OnSize(WPARAM wParam, LPARAM lParam);
     void OnClose();
-    bool HandleFeedStatus(int code);
     void HandleCommand(int code);
     void HandleKeyDown(WPARAM key);
-    void HandleKeyUp(WPARAM key);
     void HandleTimer(UINT_PTR timer);
-    void OnArmFeedTimer(WPARAM timer, LPARAM period);
+    // The two timers a feed thread may ask for.
+    static constexpr int kFeedTimers[2] = {kBreadthTimerReconnect, kBreadthTimerHeartbeat};
     // Command handlers (breadth_main_commands.cpp).
     void LogOn();
     void LogOff();

@@ -73,3 +73,14 @@ bool SendLogOnKey(HWND main, WPARAM key, int logOnCommand, int logOffCommand) {
     SendMessageA(main, WM_COMMAND, WPARAM(key == VK_F1 ? logOnCommand : logOffCommand), 0);
     return true;
 }
+
+bool HeldKeys::Down(WPARAM key) {
+    if (key == VK_SHIFT) shift = true;
+    if (key == VK_CONTROL) ctrl = true;
+    return key == VK_SHIFT || key == VK_CONTROL;
+}
+
+void HeldKeys::Up(WPARAM key) {
+    if (key == VK_SHIFT) shift = false;
+    if (key == VK_CONTROL) ctrl = false;
+}

@@ -32,6 +32,15 @@ void RepaintFrameChild(HWND child);
 // each with a period of its own, and none after the close.
 void ArmFeedTimer(HWND main, WPARAM timer, LPARAM period, bool closed, int firstTimer, int secondTimer);
 
+// Shift and Ctrl as held down, for the arrow keys.
+struct HeldKeys {
+    bool shift = false;
+    bool ctrl = false;
+    // WM_KEYDOWN: true when the key was one of them.
+    bool Down(WPARAM key);
+    void Up(WPARAM key);
+};
+
 // F1 and F2: the program's log-on and log-off commands to the main window;
 // false for other keys.
 bool SendLogOnKey(HWND main, WPARAM key, int logOnCommand, int logOffCommand);

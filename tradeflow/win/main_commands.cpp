@@ -321,18 +321,12 @@ void MainWindow::HandleKeyDown(WPARAM key) {
     HWND main = window();
     ViewKey viewKey = ViewKey::kRight;
     if (ViewKeyOf(key, &viewKey)) {
-        ApplyViewKey(&view, viewKey, shiftHeld != 0, ctrlHeld != 0, settings.barsShown, record.barCount);
+        ApplyViewKey(&view, viewKey, heldKeys.shift, heldKeys.ctrl, settings.barsShown, record.barCount);
         Redraw();
         return;
     }
     if (SendLogOnKey(main, key, IDM_LOG_ON, IDM_LOG_OFF)) return;
     switch (key) {
-    case VK_SHIFT:
-        shiftHeld = 1;
-        return;
-    case VK_CONTROL:
-        ctrlHeld = 1;
-        return;
     case VK_F3:
         SendMessageA(main, WM_COMMAND, IDM_SYMBOL, 0);
         return;
@@ -350,11 +344,6 @@ void MainWindow::HandleKeyDown(WPARAM key) {
     default:
         return;
     }
-}
-
-void MainWindow::HandleKeyUp(WPARAM key) {
-    if (key == VK_SHIFT) shiftHeld = 0;
-    if (key == VK_CONTROL) ctrlHeld = 0;
 }
 
 void MainWindow::HandleTimer(UINT_PTR timer) {

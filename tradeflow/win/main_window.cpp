@@ -153,10 +153,6 @@ void MainWindow::OnCreate() {
     SetFocus(window());
 }
 
-void MainWindow::OnSize(WPARAM wParam, LPARAM lParam) {
-    ResizeFrame(window(), &client, strip.handle(), chart.handle(), wParam, lParam);
-}
-
 // --- Session and close ---------------------------------------------------------------------
 
 void MainWindow::FinalClose() {
@@ -202,8 +198,6 @@ void MainWindow::OnClose() {
     FinalClose();
 }
 
-bool MainWindow::HandleFeedStatus(int code) { return RunFeedStatus(code, feed.session, &online, *this); }
-
 // --- SessionHost ---------------------------------------------------------------------------
 
 void MainWindow::StopSymbolTimers() { StopRequestTimers(); }
@@ -240,10 +234,6 @@ void MainWindow::ShowNoSymbol() {
 
 void MainWindow::LoggedOff() {
     if (closePending == 1) SendMessageA(window(), WM_CLOSE, 0, 0);
-}
-
-void MainWindow::OnArmFeedTimer(WPARAM timer, LPARAM period) {
-    ArmFeedTimer(window(), timer, period, closed == 1, TIMER_RECONNECT, TIMER_MIDNIGHT_ROLL);
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -20,6 +20,7 @@
 #include "features.h"
 #include "graph_window.h"
 #include "main_logic.h"
+#include "main_window_frame.h"
 #include "paced_notice.h"
 #include "message_loop.h"
 #include "palette.h"
@@ -98,9 +99,7 @@ public:
     // Display flags that the SettingsFile does not hold.
     uint8_t flipTradesRemoved = 1;  // "Flip Trades - Remove" (1) or "- Count" (0)
     uint8_t trendlineMode = 1;      // nothing turns it off
-    // Shift and Ctrl held down, for the arrow keys.
-    uint8_t shiftHeld = 0;
-    uint8_t ctrlHeld = 0;
+    HeldKeys heldKeys;
     // The newest day of the record, for the strip: its first bar and the
     // volume of its completed bars.
     int32_t dayStart = 0;
@@ -170,15 +169,13 @@ private:
     friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
     // WM_ handlers.
     void OnCreate();
-    void OnSize(WPARAM wParam, LPARAM lParam);
     void OnClose();
     void FinalClose();
-    bool HandleFeedStatus(int code);
     void HandleCommand(int code);
     void HandleKeyDown(WPARAM key);
-    void HandleKeyUp(WPARAM key);
     void HandleTimer(UINT_PTR timer);
-    void OnArmFeedTimer(WPARAM timer, LPARAM period);
+    // The two timers a feed thread may ask for.
+    static constexpr int kFeedTimers[2] = {TIMER_RECONNECT, TIMER_MIDNIGHT_ROLL};
     // Command handlers (main_commands.cpp).
     void LogOn();
     void LogOff();
