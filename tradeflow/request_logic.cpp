@@ -237,7 +237,12 @@ bool RunRequestSequence(RequestCaller caller, RequestState* state, RequestEffect
 void ChangeInterval(RequestState* s, RequestEffects* fx, int interval) {
     SaveTrendlines(s, fx);  // under the old IntervalCode
     SetIntervalCode(s, interval);
-    if (!Connected(fx) || s->symbol[0] == '\0') return;
+    if (!Connected(fx) || s->symbol[0] == '\0') {
+        // The chart keeps the old interval's bars and lines until the next
+        // request: no save may put them under the new IntervalCode.
+        Failed(s);
+        return;
+    }
     fx->StopRequestPending();
     s->historyRequest = 1;
     fx->DropInterest(InterestDrop::kCurrent);

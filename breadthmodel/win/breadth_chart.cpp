@@ -9,6 +9,7 @@
 #include "breadth_trendlines.h"
 #include "chart_axes.h"
 #include "chart_panes.h"
+#include "data_box_text.h"
 #include "gdi_objects.h"
 #include "record_views.h"
 #include "trendline_draw.h"
@@ -306,9 +307,7 @@ bool BreadthChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w
         Rectangle(dc, 0, 0, width, height);
     }
     if (m.chartLoaded == 0 || m.records.barCount < 1) return false;
-    w->axisWidth = kChartAxisWidth;
-    w->topMargin = kChartTopMargin;
-    w->paneHeight = height - 2 * kChartTopMargin;
+    LayOutChartPanes(w, height);
     const int axis = w->axisWidth;
     const int margin = w->topMargin;
     const int pane = w->paneHeight;
@@ -356,32 +355,14 @@ bool BreadthChart::DataBox(int bar, int y, const ChartWindowState& w, const Char
     const int f = s.dataBoxFontSize;
     const bool flat = s.dataBoxFlat != 0;
     const DataBoxRect box = ComputeBreadthDataBoxRect(flat, f, w.chart.right, w.chart.bottom, y);
-    out->box = RECT{0, box.top, box.width, box.top + box.height};
-    out->flat = flat;
-    out->font = m.gdi.fonts.dataBoxFont.get();
-    out->textColour = s.dataBoxTextColor;
-    out->backColour = s.dataBoxBackColor;
-    out->frameColour = s.dataBoxForeColor;
-    out->outlineColour = s.graphBackColor;
-    out->valueX = BreadthDataBoxValueX(f);
+    SetDataBoxFrame(s, box, flat, m.gdi.fonts.dataBoxFont.get(), BreadthDataBoxValueX(f), out);
 
     DataBoxLine lines[kDataBoxMaxLines];
     const float level = PriceAtRow(g, w.paneHeight, s.priceScaler, y);
     const int n = BuildBreadthDataBoxLines(m.records.bar[m.ShownBarRecord()], m.records.model[m.ShownModel()], bar,
                                            m.feed.burstsOn.load() != 0, level, lines);
     if (n == 0) return false;
-    if (flat) {
-        FormatDataBoxFlat(lines, n, out->flatText, sizeof out->flatText);
-        return true;
-    }
-    int rows[kDataBoxMaxLines] = {};
-    DataBoxLineRows(lines, n, box.top, f, rows);
-    out->count = n < kDataBoxTextLines ? n : kDataBoxTextLines;
-    for (int k = 0; k < out->count; ++k) {
-        std::snprintf(out->lines[k].label, sizeof out->lines[k].label, "%s", lines[k].label);
-        std::snprintf(out->lines[k].value, sizeof out->lines[k].value, "%s", lines[k].value);
-        out->lines[k].row = rows[k];
-    }
+    FillDataBoxText(lines, n, f, out);
     return true;
 }
 

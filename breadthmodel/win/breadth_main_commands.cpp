@@ -14,6 +14,8 @@
 #include "deferred_outputs.h"
 #include "indicators.h"
 #include "jpeg_folder_dialog.h"
+#include "main_window_frame.h"
+#include "message_wait.h"
 #include "presets.h"
 #include "symbol_dialog.h"
 #include "window_placement.h"
@@ -136,8 +138,11 @@ void BreadthMainWindow::OnNewBar() {
 }
 
 void BreadthMainWindow::OnRedraw() {
-    chartLoaded = 1;
+    // The records are worth drawing only while a symbol is loaded: after a
+    // failed request no figure of the symbol before may come back.
+    if (previous[0] != '\0') chartLoaded = 1;
     InvalidateChart();
+    if (chartLoaded == 0) return;
     SendToStrip(CMD_STRIP_SYMBOL);
     SendToStrip(CMD_REFRESH_NEWEST);
 }
@@ -175,13 +180,15 @@ void BreadthMainWindow::SwitchInterval(ViewCommand command) {
     BreadthView next = view;
     const ViewChange c = ApplyViewCommand(&next, command);
     if (!c.request) return;
-    session.RefreshRequest(c.workingInterval, *this);
+    Refresh(c.workingInterval);
 }
 
 // --- Symbol and preset sequences ------------------------------------------------------------
 
+// A request while a library retries is refused like one made offline: the
+// chart and its symbol stay, and the reconnect loads the symbol again.
 bool BreadthMainWindow::CheckConnected() {
-    if (feed.session.loggedIn == 1 && online == 1) return true;
+    if (LoggedInAndOnline()) return true;
     MessageBoxA(window(), "The system is not currently connected to a live source!", "Pendrake RQ Message", MB_OK);
     return false;
 }
@@ -199,9 +206,7 @@ void BreadthMainWindow::RequestSymbol() {
     session.SetStatusText("Sending Request");
     session.requestFlag = 1;
     if (!session.SetNewSymbolInterestFull(symbol, WorkingInterval(), feed.preset.load())) {
-        session.requestFlag = 0;
-        KillTimer(window(), kBreadthTimerMain);
-        session.SetStatusText("Unrecognized Symbol!");
+        ShowRequestFailed();
         return;
     }
     std::snprintf(previous, sizeof previous, "%s", symbol);
@@ -218,10 +223,12 @@ void BreadthMainWindow::SymbolSequence() {
     UpperCase(typed);
     std::snprintf(symbol, sizeof symbol, "%s", typed);
     session.SetStatusText(" ");
+    // The pauses let the feed threads' sends through: they may be waiting on
+    // this window.
     session.KillSymbolInterestSingle(0);
-    Sleep(kInterestDropPauseMs);
+    WaitLettingSendsThrough(kInterestDropPauseMs);
     session.KillSymbolInterestSingle(1);
-    Sleep(kInterestDropPauseMs);
+    WaitLettingSendsThrough(kInterestDropPauseMs);
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);
         ClearBarRecord(&records.bar[ShownBarRecord()]);
@@ -370,13 +377,17 @@ void BreadthMainWindow::HandleCommand(int code) {
     case IDM_B_SAVE_FOR_SYMBOL:
         WriteBreadthSymbolSettings(baseFolder, symbol, settings, trendlines.table);
         return;
+    // The file follows at once, so a cleared line does not come back with
+    // the next load.
     case IDM_B_CLEAR_LAST:
         DeleteLastTrendline(trendlines.table);
-        InvalidateChart();
+        SaveTrendlines();
+        SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
         return;
     case IDM_B_CLEAR_ALL:
         ClearTrendlineTable();
-        InvalidateChart();
+        SaveTrendlines();
+        SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
         return;
     case IDM_B_RESET_LIMITS:
         features.limits->ResetLimits();
@@ -470,7 +481,7 @@ void BreadthMainWindow::HandleKeyDown(WPARAM key) {
     HWND main = window();
     if (const int preset = PresetOfKey(int(key))) {
         const BreadthPreset* p = FindPreset(preset);
-        const bool connected = feed.session.loggedIn == 1 && online == 1;
+        const bool connected = LoggedInAndOnline();
         SendMessageA(main, WM_COMMAND, WPARAM(PresetCommand(preset)), 0);
         // Offline the preset was not taken: the window keeps the symbol,
         // caption and placement of what it shows.
@@ -482,28 +493,13 @@ void BreadthMainWindow::HandleKeyDown(WPARAM key) {
         return;
     }
     ViewKey viewKey = ViewKey::kRight;
+    if (ViewKeyOf(key, &viewKey)) {
+        ApplyViewKey(&chartView, viewKey, heldKeys.shift, false, settings.barsShown, records.barCount);
+        SendMessageA(main, WM_COMMAND, CMD_REDRAW, 0);
+        return;
+    }
+    if (SendLogOnKey(main, key, IDM_B_LOG_ON, IDM_B_LOG_OFF)) return;
     switch (key) {
-    case VK_SHIFT:
-        shiftHeld = 1;
-        return;
-    case VK_RIGHT:
-        viewKey = ViewKey::kRight;
-        break;
-    case VK_LEFT:
-        viewKey = ViewKey::kLeft;
-        break;
-    case VK_PRIOR:
-        viewKey = ViewKey::kPageUp;
-        break;
-    case VK_NEXT:
-        viewKey = ViewKey::kPageDown;
-        break;
-    case VK_F1:
-        SendMessageA(main, WM_COMMAND, IDM_B_LOG_ON, 0);
-        return;
-    case VK_F2:
-        SendMessageA(main, WM_COMMAND, IDM_B_LOG_OFF, 0);
-        return;
     case VK_F3: {
         SendMessageA(main, WM_COMMAND, IDM_B_SYMBOL, 0);
         char caption[256];
@@ -514,6 +510,4 @@ void BreadthMainWindow::HandleKeyDown(WPARAM key) {
     default:
         return;
     }
-    ApplyViewKey(&chartView, viewKey, shiftHeld != 0, false, settings.barsShown, records.barCount);
-    SendMessageA(main, WM_COMMAND, CMD_REDRAW, 0);
 }

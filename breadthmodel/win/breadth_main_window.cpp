@@ -9,18 +9,11 @@
 #include "breadth_trendlines.h"
 #include "breadthmodel/menu_ids.h"
 #include "command_codes.h"
-#include "feed_status.h"
+#include "session_lifecycle.h"
 #include "indicators.h"
+#include "main_window_frame.h"
 #include "main_window_messages.h"
 #include "program_start.h"
-
-namespace {
-
-constexpr DWORD kMainWindowStyle = 0x80CF0008;  // WS_POPUP | WS_OVERLAPPEDWINDOW and the low bit 0x8
-constexpr DWORD kChartStyle = 0x40C20000;       // WS_CHILD | WS_CAPTION | 0x20000
-constexpr DWORD kStripStyle = 0x40410000;       // WS_CHILD | WS_DLGFRAME | 0x10000
-
-}  // namespace
 
 BreadthMainWindow::BreadthMainWindow(HINSTANCE instance_, BreadthFeed& feed_, BreadthSession& session_,
                                      const BreadthFeatures& features_)
@@ -38,12 +31,7 @@ BreadthMainWindow::~BreadthMainWindow() {
 HWND BreadthMainWindow::Create() {
     char title[128];
     FormatBreadthTitle(title, sizeof title);
-    HWND main = CreateWindowExA(0, "GENERIC", title, kMainWindowStyle, 0, 0, kBreadthMainWindowWidth,
-                                kBreadthMainWindowHeight, nullptr, nullptr, instance, this);
-    if (main == nullptr) return nullptr;
-    ShowWindow(main, SW_SHOWNORMAL);
-    UpdateWindow(main);
-    return main;
+    return CreateMainFrame(instance, title, 0, 0, kBreadthMainWindowWidth, kBreadthMainWindowHeight, this);
 }
 
 int BreadthMainWindow::Windows(HWND* out) {
@@ -97,12 +85,8 @@ void BreadthMainWindow::OnCreate() {
     };
 
     GetClientRect(window(), &client);
-    CreateWindowExA(WS_EX_CLIENTEDGE, "GRAPHCLASS", "Real Time Price Bars", kChartStyle, 0, 0, 0, 0, window(), nullptr,
-                    instance, &chart.window());
-    CreateWindowExA(0, "STATCLASS", "", kStripStyle, 0, 0, 0, 0, window(), nullptr, instance, &strip.window());
+    CreateFrameChildren(window(), instance, &chart.window(), &strip.window());
     session.SetWindows(window(), strip.handle());
-    if (chart.handle() != nullptr) ShowWindow(chart.handle(), SW_SHOWDEFAULT);
-    if (strip.handle() != nullptr) ShowWindow(strip.handle(), SW_SHOWDEFAULT);
 
     menu = GetMenu(window());
     MarkMenuFromSettings();
@@ -119,57 +103,51 @@ void BreadthMainWindow::OnCreate() {
     SetFocus(window());
 }
 
-void BreadthMainWindow::OnSize(WPARAM wParam, LPARAM lParam) {
-    if (wParam == SIZE_MINIMIZED) return;
-    GetClientRect(window(), &client);
-    if (strip.handle() != nullptr) SendMessageA(strip.handle(), WM_SIZE, wParam, lParam);
-    if (chart.handle() != nullptr) SendMessageA(chart.handle(), WM_SIZE, wParam, lParam);
-}
-
 // --- Session and close ---------------------------------------------------------------------
 
-bool BreadthMainWindow::HandleFeedStatus(int code) {
-    // CMD_CONNECTED needs no action: the log-on marked the session logged in.
-    const FeedStatusStep step = FeedStatusOf(code);
-    switch (step.kind) {
-    case FeedStatusKind::kNone:
-        return false;
-    case FeedStatusKind::kSessionEnded:
-        feed.session.loggedIn = 0;
-        online = 0;
-        KillTimer(window(), kBreadthTimerMain);
-        session.SetStatusText(step.cleaningText);
-        // The log-off has dropped the interest already.
-        if (!step.loggedOff) session.KillSymbolInterestFULL();
-        previous[0] = '\0';
-        session.SetStatusText(step.text);
-        return true;
-    case FeedStatusKind::kOnline:
-        online = 1;
-        session.SetStatusText(step.text);
-        return true;
-    case FeedStatusKind::kReadiness:
-        if (const char* text = FeedReadinessStatus(feed.session, online == 1)) session.SetStatusText(text);
-        return true;
-    case FeedStatusKind::kNoData:
-        session.SetStatusText(step.cleaningText);
-        KillTimer(window(), kBreadthTimerMain);
-        session.KillSymbolInterestFULL();
-        previous[0] = '\0';
-        {
-            std::lock_guard<std::mutex> lock(feed.recordLock);
-            records.bar[ShownBarRecord()].description[0] = '\0';
-        }
-        InvalidateChart();
-        if (strip.handle() != nullptr) {
-            InvalidateRect(strip.handle(), nullptr, TRUE);
-            SendToStrip(CMD_STRIP_CLEAR);
-        }
-        session.SetStatusText(step.text);
-        chartLoaded = 0;
-        return true;
+// --- SessionHost ---------------------------------------------------------------------------
+
+void BreadthMainWindow::SetStatus(const char* text) { session.SetStatusText(text); }
+
+void BreadthMainWindow::StopSymbolTimers() { KillTimer(window(), kBreadthTimerMain); }
+
+void BreadthMainWindow::SaveLoadedTrendlines() { SaveTrendlines(); }
+
+void BreadthMainWindow::DropStreamingInterest(bool droppedByLogOff) {
+    if (!droppedByLogOff) session.KillSymbolInterestFULL();
+}
+
+void BreadthMainWindow::ForgetLoadedSymbol() { previous[0] = '\0'; }
+
+// Everything is loaded again at the working interval once both libraries are
+// ready (the reconnect timer checks).
+void BreadthMainWindow::RequestShownSymbolAgain() {
+    if (symbol[0] != '\0') SetTimer(window(), kBreadthTimerReconnect, kBreadthTimerReconnectPeriodMs, nullptr);
+}
+
+void BreadthMainWindow::ShowNoSymbol() {
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        records.bar[ShownBarRecord()].description[0] = '\0';
     }
-    return false;
+    chartLoaded = 0;
+    InvalidateChart();
+    if (strip.handle() != nullptr) {
+        InvalidateRect(strip.handle(), nullptr, TRUE);
+        SendToStrip(CMD_STRIP_CLEAR);
+    }
+}
+
+// The load goes on with what it has after the main symbol failed (the
+// advance and decline sets, the interest): nothing of it, nor of the symbol
+// before, stays on the strip or the chart.
+void BreadthMainWindow::ShowRequestFailed() {
+    session.requestFlag = 0;
+    KillTimer(window(), kBreadthTimerMain);
+    session.KillSymbolInterestFULL();
+    ForgetLoadedSymbol();
+    ShowNoSymbol();
+    session.SetStatusText("Unrecognized Symbol!");
 }
 
 void BreadthMainWindow::OnClose() {
@@ -204,13 +182,6 @@ void BreadthMainWindow::OnClose() {
     PostQuitMessage(0);
 }
 
-void BreadthMainWindow::OnArmFeedTimer(WPARAM timer, LPARAM period) {
-    // Only the feed's two timers, each with a period of its own.
-    if ((timer == WPARAM(kBreadthTimerReconnect) || timer == WPARAM(kBreadthTimerHeartbeat)) && period > 0 &&
-        closed == 0)
-        SetTimer(window(), timer, UINT(period), nullptr);
-}
-
 void BreadthMainWindow::HandleTimer(UINT_PTR timer) {
     switch (timer) {
     case kTimerAlertStop:
@@ -220,8 +191,7 @@ void BreadthMainWindow::HandleTimer(UINT_PTR timer) {
     case kBreadthTimerReconnect:
         KillTimer(window(), timer);
         // Both libraries are back: load everything again at the working interval.
-        if (feed.session.barDataReady == 1 && feed.session.streamingReady == 1)
-            session.RefreshRequest(WorkingInterval(), *this);
+        if (FeedReady(feed.session)) Refresh(WorkingInterval());
         break;
     case kBreadthTimerHeartbeat:
         session.Heartbeat();
@@ -242,23 +212,13 @@ LRESULT BreadthMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
     return Default(message, wParam, lParam);
 }
 
-void BreadthMainWindow::HandleKeyUp(WPARAM key) {
-    if (key == VK_SHIFT) shiftHeld = 0;
-}
-
 // --- What the children and the features call ------------------------------------------------
 
-void BreadthMainWindow::InvalidateChart() {
-    if (chart.handle() != nullptr) InvalidateRect(chart.handle(), nullptr, FALSE);
-}
+void BreadthMainWindow::InvalidateChart() { InvalidateFrameChild(chart.handle()); }
 
-void BreadthMainWindow::SendToStrip(int code) {
-    if (strip.handle() != nullptr) SendMessageA(strip.handle(), WM_COMMAND, WPARAM(code), 0);
-}
+void BreadthMainWindow::SendToStrip(int code) { SendFrameCommand(strip.handle(), code); }
 
-void BreadthMainWindow::SendToChart(int code) {
-    if (chart.handle() != nullptr) SendMessageA(chart.handle(), WM_COMMAND, WPARAM(code), 0);
-}
+void BreadthMainWindow::SendToChart(int code) { SendFrameCommand(chart.handle(), code); }
 
 void BreadthMainWindow::PublishModelSettings() {
     ApplyStoredEngineSettings(settings, &engine.settings);
@@ -295,14 +255,20 @@ void BreadthMainWindow::RepaintChart() {
     if (chartLoaded == 1) InvalidateChart();
 }
 
-void BreadthMainWindow::RepaintStrip() {
-    if (strip.handle() != nullptr)
-        RedrawWindow(strip.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
+void BreadthMainWindow::RepaintStrip() { RepaintFrameChild(strip.handle()); }
 
 // --- RefreshHost -----------------------------------------------------------------------------
 
-bool BreadthMainWindow::LoggedInAndOnline() { return feed.session.loggedIn == 1 && online == 1; }
+bool BreadthMainWindow::LoggedInAndOnline() { return RequestGateOf(feed.session, online == 1) == RequestGate::kGo; }
+
+void BreadthMainWindow::Refresh(int interval) {
+    const bool requests = LoggedInAndOnline() && symbol[0] != '\0';
+    if (session.RefreshRequest(interval, *this)) {
+        std::snprintf(previous, sizeof previous, "%s", symbol);
+    } else if (requests) {
+        ShowRequestFailed();
+    }
+}
 
 // The lines on the chart belong to the symbol loaded last, under the view's
 // code; without a load there is nothing of theirs to keep, and an empty table
@@ -315,6 +281,9 @@ void BreadthMainWindow::SaveTrendlines() {
 }
 
 void BreadthMainWindow::SetInterval(int interval) {
+    // The lines on the chart were saved under the old interval's code: no
+    // later save may put them under the new one.
+    if (interval != view.workingInterval) ForgetLoadedSymbol();
     SetWorkingInterval(&feed, interval);
     view.workingInterval = feed.workingInterval.load();
     SetIntervalCode(view.workingInterval);
@@ -334,4 +303,7 @@ void BreadthMainWindow::ClearSignalsAndTrendlines() {
         ClearSignalRecord(&records.signal);
     }
     ClearTrendlineTable();
+    // The table holds no line of the symbol any more: a drop during the load
+    // must not write it over the symbol's file. The load names it again.
+    ForgetLoadedSymbol();
 }

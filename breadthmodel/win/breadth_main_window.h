@@ -28,8 +28,10 @@
 #include "breadth_view.h"
 #include "chart_view.h"
 #include "limit_alarms.h"
+#include "main_window_frame.h"
 #include "message_loop.h"
 #include "program_start.h"
+#include "session_lifecycle.h"
 #include "signal_engine.h"
 #include "trendline_steps.h"
 
@@ -40,12 +42,13 @@ constexpr size_t kBreadthSymbolChars = 64;
 // The bars held after a preset or an interval switch.
 constexpr int kBreadthReloadCount = 2500;
 
-class BreadthMainWindow : public BaseWindow<BreadthMainWindow>, public DialogWindows, private RefreshHost {
+class BreadthMainWindow : public BaseWindow<BreadthMainWindow>,
+                          public DialogWindows,
+                          private RefreshHost,
+                          private SessionHost {
 public:
     BreadthMainWindow(HINSTANCE instance, BreadthFeed& feed, BreadthSession& session, const BreadthFeatures& features);
     ~BreadthMainWindow();
-    BreadthMainWindow(const BreadthMainWindow&) = delete;
-    BreadthMainWindow& operator=(const BreadthMainWindow&) = delete;
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -78,7 +81,7 @@ public:
     ChartView chartView;
     char intervalCode[kIntervalCodeMax + 1] = "30";
     TrendlineSet trendlines;
-    uint8_t shiftHeld = 0;
+    HeldKeys heldKeys;  // Ctrl moves nothing here
     // The newest day of the shown bar record, for the strip: its first bar and
     // the volume of its completed bars; the mean range of the last 21 bars.
     int32_t dayStart = 0;
@@ -122,14 +125,12 @@ private:
     friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
     // WM_ handlers.
     void OnCreate();
-    void OnSize(WPARAM wParam, LPARAM lParam);
     void OnClose();
-    bool HandleFeedStatus(int code);
     void HandleCommand(int code);
     void HandleKeyDown(WPARAM key);
-    void HandleKeyUp(WPARAM key);
     void HandleTimer(UINT_PTR timer);
-    void OnArmFeedTimer(WPARAM timer, LPARAM period);
+    // The two timers a feed thread may ask for.
+    static constexpr int kFeedTimers[2] = {kBreadthTimerReconnect, kBreadthTimerHeartbeat};
     // Command handlers (breadth_main_commands.cpp).
     void LogOn();
     void LogOff();
@@ -160,6 +161,21 @@ private:
     // Steps the engine on the newest bar (under the record lock), its lines
     // and sounds going out after.
     void StepSignals(bool completedBar);
+
+    // Switches the working interval and, while requests go out, loads the
+    // symbol shown again (the reconnect, "5 M" / "30 M").
+    void Refresh(int interval);
+    void ShowRequestFailed();
+
+    // SessionHost.
+    void SetStatus(const char* text) override;
+    bool ShowsCleaningText() override { return true; }
+    void StopSymbolTimers() override;
+    void SaveLoadedTrendlines() override;
+    void DropStreamingInterest(bool droppedByLogOff) override;
+    void ForgetLoadedSymbol() override;
+    void RequestShownSymbolAgain() override;
+    void ShowNoSymbol() override;
 
     // RefreshHost.
     bool LoggedInAndOnline() override;

@@ -7,29 +7,12 @@
 #include "breadth_history.h"
 #include "live_trades.h"
 
-BreadthSession::BreadthSession(BreadthFeed& feed)
-    : feed_(feed), windows_(feed.session), link_(feed.session, *this) {
-    feed_.notifier = this;
-    feed_.debugLog = &debugLog_;
+BreadthSession::BreadthSession(BreadthFeed& feed) : FeedSessionBase(feed) {
     ConfigureBreadthDebugLog(&debugLog_, feed_.workingInterval.load());
 }
 
-BreadthSession::~BreadthSession() {
-    link_.Detach();
-    feed_.notifier = nullptr;
-    feed_.debugLog = nullptr;
-}
-
-void BreadthSession::SetWindows(HWND mainWindow, HWND strip) {
-    windows_.Set(mainWindow, strip);
-    link_.SetMainWindow(mainWindow);
-}
-
-void BreadthSession::Send(CommandTarget target, int command) { windows_.Send(target, command); }
-
-void BreadthSession::SetStatusText(const char* text) { windows_.SetStatusText(text); }
-
-void BreadthSession::Trace(const char* text) { DebugLog(&debugLog_, text); }
+// No callback may reach the session while it is taken apart.
+BreadthSession::~BreadthSession() { DetachFromFeed(); }
 
 void BreadthSession::ConnectStarting() { OpenDebugLog(&debugLog_); }
 
@@ -147,12 +130,12 @@ bool BreadthSession::SetNewSymbolInterestFull(const char* symbol, int interval, 
     return mainLoaded;
 }
 
-void BreadthSession::RefreshRequest(int interval, RefreshHost& host) {
+bool BreadthSession::RefreshRequest(int interval, RefreshHost& host) {
     const bool haveSymbol = host.Symbol()[0] != '\0';
     if (haveSymbol) host.SaveTrendlines();
     host.SetInterval(interval);
     ConfigureBreadthDebugLog(&debugLog_, feed_.workingInterval.load());
-    if (!host.LoggedInAndOnline() || !haveSymbol) return;
+    if (!host.LoggedInAndOnline() || !haveSymbol) return false;
     SetStatusText("Refresh...Cleaning Up");
     KillSymbolInterestFULL();
     host.ReallocateRecords();
@@ -164,6 +147,7 @@ void BreadthSession::RefreshRequest(int interval, RefreshHost& host) {
     char text[64];
     std::snprintf(text, sizeof text, "Requesting %s", symbol);
     SetStatusText(text);
-    SetNewSymbolInterestFull(symbol, feed_.workingInterval.load(), host.Preset());
+    const bool loaded = SetNewSymbolInterestFull(symbol, feed_.workingInterval.load(), host.Preset());
     SetStatusText("");
+    return loaded;
 }

@@ -1,5 +1,5 @@
-// The breadth-model client's feed session on Win32: the shared log-on and
-// log-off (FeedLink) with this client's application identifier, the
+// The breadth-model client's feed session on Win32: the shared session
+// (FeedSessionBase) with this client's application identifier, the
 // heartbeat, the streaming interest in the three symbols of a load (the main
 // symbol and the preset's advance and decline instruments), the six record
 // sets a symbol loads, the history request that waits on the user-interface
@@ -12,10 +12,7 @@
 
 #include "breadth_feed.h"
 #include "command_codes.h"
-#include "debug_log.h"
-#include "feed_link.h"
-#include "feed_windows.h"
-#include "record_section.h"
+#include "feed_session_base.h"
 
 constexpr const char* kBreadthApplicationId = "SKVVL1";
 constexpr int TIMER_HEARTBEAT = 50;
@@ -47,29 +44,11 @@ public:
     virtual void ClearSignalsAndTrendlines() = 0;
 };
 
-class BreadthSession : private FeedLinkClient, private FeedNotifier {
+class BreadthSession : public FeedSessionBase<BreadthFeed> {
 public:
     explicit BreadthSession(BreadthFeed& feed);
     ~BreadthSession() override;
-    BreadthSession(const BreadthSession&) = delete;
-    BreadthSession& operator=(const BreadthSession&) = delete;
 
-    BreadthFeed& feed() { return feed_; }
-    FeedLink& link() { return link_; }
-    FeedWaitLimits& waits() { return link_.waits(); }
-    DebugLogState& debugLog() { return debugLog_; }
-
-    // The main window (notify window of the log-on, timers, burst reloads)
-    // and the statistics strip (clock, model figures, status texts).
-    void SetWindows(HWND mainWindow, HWND strip);
-
-    // The last status text, also sent to the strip with CMD_STRIP_STATUS.
-    void SetStatusText(const char* text) override;
-    const char* StatusText() const { return windows_.StatusText(); }
-
-    bool LogIn(HWND notifyWindow) { return link_.LogIn(notifyWindow); }
-    bool LogOut() { return link_.LogOut(); }
-    void ShutDown() { link_.ShutDown(); }
     void Heartbeat() { link_.Heartbeat(); }
 
     // Drops the interest in all three symbols (only while it is set); the
@@ -86,8 +65,8 @@ public:
     // One history request into BarRecord `index`; true when it was loaded.
     bool ChartHistRequest(const char* symbol, int interval, int index);
     // Switches the working interval and, when logged on with a symbol,
-    // loads everything again.
-    void RefreshRequest(int interval, RefreshHost& host);
+    // loads everything again; true when the main symbol was loaded.
+    bool RefreshRequest(int interval, RefreshHost& host);
 
     // Set by every successful history load; the main window reads and
     // clears it (CMD_SETS_LOADED reads the trend lines while it is set).
@@ -97,24 +76,16 @@ private:
     // FeedLinkClient.
     const char* ApplicationId() override { return kBreadthApplicationId; }
     int ConnectedCommand() override { return CMD_CONNECTED_BREADTH; }
-    void Trace(const char* text) override;
     void ConnectStarting() override;
     void Connected() override;
     void LogOutStarting() override;
     void DropInterestOnLogOut() override;
     bool BarData(int code, void* data) override;
     int Stream(int code, const char* symbol, void* data) override;
-    // FeedNotifier: synchronous sends to our windows.
-    void Send(CommandTarget target, int command) override;
 
     // Takes one trade out of the library, applies it to the records and
     // tells the main window whether the main symbol began a new bar.
     void ExtractTradeUpdate(const char* symbol, void* data);
     void PollHistory();
 
-    BreadthFeed& feed_;
-    // Declared before the link, so it outlives any callback the link still runs.
-    FeedWindows windows_;
-    FeedLink link_;
-    DebugLogState debugLog_;
 };

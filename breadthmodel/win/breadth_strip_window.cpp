@@ -6,6 +6,7 @@
 
 #include "breadth_main_window.h"
 #include "command_codes.h"
+#include "strip_host.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ StripLayout Layout() {
         {0, 0, 125, F1 + 4, true, true},               // symbol
         {0, F1 + 4, 125, F1 + 4, false, true},         // description
         {0, 2 * (F1 + 4), 125, F1 + 4, false, false},  // last price
-        {0, 3 * (F1 + 4), 125, F1 + 4, false, true},   // status
+        // As wide as the trade-flow strip's: "Unrecognized Symbol!" needs it.
+        {0, 3 * (F1 + 4), 134, F1 + 4, false, true},  // status
     };
     // Bar figures; slope, CM, value, SWeight; TTXSlope, two blanks, clock.
     for (int column : {135, 310, 445}) {
@@ -82,48 +84,25 @@ void BreadthStrip::Created(StripWindow& strip) {
 }
 
 StripColours BreadthStrip::Colours() {
-    const BreadthSettings& s = main_.settings;
-    StripColours c;
-    c.stripBack = s.stripBackColor;
-    c.fieldBack = s.stripFieldBackColor;
-    c.fieldText = s.stripFieldTextColor;
-    c.labelText = s.stripLabelTextColor;
-    c.stripBackBrush = main_.gdi.brush(kStripBackBrush);
-    c.fieldBackBrush = main_.gdi.brush(kStripFieldBackBrush);
-    return c;
+    return StripColoursFrom(main_.settings, main_.gdi.brush(kStripBackBrush), main_.gdi.brush(kStripFieldBackBrush));
 }
 
+// After the close the clock is grey.
 ClockColours BreadthStrip::ClockFieldColours() {
-    int minute = 0;
-    int stale = 0;
-    {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        minute = main_.feed.live.clockMinuteOfDay;
-        stale = main_.feed.live.stalenessCount;
-    }
-    const FieldColors f = BreadthClockColors(minute, stale);
-    ClockColours c;
-    c.text = f.text;
-    c.back = f.back;
-    c.brush = main_.gdi.brush(kStripGreyBrush);
-    if (minute < kMarketCloseMinute)
-        c.brush = main_.gdi.brush(stale < kStaleTicks ? kClockFreshBrush : kClockStaleBrush);
-    return c;
+    const BreadthGdi& g = main_.gdi;
+    return ClockColoursOf(main_.feed, kBreadthClockClosedColor, g.brush(kStripGreyBrush), g.brush(kClockFreshBrush),
+                          g.brush(kClockStaleBrush));
 }
 
-StripFonts BreadthStrip::Fonts() {
-    const ChartFonts& f = main_.gdi.fonts;
-    return {f.fieldFont.get(), f.valueFont.get(), f.captionFont.get()};
-}
+StripFonts BreadthStrip::Fonts() { return StripFontsOf(main_.gdi.fonts); }
 
 HWND BreadthStrip::FocusAfterClick() { return main_.window(); }
 
-int BreadthStrip::Width() { return main_.client.right - main_.client.left - 2; }
+int BreadthStrip::Width() { return StripWidthOf(main_.client); }
 
 void BreadthStrip::Scrolled(StripWindow& strip, int scaler, int code, int thumb) {
-    float* value = scaler == kBPriceScaler ? &main_.settings.priceScaler : &main_.settings.volumeScaler;
-    *value = StepScaler(*value, code, thumb);
-    strip.SetScalerPosition(scaler, ScalerPosition(*value));
+    StepStripScaler(strip, scaler, scaler == kBPriceScaler ? &main_.settings.priceScaler : &main_.settings.volumeScaler,
+                    code, thumb);
     main_.InvalidateChart();
 }
 
@@ -176,6 +155,8 @@ void BreadthStrip::ShowSymbol() {
 // CMD_STRIP_MODEL (figures true) and the model part of CMD_REFRESH_NEWEST:
 // the limit check with the newest signal weight, and TTXSlope.
 void BreadthStrip::ShowModel(bool figures) {
+    // Without a loaded chart the models are no symbol's.
+    if (main_.chartLoaded == 0) return;
     ModelFigures m;
     {
         std::lock_guard<std::mutex> lock(main_.feed.recordLock);
@@ -193,6 +174,7 @@ void BreadthStrip::ShowModel(bool figures) {
 }
 
 void BreadthStrip::RefreshNewest() {
+    if (main_.chartLoaded == 0) return;
     StripFigures f;
     SpreadFields spread;
     bool any = false;
@@ -234,19 +216,9 @@ void BreadthStrip::ShowClock() {
     window_.SetField(kBClockField, clock);
 }
 
-void BreadthStrip::ClockRestart() {
-    {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        main_.feed.live.stalenessCount = 0;
-    }
-    window_.RepaintField(kBClockField);
-}
+void BreadthStrip::ClockRestart() { RestartStripClock(main_.feed, window_, kBClockField); }
 
-bool BreadthStrip::StaleClockTick() {
-    std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-    LiveTradeState& live = main_.feed.live;
-    return ::StaleClockTick(live.clockMinuteOfDay, &live.stalenessCount);
-}
+bool BreadthStrip::StaleClockTick() { return StripClockTick(main_.feed); }
 
 void BreadthStrip::Command(StripWindow& strip, int code) {
     switch (code) {
@@ -259,9 +231,10 @@ void BreadthStrip::Command(StripWindow& strip, int code) {
         return;
     case CMD_STRIP_CLEAR:
         strip.SetField(kBSymbolField, main_.symbol);
-        for (int f :
-             {kBDescriptionField, kBBarVolumeField, kBAccVolumeField, kBBarNetChangeField, kBSlopeField,
-              kBChangeOfSlopeField, kBValueField, kBSignalWeightField, kBTtxSlopeField, kBBlankField1, kBBlankField2})
+        // The price and clock too: no figure of the symbol before stays beside the new name.
+        for (int f : {kBDescriptionField, kBLastPriceField, kBClockField, kBBarVolumeField, kBAccVolumeField,
+                      kBBarNetChangeField, kBDailyNetChangeField, kBSlopeField, kBChangeOfSlopeField, kBValueField,
+                      kBSignalWeightField, kBTtxSlopeField, kBBlankField1, kBBlankField2})
             strip.SetField(f, " ");
         for (int k = 0; k < 6; ++k) strip.SetField(kBFirstSpreadField + k, " ");
         return;

@@ -33,6 +33,14 @@ struct ChartWindowState {
     ChartMouseState mouse;
 };
 
+// A loaded chart's repaint lays out its panes: the price axis on the right
+// and the same margin above and below the panes.
+inline void LayOutChartPanes(ChartWindowState* w, int height) {
+    w->axisWidth = kChartAxisWidth;
+    w->topMargin = kChartTopMargin;
+    w->paneHeight = height - 2 * kChartTopMargin;
+}
+
 // The text of the data box beside the crosshair, as the program builds it for
 // the bar under the crosshair.
 constexpr int kDataBoxTextLines = 16;

@@ -284,6 +284,13 @@ TEST_F(RequestTest, NotConnected) {
     EXPECT_EQ(fx.log, (Log{"save SPY 1"}));
     EXPECT_EQ(interval.load(), 15);
     EXPECT_STREQ(state.intervalCode, "15");
+    // The chart keeps the interval-1 lines: the request after the reconnect
+    // must not write them to the SPY 15 file.
+    EXPECT_STREQ(previous, "");
+    fx.log.clear();
+    fx.online = true;
+    ReconnectAfterDisconnect(&state, &fx);
+    for (const std::string& line : fx.log) EXPECT_NE(line.rfind("save ", 0), 0u) << line;
 }
 
 TEST_F(RequestTest, IntervalChangeFromOneToFive) {

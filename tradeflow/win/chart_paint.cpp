@@ -5,6 +5,7 @@
 
 #include "chart_axes.h"
 #include "data_box.h"
+#include "data_box_text.h"
 #include "gdi_objects.h"
 
 namespace {
@@ -41,9 +42,7 @@ bool PaintPanesInto(HDC dc, int width, int height, const ChartPaintInputs& in, C
     }
     if (!in.chartLoaded || c.record == nullptr || c.settings == nullptr || c.palette == nullptr) return false;
 
-    w->axisWidth = kChartAxisWidth;
-    w->topMargin = kChartTopMargin;
-    w->paneHeight = height - 2 * kChartTopMargin;
+    LayOutChartPanes(w, height);
     const int axis = w->axisWidth;
     const int margin = w->topMargin;
     const int pane = w->paneHeight;
@@ -86,14 +85,7 @@ bool BuildDataBox(const ChartPaintInputs& in, int bar, int y, const ChartWindowS
     const int f = s.dataBoxFontSize;
     const bool flat = s.dataBoxFlat != 0;
     const DataBoxRect box = ComputeDataBoxRect(flat, s.displayMode, in.interval, f, w.chart.right, w.chart.bottom, y);
-    out->box = RECT{0, box.top, box.width, box.top + box.height};
-    out->flat = flat;
-    out->font = in.dataBoxFont;
-    out->textColour = s.dataBoxTextColor;
-    out->backColour = s.dataBoxBackColor;
-    out->frameColour = s.dataBoxForeColor;
-    out->outlineColour = s.graphBackColor;
-    out->valueX = 6 * f + 5;
+    SetDataBoxFrame(s, box, flat, in.dataBoxFont, 6 * f + 5, out);
 
     DataBoxOptions o;
     o.displayMode = s.displayMode;
@@ -102,19 +94,7 @@ bool BuildDataBox(const ChartPaintInputs& in, int bar, int y, const ChartWindowS
     o.burstsOn = in.burstsOn;
     o.level = PriceAtRow(g, w.paneHeight, s.priceScaler, y);
     DataBoxLine lines[kDataBoxMaxLines];
-    const int n = BuildDataBoxLines(*c.record, bar, o, lines);
-    if (flat) {
-        FormatDataBoxFlat(lines, n, out->flatText, sizeof out->flatText);
-        return true;
-    }
-    int rows[kDataBoxMaxLines] = {};
-    DataBoxLineRows(lines, n, box.top, f, rows);
-    out->count = n < kDataBoxTextLines ? n : kDataBoxTextLines;
-    for (int k = 0; k < out->count; ++k) {
-        std::snprintf(out->lines[k].label, sizeof out->lines[k].label, "%s", lines[k].label);
-        std::snprintf(out->lines[k].value, sizeof out->lines[k].value, "%s", lines[k].value);
-        out->lines[k].row = rows[k];
-    }
+    FillDataBoxText(lines, BuildDataBoxLines(*c.record, bar, o, lines), f, out);
     return true;
 }
 

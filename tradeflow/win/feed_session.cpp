@@ -7,29 +7,10 @@
 #include "interval_code.h"
 #include "live_update.h"
 
-TradeflowSession::TradeflowSession(TradeFlowFeed& feed)
-    : feed_(feed), windows_(feed.session), link_(feed.session, *this) {
-    feed_.notifier = this;
-    feed_.debugLog = &debugLog_;
-}
+TradeflowSession::TradeflowSession(TradeFlowFeed& feed) : FeedSessionBase(feed) {}
 
-TradeflowSession::~TradeflowSession() {
-    // No callback may reach the session while it is taken apart.
-    link_.Detach();
-    feed_.notifier = nullptr;
-    feed_.debugLog = nullptr;
-}
-
-void TradeflowSession::SetWindows(HWND mainWindow, HWND strip) {
-    windows_.Set(mainWindow, strip);
-    link_.SetMainWindow(mainWindow);
-}
-
-void TradeflowSession::Send(CommandTarget target, int command) { windows_.Send(target, command); }
-
-void TradeflowSession::SetStatusText(const char* text) { windows_.SetStatusText(text); }
-
-void TradeflowSession::Trace(const char* text) { DebugLog(&debugLog_, text); }
+// No callback may reach the session while it is taken apart.
+TradeflowSession::~TradeflowSession() { DetachFromFeed(); }
 
 void TradeflowSession::MidnightRoll() { link_.ArmMainTimer(TIMER_MIDNIGHT_ROLL, kFeedTimerPeriodMs); }
 

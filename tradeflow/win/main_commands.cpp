@@ -5,17 +5,14 @@
 #include "command_codes.h"
 #include "file_names.h"
 #include "main_window.h"
+#include "main_window_frame.h"
 #include "menu_ids.h"
 #include "settings_files.h"
 #include "window_placement.h"
 
-void MainWindow::SendToStrip(int code) {
-    if (strip.handle() != nullptr) SendMessageA(strip.handle(), WM_COMMAND, WPARAM(code), 0);
-}
+void MainWindow::SendToStrip(int code) { SendFrameCommand(strip.handle(), code); }
 
-void MainWindow::SendToChart(int code) {
-    if (chart.handle() != nullptr) SendMessageA(chart.handle(), WM_COMMAND, WPARAM(code), 0);
-}
+void MainWindow::SendToChart(int code) { SendFrameCommand(chart.handle(), code); }
 
 void MainWindow::Redraw() { SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0); }
 
@@ -105,8 +102,12 @@ void MainWindow::OnNewBar() {
 }
 
 void MainWindow::OnRedraw() {
-    chartLoaded = 1;
+    // The record is worth drawing only while a symbol is loaded: after a
+    // failed request it holds nothing, and no figure of the symbol before may
+    // come back beside the new name.
+    if (requests.previous[0] != '\0') chartLoaded = 1;
     InvalidateChart();
+    if (chartLoaded == 0) return;
     SendToStrip(CMD_STRIP_SYMBOL);
     SendToStrip(CMD_REFRESH_NEWEST);
 }
@@ -319,31 +320,13 @@ void MainWindow::HandleCommand(int code) {
 void MainWindow::HandleKeyDown(WPARAM key) {
     HWND main = window();
     ViewKey viewKey = ViewKey::kRight;
+    if (ViewKeyOf(key, &viewKey)) {
+        ApplyViewKey(&view, viewKey, heldKeys.shift, heldKeys.ctrl, settings.barsShown, record.barCount);
+        Redraw();
+        return;
+    }
+    if (SendLogOnKey(main, key, IDM_LOG_ON, IDM_LOG_OFF)) return;
     switch (key) {
-    case VK_SHIFT:
-        shiftHeld = 1;
-        return;
-    case VK_CONTROL:
-        ctrlHeld = 1;
-        return;
-    case VK_RIGHT:
-        viewKey = ViewKey::kRight;
-        break;
-    case VK_LEFT:
-        viewKey = ViewKey::kLeft;
-        break;
-    case VK_PRIOR:
-        viewKey = ViewKey::kPageUp;
-        break;
-    case VK_NEXT:
-        viewKey = ViewKey::kPageDown;
-        break;
-    case VK_F1:
-        SendMessageA(main, WM_COMMAND, IDM_LOG_ON, 0);
-        return;
-    case VK_F2:
-        SendMessageA(main, WM_COMMAND, IDM_LOG_OFF, 0);
-        return;
     case VK_F3:
         SendMessageA(main, WM_COMMAND, IDM_SYMBOL, 0);
         return;
@@ -361,13 +344,6 @@ void MainWindow::HandleKeyDown(WPARAM key) {
     default:
         return;
     }
-    ApplyViewKey(&view, viewKey, shiftHeld != 0, ctrlHeld != 0, settings.barsShown, record.barCount);
-    Redraw();
-}
-
-void MainWindow::HandleKeyUp(WPARAM key) {
-    if (key == VK_SHIFT) shiftHeld = 0;
-    if (key == VK_CONTROL) ctrlHeld = 0;
 }
 
 void MainWindow::HandleTimer(UINT_PTR timer) {

@@ -5,10 +5,11 @@
 #include <mutex>
 
 #include "command_codes.h"
-#include "feed_status.h"
+#include "session_lifecycle.h"
 #include "file_names.h"
 #include "live_update.h"
 #include "login_file.h"
+#include "main_window_frame.h"
 #include "main_window_messages.h"
 #include "menu_ids.h"
 #include "program_start.h"
@@ -18,10 +19,6 @@
 #include "window_placement.h"
 
 namespace {
-
-constexpr DWORD kMainWindowStyle = 0x80CF0008;  // WS_POPUP | WS_OVERLAPPEDWINDOW and the low bit 0x8
-constexpr DWORD kChartStyle = 0x40C20000;       // WS_CHILD | WS_CAPTION | 0x20000
-constexpr DWORD kStripStyle = 0x40410000;       // WS_CHILD | WS_DLGFRAME | 0x10000
 
 void CopySymbolText(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
 
@@ -96,12 +93,7 @@ CascadePosition MainWindow::StartPosition() const {
 
 HWND MainWindow::Create() {
     const CascadePosition at = StartPosition();
-    HWND main = CreateWindowExA(0, "GENERIC", kProgramTitle, kMainWindowStyle, at.x, at.y, kMainWindowWidth,
-                                kMainWindowHeight, nullptr, nullptr, instance, this);
-    if (main == nullptr) return nullptr;
-    ShowWindow(main, SW_SHOWNORMAL);
-    UpdateWindow(main);
-    return main;
+    return CreateMainFrame(instance, kProgramTitle, at.x, at.y, kMainWindowWidth, kMainWindowHeight, this);
 }
 
 int MainWindow::Windows(HWND* out) {
@@ -147,12 +139,8 @@ void MainWindow::OnCreate() {
     SetIntervalCode(CurrentInterval());
 
     GetClientRect(window(), &client);
-    CreateWindowExA(WS_EX_CLIENTEDGE, "GRAPHCLASS", "Real Time Price Bars", kChartStyle, 0, 0, 0, 0, window(), nullptr,
-                    instance, &chart.window());
-    CreateWindowExA(0, "STATCLASS", "", kStripStyle, 0, 0, 0, 0, window(), nullptr, instance, &strip.window());
+    CreateFrameChildren(window(), instance, &chart.window(), &strip.window());
     session.SetWindows(window(), strip.handle());
-    if (chart.handle() != nullptr) ShowWindow(chart.handle(), SW_SHOWDEFAULT);
-    if (strip.handle() != nullptr) ShowWindow(strip.handle(), SW_SHOWDEFAULT);
 
     menu = GetMenu(window());
     MarkMenuFromSettings();
@@ -165,23 +153,7 @@ void MainWindow::OnCreate() {
     SetFocus(window());
 }
 
-void MainWindow::OnSize(WPARAM wParam, LPARAM lParam) {
-    if (wParam == SIZE_MINIMIZED) return;
-    GetClientRect(window(), &client);
-    if (strip.handle() != nullptr) SendMessageA(strip.handle(), WM_SIZE, wParam, lParam);
-    if (chart.handle() != nullptr) SendMessageA(chart.handle(), WM_SIZE, wParam, lParam);
-}
-
 // --- Session and close ---------------------------------------------------------------------
-
-// The session ended, whichever way: nothing is loaded or streamed any more.
-void MainWindow::EndSession() {
-    StopRequestTimers();
-    feed.session.loggedIn = 0;
-    online = 0;
-    session.KillSymbolInterestFlat();
-    requests.previous[0] = '\0';
-}
 
 void MainWindow::FinalClose() {
     closed = 1;
@@ -226,55 +198,42 @@ void MainWindow::OnClose() {
     FinalClose();
 }
 
-bool MainWindow::HandleFeedStatus(int code) {
-    // CMD_CONNECTED needs no action: the log-on marked the session logged in.
-    const FeedStatusStep step = FeedStatusOf(code);
-    switch (step.kind) {
-    case FeedStatusKind::kNone:
-        return false;
-    case FeedStatusKind::kSessionEnded:
-        EndSession();
-        session.SetStatusText(step.text);
-        if (step.loggedOff && closePending == 1) SendMessageA(window(), WM_CLOSE, 0, 0);
-        return true;
-    case FeedStatusKind::kOnline:
-        online = 1;
-        session.SetStatusText(step.text);
-        if (requests.withArguments != 0) {
-            SetTimer(window(), TIMER_AUTO_REQUEST, kAutoRequestPeriodMs, nullptr);
-        } else if (requests.symbol[0] != '\0') {
-            // A log-on after a log-off or a lost feed: the shown symbol is
-            // requested again, as after a reconnect, or it would stay frozen.
-            SetTimer(window(), TIMER_RECONNECT, kFeedTimerPeriodMs, nullptr);
-        }
-        return true;
-    case FeedStatusKind::kReadiness:
-        if (const char* text = FeedReadinessStatus(feed.session, online == 1)) session.SetStatusText(text);
-        return true;
-    case FeedStatusKind::kNoData:
-        StopRequestTimers();
-        session.KillSymbolInterestFlat();
-        requests.previous[0] = '\0';
-        {
-            std::lock_guard<std::mutex> lock(feed.recordLock);
-            feed.history.description[0] = '\0';
-        }
-        InvalidateChart();
-        if (strip.handle() != nullptr) {
-            InvalidateRect(strip.handle(), nullptr, TRUE);
-            SendToStrip(CMD_STRIP_CLEAR);
-        }
-        session.SetStatusText(step.text);
-        chartLoaded = 0;
-        return true;
+// --- SessionHost ---------------------------------------------------------------------------
+
+void MainWindow::StopSymbolTimers() { StopRequestTimers(); }
+
+void MainWindow::SaveLoadedTrendlines() { WriteTrendlinesOfPrevious(); }
+
+// The session is gone: only the flags are cleared, the libraries are not called.
+void MainWindow::DropStreamingInterest(bool) { session.KillSymbolInterestFlat(); }
+
+void MainWindow::ForgetLoadedSymbol() { requests.previous[0] = '\0'; }
+
+void MainWindow::RequestShownSymbolAgain() {
+    if (requests.withArguments != 0) {
+        SetTimer(window(), TIMER_AUTO_REQUEST, kAutoRequestPeriodMs, nullptr);
+    } else if (requests.symbol[0] != '\0') {
+        // A log-on after a log-off or a lost feed: the shown symbol is
+        // requested again, as after a reconnect, or it would stay frozen.
+        SetTimer(window(), TIMER_RECONNECT, kFeedTimerPeriodMs, nullptr);
     }
-    return false;
 }
 
-void MainWindow::OnArmFeedTimer(WPARAM timer, LPARAM period) {
-    // Only the feed's two timers, each with a period of its own.
-    if ((timer == WPARAM(TIMER_RECONNECT) || timer == WPARAM(TIMER_MIDNIGHT_ROLL)) && period > 0 && closed == 0)
-        SetTimer(window(), timer, UINT(period), nullptr);
+void MainWindow::ShowNoSymbol() {
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        feed.history.description[0] = '\0';
+    }
+    chartLoaded = 0;
+    InvalidateChart();
+    if (strip.handle() != nullptr) {
+        InvalidateRect(strip.handle(), nullptr, TRUE);
+        SendToStrip(CMD_STRIP_CLEAR);
+    }
+}
+
+void MainWindow::LoggedOff() {
+    if (closePending == 1) SendMessageA(window(), WM_CLOSE, 0, 0);
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -303,9 +262,7 @@ void MainWindow::MarkMenuFromSettings() {
     MarkMenuItem(IDM_FLIP_COLORS, settings.flipColors != 0);
 }
 
-void MainWindow::InvalidateChart() {
-    if (chart.handle() != nullptr) InvalidateRect(chart.handle(), nullptr, FALSE);
-}
+void MainWindow::InvalidateChart() { InvalidateFrameChild(chart.handle()); }
 
 void MainWindow::RecomputeChartValues() {
     std::lock_guard<std::mutex> lock(feed.recordLock);
@@ -394,7 +351,9 @@ void MainWindow::ReconnectAfterDisconnect() { ::ReconnectAfterDisconnect(&reques
 
 bool MainWindow::LoggedIn() { return feed.session.loggedIn == 1; }
 
-bool MainWindow::Online() { return online == 1; }
+// A library that retries its connection answers nothing: a request then is
+// refused like one made offline, and the reconnect's request loads the symbol.
+bool MainWindow::Online() { return RequestGateOf(feed.session, online == 1) == RequestGate::kGo; }
 
 void MainWindow::ShowNotConnected(BoxOwner owner) {
     HWND to = nullptr;
@@ -455,7 +414,13 @@ void MainWindow::ClearRecord() {
     CopySymbolText(flatLevelsSymbol, sizeof flatLevelsSymbol, requests.symbol);
 }
 
-void MainWindow::ClearTrendlines() { features.trendlines->Clear(); }
+void MainWindow::ClearTrendlines() {
+    features.trendlines->Clear();
+    // The table holds no line of the symbol before any more: a session that
+    // ends during the request must not write it over that symbol's file. A
+    // successful request names the loaded symbol again.
+    requests.previous[0] = '\0';
+}
 
 void MainWindow::ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) {
     LoadSymbolSettings(symbol, keepModeAndFilter);
@@ -483,6 +448,8 @@ bool MainWindow::RequestHistory(const char* symbol, const char* intervalCode) {
         std::lock_guard<std::mutex> lock(feed.recordLock);
         feed.history.description[0] = '\0';
     }
+    chartLoaded = 0;
+    InvalidateChart();
     SendToStrip(CMD_STRIP_CLEAR);
     return false;
 }
@@ -520,9 +487,6 @@ void MainWindow::RepaintChart() {
     if (chartLoaded == 1) InvalidateChart();
 }
 
-void MainWindow::RepaintStrip() {
-    if (strip.handle() != nullptr)
-        RedrawWindow(strip.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
+void MainWindow::RepaintStrip() { RepaintFrameChild(strip.handle()); }
 
 void MainWindow::SystemSettingsApplied() { OnSetsLoaded(true); }

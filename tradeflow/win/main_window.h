@@ -20,6 +20,7 @@
 #include "features.h"
 #include "graph_window.h"
 #include "main_logic.h"
+#include "main_window_frame.h"
 #include "paced_notice.h"
 #include "message_loop.h"
 #include "palette.h"
@@ -27,6 +28,7 @@
 #include "request_logic.h"
 #include "settings.h"
 #include "settings_dialogs.h"
+#include "session_lifecycle.h"
 #include "settings_files.h"
 #include "stat_window.h"
 
@@ -53,13 +55,12 @@ constexpr const char* kProgramTitle = "Skelvane Sumbrook Ver 3.3.C CL";
 class MainWindow : public BaseWindow<MainWindow>,
                    public DialogWindows,
                    private RequestEffects,
+                   private SessionHost,
                    private SymbolSettingsHooks,
                    private SettingsDialogHooks {
 public:
     MainWindow(HINSTANCE instance, TradeFlowFeed& feed, TradeflowSession& session, const TradeflowFeatures& features);
     ~MainWindow();
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -98,9 +99,7 @@ public:
     // Display flags that the SettingsFile does not hold.
     uint8_t flipTradesRemoved = 1;  // "Flip Trades - Remove" (1) or "- Count" (0)
     uint8_t trendlineMode = 1;      // nothing turns it off
-    // Shift and Ctrl held down, for the arrow keys.
-    uint8_t shiftHeld = 0;
-    uint8_t ctrlHeld = 0;
+    HeldKeys heldKeys;
     // The newest day of the record, for the strip: its first bar and the
     // volume of its completed bars.
     int32_t dayStart = 0;
@@ -170,16 +169,13 @@ private:
     friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
     // WM_ handlers.
     void OnCreate();
-    void OnSize(WPARAM wParam, LPARAM lParam);
     void OnClose();
     void FinalClose();
-    bool HandleFeedStatus(int code);
     void HandleCommand(int code);
     void HandleKeyDown(WPARAM key);
-    void HandleKeyUp(WPARAM key);
     void HandleTimer(UINT_PTR timer);
-    void OnArmFeedTimer(WPARAM timer, LPARAM period);
-    void EndSession();
+    // The two timers a feed thread may ask for.
+    static constexpr int kFeedTimers[2] = {TIMER_RECONNECT, TIMER_MIDNIGHT_ROLL};
     // Command handlers (main_commands.cpp).
     void LogOn();
     void LogOff();
@@ -225,6 +221,14 @@ private:
     void SetCaption(const char* symbol) override;
     void ApplyWindowPosition(const char* symbol, int interval) override;
     int BarsHeld() override;
+    // SessionHost (SetStatus is RequestEffects' too).
+    void StopSymbolTimers() override;
+    void SaveLoadedTrendlines() override;
+    void DropStreamingInterest(bool droppedByLogOff) override;
+    void ForgetLoadedSymbol() override;
+    void RequestShownSymbolAgain() override;
+    void ShowNoSymbol() override;
+    void LoggedOff() override;
     // SymbolSettingsHooks.
     void StoreFlatTrendlines(uint8_t* table) override;
     void LoadFlatTrendlines(const uint8_t* table) override;

@@ -5,6 +5,7 @@
 
 #include "command_codes.h"
 #include "main_window.h"
+#include "strip_host.h"
 
 namespace {
 
@@ -95,50 +96,28 @@ void TradeflowStrip::Created(StripWindow& strip) {
 }
 
 StripColours TradeflowStrip::Colours() {
-    const TradeflowSettings& s = main_.settings;
-    StripColours c;
-    c.stripBack = s.stripBackColor;
-    c.fieldBack = s.stripFieldBackColor;
-    c.fieldText = s.stripFieldTextColor;
-    c.labelText = s.stripLabelTextColor;
-    c.stripBackBrush = main_.palette.stripBackBrush.get();
-    c.fieldBackBrush = main_.palette.stripFieldBackBrush.get();
-    return c;
-}
-
-ClockColours TradeflowStrip::ClockFieldColours() {
-    int minute = 0;
-    int stale = 0;
-    {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        minute = main_.feed.live.clockMinuteOfDay;
-        stale = main_.feed.live.stalenessCount;
-    }
-    const FieldColors f = ClockFieldColors(minute, stale, main_.settings.stripFieldBackColor);
     const TradeflowPalette& p = main_.palette;
-    ClockColours c;
-    c.text = f.text;
-    c.back = f.back;
-    c.brush = p.stripFieldBackBrush.get();
-    if (minute < kMarketCloseMinute) c.brush = stale < kStaleTicks ? p.clockFreshBrush.get() : p.clockStaleBrush.get();
-    return c;
+    return StripColoursFrom(main_.settings, p.stripBackBrush.get(), p.stripFieldBackBrush.get());
 }
 
-StripFonts TradeflowStrip::Fonts() {
-    const ChartFonts& f = main_.palette.fonts;
-    return {f.fieldFont.get(), f.valueFont.get(), f.captionFont.get()};
+// After the close the clock takes the fields' background.
+ClockColours TradeflowStrip::ClockFieldColours() {
+    const TradeflowPalette& p = main_.palette;
+    return ClockColoursOf(main_.feed, main_.settings.stripFieldBackColor, p.stripFieldBackBrush.get(),
+                          p.clockFreshBrush.get(), p.clockStaleBrush.get());
 }
+
+StripFonts TradeflowStrip::Fonts() { return StripFontsOf(main_.palette.fonts); }
 
 HWND TradeflowStrip::FocusAfterClick() { return main_.window(); }
 
-int TradeflowStrip::Width() { return main_.client.right - main_.client.left - 2; }
+int TradeflowStrip::Width() { return StripWidthOf(main_.client); }
 
 void TradeflowStrip::BeforeCommand() { main_.RunPendingBarUpdate(); }
 
 void TradeflowStrip::Scrolled(StripWindow& strip, int scaler, int code, int thumb) {
-    float* value = scaler == kPriceScaler ? &main_.settings.priceScaler : &main_.settings.volumeScaler;
-    *value = StepScaler(*value, code, thumb);
-    strip.SetScalerPosition(scaler, ScalerPosition(*value));
+    StepStripScaler(strip, scaler, scaler == kPriceScaler ? &main_.settings.priceScaler : &main_.settings.volumeScaler,
+                    code, thumb);
     main_.InvalidateChart();
 }
 
@@ -217,6 +196,8 @@ void TradeflowStrip::ShowSymbol() {
 }
 
 void TradeflowStrip::RefreshNewest() {
+    // Without a loaded chart the record's newest bar is no symbol's.
+    if (main_.chartLoaded == 0) return;
     StripFigures f;
     bool any = false;
     {
@@ -242,19 +223,9 @@ void TradeflowStrip::RefreshNewest() {
     }
 }
 
-void TradeflowStrip::ClockRestart() {
-    {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        main_.feed.live.stalenessCount = 0;
-    }
-    window_.RepaintField(kClockField);
-}
+void TradeflowStrip::ClockRestart() { RestartStripClock(main_.feed, window_, kClockField); }
 
-bool TradeflowStrip::StaleClockTick() {
-    std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-    LiveUpdateState& live = main_.feed.live;
-    return ::StaleClockTick(live.clockMinuteOfDay, &live.stalenessCount);
-}
+bool TradeflowStrip::StaleClockTick() { return StripClockTick(main_.feed); }
 
 // CMD_STRIP_MODE: 11023 to 11025 and 11027 check their button; 11026 (mode 3,
 // no button) checks the mode-1 button and makes the mode-5 button current.

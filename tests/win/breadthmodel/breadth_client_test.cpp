@@ -23,6 +23,7 @@
 #include "breadth_trendlines.h"
 #include "command_codes.h"
 #include "winharness.h"
+#include "../common/chart_mouse.h"
 #include "../common/whole_client_fixture.h"
 
 namespace {
@@ -124,15 +125,7 @@ protected:
     // Draws a trend line as a user does: right button held for the crosshair,
     // left button dragged from one point to the other.
     void DrawTrendline(int x1, int y1, int x2, int y2) {
-        HWND chart = Main().chart.handle();
-        winharness::MouseMove(chart, x1, y1);
-        SendMessageA(chart, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x1, y1));
-        SendMessageA(chart, WM_LBUTTONDOWN, MK_RBUTTON | MK_LBUTTON, MAKELPARAM(x1, y1));
-        SendMessageA(chart, WM_MOUSEMOVE, MK_RBUTTON | MK_LBUTTON, MAKELPARAM((x1 + x2) / 2, (y1 + y2) / 2));
-        SendMessageA(chart, WM_MOUSEMOVE, MK_RBUTTON | MK_LBUTTON, MAKELPARAM(x2, y2));
-        SendMessageA(chart, WM_LBUTTONUP, MK_RBUTTON, MAKELPARAM(x2, y2));
-        SendMessageA(chart, WM_RBUTTONUP, 0, MAKELPARAM(x2, y2));
-        winharness::PumpPending();
+        win_test::DrawTrendlineWithMouse(Main().chart.handle(), x1, y1, x2, y2);
     }
 
     std::unique_ptr<BreadthApp> app_;

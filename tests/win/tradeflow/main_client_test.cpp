@@ -276,11 +276,11 @@ TEST_F(ClientTest, ADroppedAndReconnectedFeedRequestsAgain) {
 TEST_F(ClientTest, RefusedRequestsAreRetriedWithABackOff) {
     Start("SPY 1");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
-    // The bar-data library loses its connection and cannot get it back: it
-    // refuses every request at once while the session still counts as up.
-    service_->Command("accept off");
-    service_->Command("drop bd");
-    ASSERT_TRUE(winharness::PumpUntil([&] { return Feed().session.barDataReady == 0; }, 5000));
+    // The service takes every request and answers none, while both libraries
+    // stay up (a request while a library retries is not sent at all: see the
+    // lifecycle test). Short waits keep the retries quick.
+    Session().waits().historyPolls = 2;
+    service_->Command("history silent");
     // The retry timers the feed asks the main window to arm, as they are posted.
     std::vector<LPARAM> delays;
     winharness::SetMessageFilter([&](MSG& m) {
@@ -295,8 +295,8 @@ TEST_F(ClientTest, RefusedRequestsAreRetriedWithABackOff) {
     EXPECT_GE(Session().HistoryFailuresInARow(), 5);
     EXPECT_EQ(StatusText(), "Unrecognized Symbol!");
     EXPECT_STREQ(Main().requests.previous, "");
-    // Once the library is back, the next retry loads the symbol again.
-    service_->Command("accept on");
+    // Once the service answers again, the next retry loads the symbol again.
+    service_->Command("history normal");
     ASSERT_TRUE(WaitForLoad("SPY", "1", 2, 40000));
     EXPECT_EQ(Session().HistoryFailuresInARow(), 0);
 }

@@ -1,0 +1,53 @@
+#include "session_lifecycle.h"
+
+#include "feed_status.h"
+
+bool FeedReady(const FeedSessionState& session) {
+    return session.barDataReady == 1 && session.streamingReady == 1;
+}
+
+RequestGate RequestGateOf(const FeedSessionState& session, bool online) {
+    if (session.loggedIn != 1 || !online) return RequestGate::kOffline;
+    return FeedReady(session) ? RequestGate::kGo : RequestGate::kNotReady;
+}
+
+bool RunFeedStatus(int code, FeedSessionState& session, uint8_t* online, SessionHost& host) {
+    const FeedStatusStep step = FeedStatusOf(code);
+    switch (step.kind) {
+    case FeedStatusKind::kNone:
+        return false;
+    case FeedStatusKind::kSessionEnded:
+        host.StopSymbolTimers();
+        session.loggedIn = 0;
+        *online = 0;
+        if (host.ShowsCleaningText()) host.SetStatus(step.cleaningText);
+        // The lines go to the loaded symbol's file before it is forgotten:
+        // the re-request after the next log-on reads them back.
+        host.SaveLoadedTrendlines();
+        host.DropStreamingInterest(step.loggedOff);
+        host.ForgetLoadedSymbol();
+        host.SetStatus(step.text);
+        if (step.loggedOff) host.LoggedOff();
+        return true;
+    case FeedStatusKind::kOnline:
+        *online = 1;
+        host.SetStatus(step.text);
+        host.RequestShownSymbolAgain();
+        return true;
+    case FeedStatusKind::kReadiness:
+        if (const char* text = FeedReadinessStatus(session, *online == 1)) host.SetStatus(text);
+        return true;
+    case FeedStatusKind::kNoData:
+        // Sent while a request runs: the lines on the chart were written and
+        // cleared before it, so nothing is saved here (an empty table would
+        // replace the file).
+        if (host.ShowsCleaningText()) host.SetStatus(step.cleaningText);
+        host.StopSymbolTimers();
+        host.DropStreamingInterest(false);
+        host.ForgetLoadedSymbol();
+        host.ShowNoSymbol();
+        host.SetStatus(step.text);
+        return true;
+    }
+    return false;
+}

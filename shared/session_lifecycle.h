@@ -1,0 +1,58 @@
+// The session lifecycle both programs run: what a feed status code does to the
+// main window (log-on, log-off, drops, an unavailable service, a refused
+// log-on, no data), and whether a request may go out now. The order matters
+// more than the single steps: the trend lines of the loaded symbol are written
+// before the symbol is forgotten, since every later save is skipped without
+// one, and a log-on requests the shown symbol again, since nothing else would
+// and the chart would stay frozen under an "Online" status.
+//
+// What differs between the programs (which interest is dropped, which timers
+// stop, what the strip and chart show without a symbol, which timer requests
+// again) comes from the program's SessionHost.
+#pragma once
+
+#include <cstdint>
+
+#include "feed_session_state.h"
+
+// Both libraries are up: a request is answered and live updates arrive.
+bool FeedReady(const FeedSessionState& session);
+
+enum class RequestGate {
+    kGo,
+    kOffline,   // logged off or not online: the user is told so
+    kNotReady,  // logged on, but a library retries its connection
+};
+
+// Whether a request may go out now. A request while a library retries would
+// fail and clear the chart; it is refused like one made offline, and the
+// re-request that follows the reconnect loads the symbol.
+RequestGate RequestGateOf(const FeedSessionState& session, bool online);
+
+class SessionHost {
+public:
+    virtual ~SessionHost() = default;
+    virtual void SetStatus(const char* text) = 0;
+    // The breadth-model client shows a "...Cleaning Up" text while it cleans.
+    virtual bool ShowsCleaningText() { return false; }
+    // The timers that run only for a loaded symbol.
+    virtual void StopSymbolTimers() = 0;
+    // Writes the trend lines on the chart to the loaded symbol's file; nothing
+    // while no symbol is loaded.
+    virtual void SaveLoadedTrendlines() = 0;
+    // Drops the streaming interest; droppedByLogOff: the log-off did already.
+    virtual void DropStreamingInterest(bool droppedByLogOff) = 0;
+    // From here on no symbol counts as loaded: nothing writes its files.
+    virtual void ForgetLoadedSymbol() = 0;
+    // Online (again): the symbol shown, if any, is requested anew.
+    virtual void RequestShownSymbolAgain() = 0;
+    // No data: no description, no figure and nothing on the chart of the
+    // symbol before; the chart counts as not loaded.
+    virtual void ShowNoSymbol() = 0;
+    // The log-off reported its end (a close may wait for it).
+    virtual void LoggedOff() {}
+};
+
+// Runs what a feed status code does; false when `code` is none (then nothing
+// happened). `online` is the main window's flag.
+bool RunFeedStatus(int code, FeedSessionState& session, uint8_t* online, SessionHost& host);

@@ -1,0 +1,86 @@
+#include "main_window_frame.h"
+
+namespace {
+
+constexpr DWORD kMainWindowStyle = 0x80CF0008;  // WS_POPUP | WS_OVERLAPPEDWINDOW and the low bit 0x8
+constexpr DWORD kChartStyle = 0x40C20000;       // WS_CHILD | WS_CAPTION | 0x20000
+constexpr DWORD kStripStyle = 0x40410000;       // WS_CHILD | WS_DLGFRAME | 0x10000
+
+}  // namespace
+
+HWND CreateMainFrame(HINSTANCE instance, const char* title, int x, int y, int width, int height, void* state) {
+    HWND main =
+        CreateWindowExA(0, "GENERIC", title, kMainWindowStyle, x, y, width, height, nullptr, nullptr, instance, state);
+    if (main == nullptr) return nullptr;
+    ShowWindow(main, SW_SHOWNORMAL);
+    UpdateWindow(main);
+    return main;
+}
+
+void CreateFrameChildren(HWND main, HINSTANCE instance, void* chartState, void* stripState) {
+    HWND chart = CreateWindowExA(WS_EX_CLIENTEDGE, "GRAPHCLASS", "Real Time Price Bars", kChartStyle, 0, 0, 0, 0, main,
+                                 nullptr, instance, chartState);
+    HWND strip = CreateWindowExA(0, "STATCLASS", "", kStripStyle, 0, 0, 0, 0, main, nullptr, instance, stripState);
+    if (chart != nullptr) ShowWindow(chart, SW_SHOWDEFAULT);
+    if (strip != nullptr) ShowWindow(strip, SW_SHOWDEFAULT);
+}
+
+void ResizeFrame(HWND main, RECT* client, HWND strip, HWND chart, WPARAM wParam, LPARAM lParam) {
+    if (wParam == SIZE_MINIMIZED) return;
+    GetClientRect(main, client);
+    if (strip != nullptr) SendMessageA(strip, WM_SIZE, wParam, lParam);
+    if (chart != nullptr) SendMessageA(chart, WM_SIZE, wParam, lParam);
+}
+
+void SendFrameCommand(HWND to, int code) {
+    if (to != nullptr) SendMessageA(to, WM_COMMAND, WPARAM(code), 0);
+}
+
+void InvalidateFrameChild(HWND child) {
+    if (child != nullptr) InvalidateRect(child, nullptr, FALSE);
+}
+
+void RepaintFrameChild(HWND child) {
+    if (child != nullptr) RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void ArmFeedTimer(HWND main, WPARAM timer, LPARAM period, bool closed, int firstTimer, int secondTimer) {
+    if ((timer == WPARAM(firstTimer) || timer == WPARAM(secondTimer)) && period > 0 && !closed)
+        SetTimer(main, timer, UINT(period), nullptr);
+}
+
+bool ViewKeyOf(WPARAM key, ViewKey* out) {
+    switch (key) {
+    case VK_RIGHT:
+        *out = ViewKey::kRight;
+        return true;
+    case VK_LEFT:
+        *out = ViewKey::kLeft;
+        return true;
+    case VK_PRIOR:
+        *out = ViewKey::kPageUp;
+        return true;
+    case VK_NEXT:
+        *out = ViewKey::kPageDown;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SendLogOnKey(HWND main, WPARAM key, int logOnCommand, int logOffCommand) {
+    if (key != VK_F1 && key != VK_F2) return false;
+    SendMessageA(main, WM_COMMAND, WPARAM(key == VK_F1 ? logOnCommand : logOffCommand), 0);
+    return true;
+}
+
+bool HeldKeys::Down(WPARAM key) {
+    if (key == VK_SHIFT) shift = true;
+    if (key == VK_CONTROL) ctrl = true;
+    return key == VK_SHIFT || key == VK_CONTROL;
+}
+
+void HeldKeys::Up(WPARAM key) {
+    if (key == VK_SHIFT) shift = false;
+    if (key == VK_CONTROL) ctrl = false;
+}

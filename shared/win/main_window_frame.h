@@ -1,0 +1,49 @@
+// The frame both programs' main windows share: the main window with its
+// styles, its two children (the chart window and the statistics strip) made
+// and sized alike, the commands sent to them, the feed timers a feed thread
+// asks for, and the keys that move the chart's view.
+#pragma once
+
+#include <windows.h>
+
+#include "chart_view.h"
+
+// Creates the main window (class GENERIC; `state` is its creation parameter)
+// and shows it. Null when it could not be created.
+HWND CreateMainFrame(HINSTANCE instance, const char* title, int x, int y, int width, int height, void* state);
+
+// The chart window (GRAPHCLASS "Real Time Price Bars") and then the strip
+// (STATCLASS), each sized by itself on WM_SIZE, both shown. The states are
+// the children's creation parameters.
+void CreateFrameChildren(HWND main, HINSTANCE instance, void* chartState, void* stripState);
+
+// WM_SIZE: unless minimized, the client rectangle anew and the same message
+// to the strip and then the chart window.
+void ResizeFrame(HWND main, RECT* client, HWND strip, HWND chart, WPARAM wParam, LPARAM lParam);
+
+// A synchronous WM_COMMAND; nothing while the window does not exist.
+void SendFrameCommand(HWND to, int code);
+// The whole client area invalidated (not erased).
+void InvalidateFrameChild(HWND child);
+// The window and all its children repainted, background included.
+void RepaintFrameChild(HWND child);
+
+// A feed thread's WM_ARM_FEED_TIMER: only the program's two feed timers,
+// each with a period of its own, and none after the close.
+void ArmFeedTimer(HWND main, WPARAM timer, LPARAM period, bool closed, int firstTimer, int secondTimer);
+
+// Shift and Ctrl as held down, for the arrow keys.
+struct HeldKeys {
+    bool shift = false;
+    bool ctrl = false;
+    // WM_KEYDOWN: true when the key was one of them.
+    bool Down(WPARAM key);
+    void Up(WPARAM key);
+};
+
+// F1 and F2: the program's log-on and log-off commands to the main window;
+// false for other keys.
+bool SendLogOnKey(HWND main, WPARAM key, int logOnCommand, int logOffCommand);
+
+// Right, Left, Page Up and Page Down move the chart's view; false for other keys.
+bool ViewKeyOf(WPARAM key, ViewKey* out);

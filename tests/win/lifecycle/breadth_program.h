@@ -1,0 +1,72 @@
+// The breadth-model client as the lifecycle table drives it: started as
+// WinMain starts it, in this process, its messages pumped by the test; F1
+// logs on and F4 loads preset 1 (SPY with its advancing and declining issues).
+#pragma once
+
+#include <windows.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "breadth_app.h"
+#include "breadth_trendlines.h"
+#include "breadthmodel/menu_ids.h"
+#include "program_base.h"
+
+class Program : public ProgramBase<BreadthApp> {
+public:
+    static constexpr const char* kName = "breadth-model client";
+    static constexpr const char* kFolderPrefix = "pvlk_lifecycle_breadth";
+    static constexpr const char* kSpyRequest = "request symbol=SPY interval=30 ";
+    static constexpr UINT kClearAllCommand = IDM_B_CLEAR_ALL;
+
+    bool StartShowingSpy() {
+        if (!StartApp([](BreadthApp& app) { return app.Start(); })) return false;
+        winharness::PressKey(main_, VK_F1);
+        if (!winharness::PumpUntil([&] { return Online(); }, 10000)) return false;
+        winharness::PressKey(main_, VK_F4);
+        return winharness::PumpUntil([&] { return ShowsSpyLive(); }, 10000);
+    }
+
+    // The list windows are dialogs of the program's own, never boxes to answer.
+    void IgnoreOwnDialogs(winharness::DialogDriver& driver) {
+        for (HWND w : {app_->features().lists->DataWindow(), app_->features().lists->StatsCalculator(),
+                       app_->features().lists->Debugger()})
+            if (w != nullptr) driver.Ignore(w);
+    }
+
+    HWND StatusField() { return app_->main().strip.window().field(kBStatusField); }
+
+    // All six sets in, the three symbols watched, SPY the loaded symbol.
+    bool ShowsSpyLive() {
+        return ChartLoaded() && app_->feed().session.interest == 1 && app_->feed().adLoaded == 1 &&
+               std::string(app_->main().previous) == "SPY" && app_->session().requestFlag == 0;
+    }
+
+    int LinesHeld() { return TrendlineLastIndex(app_->main().trendlines.table) + 1; }
+    int LinesInFile() {
+        char path[MAX_PATH];
+        return BuildBreadthTrendlinePath(app_->main().baseFolder, "SPY", "30", path, sizeof path)
+                   ? LinesInFileAt(path)
+                   : -1;
+    }
+
+    // The description, the bar figures and the model figures of the strip.
+    std::vector<HWND> Figures() {
+        StripWindow& w = app_->main().strip.window();
+        std::vector<HWND> out;
+        for (int f : {kBDescriptionField, kBLastPriceField, kBClockField, kBBarVolumeField, kBAccVolumeField,
+                      kBBarNetChangeField, kBDailyNetChangeField, kBSlopeField, kBChangeOfSlopeField, kBValueField,
+                      kBSignalWeightField, kBTtxSlopeField})
+            out.push_back(w.field(f));
+        return out;
+    }
+    HWND SymbolField() { return app_->main().strip.window().field(kBSymbolField); }
+
+    double NewestClose() {
+        std::lock_guard<std::mutex> lock(app_->feed().recordLock);
+        const BarRecord& r = app_->main().records.bar[0];
+        return r.barCount > 0 && r.close != nullptr ? r.close[r.barCount - 1] : 0.0;
+    }
+};

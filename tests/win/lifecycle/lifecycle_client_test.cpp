@@ -1,0 +1,267 @@
+// One session lifecycle for both programs, checked on the whole client against
+// the feed service: a log-off and log-on, an announced drop, a restarted
+// service, an unknown symbol, a request while the libraries retry and Clear
+// All. After each the status tells what happened, the symbol shown is
+// requested again where it should be and the chart is live, a line drawn
+// before is in its file and back on the chart (a cleared one stays cleared),
+// and no figure of the symbol before stays on the strip.
+//
+// The same table runs against each program: this file is built once per
+// program, with the program's driver (tradeflow_program.h, breadth_program.h).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart_mouse.h"
+#include "symbol_dialog.h"
+#include "whole_client_fixture.h"
+#include "winharness.h"
+
+#if defined(LIFECYCLE_TRADEFLOW)
+#include "tradeflow_program.h"
+#elif defined(LIFECYCLE_BREADTH)
+#include "breadth_program.h"
+#else
+#error "build this test with LIFECYCLE_TRADEFLOW or LIFECYCLE_BREADTH"
+#endif
+
+namespace {
+
+auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::GuiEnvironment);
+
+constexpr const char* kNotConnected = "The system is not currently connected to a live source!";
+
+// Every text the status field was given, in order.
+std::vector<std::string> g_statusTexts;
+WNDPROC g_statusProc = nullptr;
+
+LRESULT CALLBACK RecordingStatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT && lParam != 0) g_statusTexts.emplace_back(reinterpret_cast<const char*>(lParam));
+    return CallWindowProcA(g_statusProc, hwnd, message, wParam, lParam);
+}
+
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+enum class Event {
+    kLogOffThenOn,
+    kAnnouncedDropThenLogOn,
+    kServiceRestarted,
+    kUnknownSymbolThenRedraw,
+    kReRequestWhileReconnecting,
+    kClearAll,
+};
+
+class LifecycleTest : public win_test::WholeClientFixture {
+protected:
+    const char* FolderPrefix() const override { return Program::kFolderPrefix; }
+    void EndClient() override { program_.reset(); }
+    void TearDown() override {
+        WholeClientFixture::TearDown();
+        g_statusTexts.clear();
+    }
+
+    // A fresh program showing SPY, with nothing in its folder from the case before.
+    void StartShowingSpy() {
+        program_.reset();
+        std::error_code ignored;
+        for (const char* folder : {"Trendlines", "DataSets"}) std::filesystem::remove_all(InFolder(folder), ignored);
+        program_ = std::make_unique<Program>();
+        ASSERT_TRUE(program_->StartShowingSpy()) << ::testing::PrintToString(service_->Log());
+        winharness::PumpPending();
+    }
+
+    void RecordStatusField() {
+        g_statusTexts.clear();
+        g_statusProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            program_->StatusField(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingStatusProc)));
+    }
+
+    int SpyRequests() { return service_->CountLog(Program::kSpyRequest); }
+
+    // A line across the left half of the plot.
+    void DrawLine() {
+        HWND chart = program_->chart();
+        RECT client;
+        GetClientRect(chart, &client);
+        win_test::DrawTrendlineWithMouse(chart, client.right / 4, client.bottom / 3, client.right / 2,
+                                         client.bottom / 2);
+    }
+
+    // A live update of SPY reaches the chart's newest bar.
+    void ExpectLive(double close) {
+        char line[96];
+        std::snprintf(line, sizeof line, "trade SPY 10:31:50 close=%.2f", close);
+        ASSERT_EQ(service_->Command(line), "OK 1") << line;
+        const double sent = std::strtod(std::strchr(line, '=') + 1, nullptr);
+        EXPECT_TRUE(winharness::PumpUntil([&] { return std::fabs(program_->NewestClose() - sent) < 1e-9; }, 5000))
+            << line << ": newest close " << program_->NewestClose();
+        winharness::PumpPending();
+    }
+
+    // The texts appear in this order among those the status field showed.
+    static void ExpectShownInOrder(const std::vector<std::string>& texts) {
+        size_t at = 0;
+        for (const std::string& text : texts) {
+            while (at < g_statusTexts.size() && g_statusTexts[at] != text) ++at;
+            EXPECT_LT(at, g_statusTexts.size()) << "\"" << text << "\" not shown in order among "
+                                                << ::testing::PrintToString(g_statusTexts);
+        }
+    }
+
+    void ExpectNoFigureOfTheSymbolBefore() {
+        EXPECT_EQ(winharness::WindowText(program_->SymbolField()), "ZZZZ");
+        for (HWND field : program_->Figures())
+            EXPECT_TRUE(Blank(winharness::WindowText(field))) << "\"" << winharness::WindowText(field) << "\"";
+        EXPECT_FALSE(program_->ChartLoaded());
+    }
+
+    void RunEvent(Event event) {
+        HWND main = program_->main();
+        switch (event) {
+        case Event::kLogOffThenOn:
+            winharness::KeyDown(main, VK_F2);
+            ASSERT_TRUE(winharness::PumpUntil([&] { return program_->Status() == "Offline"; }, 5000));
+            winharness::KeyDown(main, VK_F1);
+            ASSERT_TRUE(winharness::PumpUntil([&] { return program_->Online(); }, 10000));
+            return;
+        case Event::kAnnouncedDropThenLogOn:
+            ASSERT_EQ(service_->Command("drop both 2").rfind("OK", 0), 0u);
+            ASSERT_TRUE(winharness::PumpUntil([&] { return program_->Status() == "Service Dropped"; }, 5000));
+            EXPECT_FALSE(program_->Online());
+            winharness::KeyDown(main, VK_F1);
+            ASSERT_TRUE(winharness::PumpUntil([&] { return program_->Online(); }, 10000))
+                << ::testing::PrintToString(service_->Log());
+            return;
+        case Event::kServiceRestarted: {
+            service_->Stop();
+            ASSERT_TRUE(winharness::PumpUntil(
+                [&] { return program_->LibrariesLost() && program_->Status() == "Reconnecting"; }, 5000));
+            std::string error;
+            ASSERT_TRUE(service_->Start(&error)) << error;
+            return;
+        }
+        case Event::kUnknownSymbolThenRedraw: {
+            winharness::DialogDriver dialogs;
+            program_->IgnoreOwnDialogs(dialogs);
+            dialogs.Expect("New Issue", [](winharness::Dialog& d) {
+                d.SetItemText(IDC_GETSYM_SYMBOL, "zzzz");
+                d.Command(IDOK);
+            });
+            winharness::KeyDown(main, VK_F3);
+            ASSERT_TRUE(winharness::PumpUntil(
+                [&] {
+                    return service_->CountLog("request symbol=ZZZZ") >= 1 &&
+                           program_->Status() == "Unrecognized Symbol!";
+                },
+                10000));
+            winharness::PumpPending();
+            ExpectNoFigureOfTheSymbolBefore();
+            // A redraw brings nothing of the symbol before back.
+            winharness::KeyDown(main, VK_LEFT);
+            winharness::PumpPending();
+            ExpectNoFigureOfTheSymbolBefore();
+            return;
+        }
+        case Event::kReRequestWhileReconnecting: {
+            ASSERT_EQ(service_->Command("admin bd 20").rfind("OK", 0), 0u);
+            ASSERT_TRUE(winharness::PumpUntil([&] { return program_->Status() == "Reconnecting"; }, 5000));
+            {
+                winharness::DialogDriver dialogs;
+                program_->IgnoreOwnDialogs(dialogs);
+                dialogs.Expect("Pendrake RQ Message", winharness::DialogDriver::Press(IDOK));
+                winharness::KeyDown(main, VK_F4);
+                ASSERT_EQ(dialogs.Seen().size(), 1u);
+                EXPECT_EQ(dialogs.Seen()[0].text, kNotConnected);
+            }
+            // Refused like a request made offline: the chart, its symbol and
+            // its lines stay, and so does the status.
+            EXPECT_EQ(program_->Status(), "Reconnecting");
+            EXPECT_EQ(winharness::WindowText(program_->StatusField()), "Reconnecting");
+            EXPECT_TRUE(program_->ShowsSpyLive());
+            EXPECT_EQ(program_->LinesHeld(), 1);
+            EXPECT_EQ(service_->CountLog("request symbol="), 0);
+            ASSERT_EQ(service_->Command("admin bd 21").rfind("OK", 0), 0u);
+            return;
+        }
+        case Event::kClearAll:
+            winharness::MenuCommand(main, Program::kClearAllCommand);
+            winharness::PumpPending();
+            return;
+        }
+    }
+
+    std::unique_ptr<Program> program_;
+};
+
+TEST_F(LifecycleTest, EveryTurnOfTheSessionKeepsTheChartLiveAndTheLinesDrawn) {
+    const struct {
+        const char* name;
+        Event event;
+        std::vector<std::string> statuses;  // shown in this order after the event began
+        bool requestedAgain;                // SPY is requested again by itself
+        int lines;                          // on the chart and in SPY's file afterwards
+    } cases[] = {
+        {"F2 then F1", Event::kLogOffThenOn, {"Offline", "Online"}, true, 1},
+        {"announced drop then F1", Event::kAnnouncedDropThenLogOn, {"Service Dropped", "Online"}, true, 1},
+        {"service restarted", Event::kServiceRestarted, {"Reconnecting", "Online"}, true, 1},
+        {"unknown symbol then a redraw", Event::kUnknownSymbolThenRedraw, {"Unrecognized Symbol!"}, false, 1},
+        {"F4 while Reconnecting", Event::kReRequestWhileReconnecting, {"Reconnecting", "Online"}, true, 1},
+        {"Clear All", Event::kClearAll, {}, false, 0},
+    };
+    double close = 401.25;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(Program::kName) + ": " + c.name);
+        StartShowingSpy();
+        if (HasFatalFailure()) return;
+        DrawLine();
+        ASSERT_EQ(program_->LinesHeld(), 1);
+        ASSERT_EQ(program_->LinesInFile(), -1);  // nothing written yet
+        RecordStatusField();
+        service_->ClearLog();
+
+        RunEvent(c.event);
+        if (HasFatalFailure()) return;
+        const bool failure = c.event == Event::kUnknownSymbolThenRedraw;
+        if (c.requestedAgain) {
+            EXPECT_TRUE(winharness::PumpUntil([&] { return SpyRequests() >= 1 && program_->ShowsSpyLive(); }, 10000))
+                << ::testing::PrintToString(service_->Log());
+            EXPECT_EQ(SpyRequests(), 1);
+        } else {
+            EXPECT_EQ(SpyRequests(), 0);
+        }
+        winharness::PumpPending();
+        ExpectShownInOrder(c.statuses);
+        if (!failure) {
+            for (const std::string& shown : g_statusTexts) {
+                EXPECT_NE(shown, "Unrecognized Symbol!");
+                EXPECT_NE(shown, "No Data For Symbol");
+            }
+        }
+        EXPECT_NE(program_->Status(), "Reconnecting");
+        EXPECT_EQ(program_->LinesInFile(), c.lines);
+        if (!failure) {
+            EXPECT_EQ(program_->LinesHeld(), c.lines);
+            ExpectLive(close += 0.5);
+        } else {
+            EXPECT_EQ(program_->LinesHeld(), 0);  // the unknown symbol has none
+        }
+
+        // The next load of SPY brings its lines back; a cleared one stays cleared.
+        service_->ClearLog();
+        winharness::KeyDown(program_->main(), VK_F4);
+        EXPECT_TRUE(winharness::PumpUntil([&] { return SpyRequests() >= 1 && program_->ShowsSpyLive(); }, 10000))
+            << ::testing::PrintToString(service_->Log());
+        EXPECT_EQ(program_->LinesHeld(), c.lines);
+        ExpectLive(close += 0.5);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The trade-flow client as the lifecycle table drives it: started as WinMain
+// starts it with "SPY 1" (it logs on and requests by itself), in this
+// process, its messages pumped by the test.
+#pragma once
+
+#include <windows.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "menu_ids.h"
+#include "program_base.h"
+#include "stat_window.h"
+#include "tradeflow_app.h"
+#include "trendlines.h"
+
+class Program : public ProgramBase<TradeflowApp> {
+public:
+    static constexpr const char* kName = "trade-flow client";
+    static constexpr const char* kFolderPrefix = "pvlk_lifecycle_tradeflow";
+    // The requests of the shown symbol begin with this.
+    static constexpr const char* kSpyRequest = "request symbol=SPY interval=1 ";
+    static constexpr UINT kClearAllCommand = IDM_CLEAR_ALL_TRENDLINES;
+
+    // Started, logged on and showing SPY.
+    bool StartShowingSpy() {
+        return StartApp([](TradeflowApp& app) { return app.Start("SPY 1"); }) &&
+               winharness::PumpUntil([&] { return ShowsSpyLive(); }, 10000);
+    }
+
+    // No window of the program is a dialog.
+    void IgnoreOwnDialogs(winharness::DialogDriver&) {}
+
+    HWND StatusField() { return app_->main().strip.window().field(kStatusField); }
+
+    // SPY loaded: the chart worth drawing, the interest set, SPY the loaded symbol.
+    bool ShowsSpyLive() {
+        return ChartLoaded() && app_->feed().session.interest == 1 &&
+               std::string(app_->main().requests.previous) == "SPY";
+    }
+
+    int LinesHeld() { return TrendlineLastIndex(app_->trendlines().lines().table) + 1; }
+    // Lines in SPY's trend-line file; -1 when there is none.
+    int LinesInFile() {
+        char path[MAX_PATH];
+        return BuildTrendlinePath("SPY", "1", path, sizeof path) ? LinesInFileAt(path) : -1;
+    }
+
+    // The description and the figures of the strip.
+    std::vector<HWND> Figures() {
+        StripWindow& w = app_->main().strip.window();
+        std::vector<HWND> out;
+        for (int f : {kDescriptionField, kLastPriceField, kClockField, kBarVolumeField, kAccVolumeField,
+                      kBarNetChangeField, kDailyNetChangeField})
+            out.push_back(w.field(f));
+        return out;
+    }
+    HWND SymbolField() { return app_->main().strip.window().field(kSymbolField); }
+
+    double NewestClose() {
+        std::lock_guard<std::mutex> lock(app_->feed().recordLock);
+        const ChartRecord& r = app_->main().record;
+        return r.barCount > 0 && r.close != nullptr ? r.close[r.barCount - 1] : 0.0;
+    }
+};
