@@ -58,7 +58,7 @@ void RollBarRecord(BarRecord* record, double price);
 // The model follows the bar record into a new bar: input A (B), and for A the
 // times and the per-bar signal state, shift one bar left; the newest input is
 // the bar's newest close, the newest position that of the bar before, the other
-// newest state 0.
+// newest state 0 (the new bar holds no input of its own yet).
 void RollModelA(const BarRecord* bar, ModelRecord* model);
 void RollModelB(const BarRecord* bar, ModelRecord* model);
 // The model's newest input A (B) and time = the bar record's newest close and time.

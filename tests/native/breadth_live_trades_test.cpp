@@ -303,6 +303,62 @@ TEST(BreadthLive, AnInternalsValueForAnEarlierBarDoesNotMoveTheNewestBarBack) {
     EXPECT_EQ(live.model(0).inputA[n], 1520);
 }
 
+// Model 1 holds a bar of its own once a value stamped for that bar came: not
+// at the roll, not with a late value of the bar before; a value that came early
+// for the bar and opened it counts.
+TEST(BreadthLive, TheModelHoldsTheNewBarOnceAValueStampedForItCame) {
+    Live live(5);
+    EXPECT_EQ(live.model(0).ownInput[n], 1) << "loaded history";
+    EXPECT_EQ(live.Main(10, 35, 5, 402), 1);  // the bar ending 10:40
+    EXPECT_EQ(live.model(0).ownInput[n], 0);
+    EXPECT_EQ(live.model(0).ownInput[n - 1], 1);
+    EXPECT_EQ(live.model(0).minute[n], 40) << "the roll keeps the new bar's time";
+    live.Advance(10, 34, 58, 1510);  // late: the bar before's
+    EXPECT_EQ(live.model(0).ownInput[n], 0);
+    live.Decline(10, 35, 10, 990);
+    EXPECT_EQ(live.model(0).ownInput[n], 1);
+
+    live.Advance(10, 41, 0, 1700);  // early for the bar ending 10:45: held
+    EXPECT_EQ(live.Main(10, 40, 0, 403), 1);
+    EXPECT_EQ(live.model(0).ownInput[n], 1);
+    EXPECT_EQ(live.model(0).ownInput[n - 1], 1);
+}
+
+// A failed advance request leaves records 2 and 4 empty: its values are held,
+// nothing is written, so the models keep their times (no 0/0/0 date), no model
+// pass runs on them and the strip is not told.
+TEST(BreadthLive, AnEmptyInternalsRecordLeavesTheModelsAlone) {
+    Live live(5);
+    for (int k : {2, 4}) ClearBarRecord(&live.records.bar[k]);
+    FillModelsAfterLoad(&live.feed);  // the times come from the decline records
+    const double weight = live.model(0).weight[n];
+    live.notifier.sent.clear();
+    EXPECT_EQ(live.Advance(10, 31, 10, 1600), 0);
+    for (int m : {0, 1}) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(live.model(m).day[n], 3);
+        EXPECT_EQ(live.model(m).year[n], 2026);
+        EXPECT_EQ(live.model(m).inputA[n], 0.0);
+    }
+    EXPECT_EQ(live.model(0).minute[n], 35);
+    EXPECT_EQ(live.model(0).weight[n], weight);
+    EXPECT_EQ(live.notifier.Count(CMD_STRIP_MODEL), 0);
+    EXPECT_EQ(live.feed.live.lastAdvance, 1600) << "the value still counts for the spread";
+
+    // The roll moves the decline record's real date into the model.
+    EXPECT_EQ(live.Main(10, 35, 5, 402), 1);
+    ExpectTime(live.bar(0), n, 10, 40, 3);
+    EXPECT_EQ(live.model(0).day[n - 1], 3);
+    EXPECT_EQ(live.model(0).year[n - 1], 2026);
+    EXPECT_EQ(live.model(0).minute[n - 1], 35);
+
+    // A decline value still moves both models and tells the strip.
+    EXPECT_EQ(live.Decline(10, 36, 0, 990), 0);
+    EXPECT_EQ(live.model(0).inputB[n], 990);
+    EXPECT_EQ(live.model(1).inputB[n], 990);
+    EXPECT_EQ(live.notifier.Count(CMD_STRIP_MODEL), 1);
+}
+
 TEST(BreadthLive, SpreadStatisticsScript) {
     Live live(5);
     EXPECT_EQ(live.feed.live.spreadFlag, 0);

@@ -118,6 +118,7 @@ protected:
             bar.close[i] = 100.5 + i;
             m1.inputA[i] = 1100.0;
             m1.inputB[i] = 1000.0;
+            m1.ownInput[i] = 1;
         }
         for (int i = 1; i < N; ++i) {
             const double step = i < 40 ? 10.0 : -10.0;
