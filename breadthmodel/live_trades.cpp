@@ -286,6 +286,11 @@ void ClearSpreadState(LiveTradeState* live) {
     live->spread = SpreadStatistics{};
 }
 
+void StartSessionDay(LiveTradeState* live, int day, int month, int year) {
+    if (live->sessionDay != day || live->sessionMonth != month || live->sessionYear != year) ClearSpreadState(live);
+    SetSessionDate(live, day, month, year);
+}
+
 bool IsInTradingSession(int barEndHour, int barEndMinute, int interval) {
     const int first = 9 * 60 + 30 + SafeInterval(interval);
     const SessionWindow window{first < 10 * 60 ? first : 10 * 60, 16 * 60};

@@ -35,6 +35,9 @@ int ProcessTrade(BreadthSection& section, UpdateRecord* update, const char* symb
 
 // Each history request starts the day's spread statistics afresh.
 void ClearSpreadState(LiveTradeState* live);
+// The bar-data date notice: a session date other than the one in force begins a
+// new day, whose first 9:31 update starts its own spread statistics.
+void StartSessionDay(LiveTradeState* live, int day, int month, int year);
 
 // The predicates below only answer; their callers act on the answer.
 

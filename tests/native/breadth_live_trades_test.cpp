@@ -15,6 +15,7 @@
 #include "command_codes.h"
 #include "live_trades.h"
 #include "presets.h"
+#include "qorr_api.h"
 #include "log_folder.h"
 
 namespace {
@@ -386,6 +387,29 @@ TEST(BreadthLive, SpreadStatisticsScript) {
     live.Decline(12, 0, 0, 1000);
     EXPECT_EQ(s.day.minimum, -100);
     EXPECT_EQ(s.morning.minimum, 400);
+
+    // The same day's date notice keeps them; the next day's starts afresh, and
+    // that day's 9:31 update begins its own statistics.
+    auto notice = [&](int day) {
+        DateNotice d{};
+        d.day = uint8_t(day), d.month = 3, d.year = 2026;
+        HandleBarDataEvent(&live.feed, QORR_BD_DATENOTICE, &d);
+    };
+    notice(3);
+    EXPECT_EQ(live.feed.live.spreadFlag, 1);
+    EXPECT_EQ(s.day.minimum, -100);
+    notice(4);
+    EXPECT_EQ(live.feed.live.spreadFlag, 0);
+    EXPECT_EQ(s.day.maximum, 0);
+    EXPECT_EQ(s.early.minimum, 0);
+    EXPECT_EQ(live.feed.live.lastAdvance, 0);
+    live.Main(9, 31, 0, 401);
+    EXPECT_EQ(live.feed.live.spreadFlag, 1);
+    live.Advance(9, 33, 0, 1300);
+    live.Decline(9, 33, 0, 1000);
+    EXPECT_EQ(s.early.maximum, 300);
+    EXPECT_EQ(s.early.minimum, 300);
+    EXPECT_EQ(s.day.maximum, 300);
 
     // A maximum of 0 takes the next difference whatever it is.
     SpreadStatistics fresh;
