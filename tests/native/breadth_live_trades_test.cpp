@@ -113,6 +113,8 @@ TEST(BreadthLive, Interval5TradesFillTheBarThenRollTheMainTheInternalsAndModel1)
 
     const double advanceClose = live.bar(2).close[n], declineClose = live.bar(3).close[n];
     const double modelA = live.model(0).inputA[n], dailyA = live.model(1).inputA[n];
+    const std::vector<double> inputA(live.model(0).inputA, live.model(0).inputA + kBars),
+        inputB(live.model(0).inputB, live.model(0).inputB + kBars);
     EXPECT_EQ(live.Main(10, 35, 5, 402, 300), 1);
     // Record 0 starts the bar ending 10:40.
     EXPECT_EQ(live.bar(0).close[n - 1], 401);
@@ -135,6 +137,10 @@ TEST(BreadthLive, Interval5TradesFillTheBarThenRollTheMainTheInternalsAndModel1)
     EXPECT_EQ(live.model(0).inputA[n - 1], modelA);
     EXPECT_EQ(live.model(0).inputA[n], advanceClose);
     EXPECT_EQ(live.model(0).inputB[n], declineClose);
+    for (int i = 0; i < n; ++i) {  // both inputs shift by exactly one bar
+        ASSERT_EQ(live.model(0).inputA[i], inputA[i + 1]) << i;
+        ASSERT_EQ(live.model(0).inputB[i], inputB[i + 1]) << i;
+    }
     EXPECT_EQ(live.model(0).hour[n], 10);
     EXPECT_EQ(live.model(0).minute[n], 40);
     EXPECT_EQ(live.model(0).minute[n - 1], 35);
@@ -151,6 +157,24 @@ TEST(BreadthLive, Interval5TradesFillTheBarThenRollTheMainTheInternalsAndModel1)
     for (int k : {4, 5}) ExpectTime(live.bar(k), n, 10, 40, 4);
     EXPECT_EQ(live.model(1).day[n], 4);
     EXPECT_EQ(live.model(1).day[n - 1], 3);
+}
+
+TEST(BreadthLive, TradesWidenTheNewestBarBothWays) {
+    Live live(5);
+    const double open = live.bar(0).open[n];
+    live.Main(10, 34, 0, 405);
+    live.Main(10, 34, 10, 395);  // falling: the low follows, the high stays
+    for (int k : {0, 1}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(live.bar(k).high[n], 405);
+        EXPECT_EQ(live.bar(k).low[n], 395);
+        EXPECT_EQ(live.bar(k).close[n], 395);
+    }
+    live.Main(10, 34, 20, 398);  // inside the range: only the close moves
+    EXPECT_EQ(live.bar(0).high[n], 405);
+    EXPECT_EQ(live.bar(0).low[n], 395);
+    EXPECT_EQ(live.bar(0).close[n], 398);
+    EXPECT_EQ(live.bar(0).open[n], open);
 }
 
 TEST(BreadthLive, ALateTradeNeverStartsABar) {
@@ -410,6 +434,25 @@ TEST(BreadthLive, SpreadStatisticsScript) {
     EXPECT_EQ(s.early.maximum, 300);
     EXPECT_EQ(s.early.minimum, 300);
     EXPECT_EQ(s.day.maximum, 300);
+
+    // The windows on the update's own minute: 9:31-9:45 early and morning,
+    // 9:46-11:00 morning, the day pair always.
+    struct Window {
+        int hour, minute;
+        bool early, morning;
+    };
+    for (const Window& w : {Window{9, 30, false, false}, Window{9, 31, true, true}, Window{9, 45, true, true},
+                            Window{9, 46, false, true}, Window{11, 0, false, true}, Window{11, 1, false, false}}) {
+        SCOPED_TRACE(std::to_string(w.hour) + ":" + std::to_string(w.minute));
+        SpreadStatistics one;
+        UpdateSpreadStatistics(&one, 250, w.hour * 60 + w.minute);
+        EXPECT_EQ(one.early.maximum, w.early ? 250 : 0);
+        EXPECT_EQ(one.early.minimum, w.early ? 250 : 0);
+        EXPECT_EQ(one.morning.maximum, w.morning ? 250 : 0);
+        EXPECT_EQ(one.morning.minimum, w.morning ? 250 : 0);
+        EXPECT_EQ(one.day.maximum, 250);
+        EXPECT_EQ(one.day.minimum, 250);
+    }
 
     // A maximum of 0 takes the next difference whatever it is.
     SpreadStatistics fresh;
