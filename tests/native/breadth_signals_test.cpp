@@ -549,6 +549,29 @@ TEST(AlarmLines, ScpGradeByDistanceOfTheWeightFromTheCrossing) {
     }
 }
 
+// A slope or weight that rounds to zero from below reads 0, not -0; one that
+// rounds away from zero keeps its sign.
+TEST(AlarmLines, ValuesRoundingToZeroFromBelowReadZero) {
+    struct Case {
+        double slope, weight;
+        const char* texts;
+    } cases[] = {
+        {-0.4, -0.3, "Sig Weight: 0 \tSlope: 0 "},
+        {-0.5, -0.0, "Sig Weight: 0 \tSlope: 0 "},
+        {-0.6, -1.5, "Sig Weight: -2 \tSlope: -1 "},
+        {0.4, 2.5, "Sig Weight: 2 \tSlope: 0 "},
+    };
+    for (const Case& c : cases) {
+        History h(kSlopeChangeMode);
+        h.m1.slope[N - 1] = c.slope;
+        h.m1.inputA[N - 1] = 1000.0 + c.weight;
+        RaiseLiveAlarm(kAlarmSlopeChange, &h.sig, &h.bar, &h.m1, &h.m2, 1.0, h.engine);
+        ASSERT_EQ(h.out.lines.size(), 1u);
+        const std::string& line = h.out.lines[0];
+        EXPECT_EQ(line.substr(line.find("Sig Weight")), c.texts) << c.slope;
+    }
+}
+
 TEST(AlarmLines, HugeNumbersAreCutAtTheLineBuffer) {
     History h(kThresholdMode);
     h.m1.inputA[N - 1] = 1e37;
