@@ -8,6 +8,12 @@ bool AppendListLine(HWND list, const char* text) {
     return at != LB_ERR && at != LB_ERRSPACE;
 }
 
+void ShowNewestListLine(HWND list) {
+    const LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    // The list stops at its last page: the last line ends up at the bottom.
+    if (n != LB_ERR && n > 0) SendMessageA(list, LB_SETTOPINDEX, WPARAM(n - 1), 0);
+}
+
 void ClearListLines(HWND list) { SendMessageA(list, LB_RESETCONTENT, 0, 0); }
 
 void SetListTabStops(HWND list, std::initializer_list<int> stops) {
