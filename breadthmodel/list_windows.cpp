@@ -109,7 +109,9 @@ void DataWindowTabStopsFor(const int widestPx[kDataWindowTabStops], int gapPx, i
     const long long average = averageCharPx > 0 ? averageCharPx : 1;
     long long x = 0;  // pixels
     for (int k = 0; k < kDataWindowTabStops; ++k) {
-        x += (widestPx[k] > 0 ? widestPx[k] : 0) + (gapPx > 0 ? gapPx : 0);
+        // The price and slope texts end in a blank of their own: no gap after them.
+        const bool ownBlank = k == 2 || k == 3;
+        x += (widestPx[k] > 0 ? widestPx[k] : 0) + (gapPx > 0 && !ownBlank ? gapPx : 0);
         long long stop = (4 * x + average - 1) / average;  // rounded up: never inside the text
         if (k > 0 && stop <= stops[k - 1]) stop = stops[k - 1] + 1;
         stops[k] = int(stop > 32000 ? 32000 : stop);

@@ -65,7 +65,9 @@ constexpr int kDataWindowTabStops = 4;
 const char* const* DataWindowColumnSamples(int column);
 const char* const* DataWindowLastColumnSamples();
 // The stops from the widest text of each of the first four columns (pixels),
-// the gap between columns (pixels) and the average character width (pixels).
+// the gap after the date and after the alarm's text (pixels; the price and
+// slope texts end in a blank of their own) and the average character width
+// (pixels).
 void DataWindowTabStopsFor(const int widestPx[kDataWindowTabStops], int gapPx, int averageCharPx,
                            int stops[kDataWindowTabStops]);
 

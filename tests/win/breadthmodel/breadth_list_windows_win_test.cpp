@@ -277,6 +277,8 @@ TEST_F(BreadthListWindowsTest, DataWindowColumnsHoldTheirLongestTexts) {
     int stops[kDataWindowTabStops];
     DataWindowTabStopsFor(widest, gap, average, stops);
     auto pixels = [average](int units) { return MulDiv(units, average, 4); };
+    // A full list shows its scroll bar, which takes room from the last column.
+    for (int k = 0; k < 40; ++k) SendMessageA(data_, WM_COMMAND, CMD_ADD_LINE, LPARAM("filler"));
     RECT client{};
     GetClientRect(list, &client);
     SCOPED_TRACE(::testing::Message() << "average " << average << " gap " << gap << " widest " << widest[0] << " "
@@ -284,9 +286,9 @@ TEST_F(BreadthListWindowsTest, DataWindowColumnsHoldTheirLongestTexts) {
                                       << " " << stops[1] << " " << stops[2] << " " << stops[3]);
     // Lines as the alarms write them, with wide figures.
     const std::vector<std::string> lines = {
-        "12-16-2026  13:00\tEARLY NEG SLOPE CHG\t492.81  Sig Weight: -2345 \tSlope: -123 \tSCP: VeryHigh",
+        "12-16-2026  13:00\tEARLY NEG SLOPE CHG\t492.81  Sig Weight: -2345 \tSlope: -42 \tSCP: VeryHigh",
         "12-16-2026  13:00\tEARLY POS SLOPE CHG\t612.40  Sig Weight: 2345 \tSlope: 123 \tSCP: VeryLow",
-        "12-16-2026  13:00\tEARLY SPREAD ALARM\t492.81  Sig Weight: -2345 \tSlope: 0 \tSCP: High",
+        "12-16-2026  13:00\tEARLY SPREAD ALARM\t492.81  Sig Weight: -2345 \tSlope: -123 \tSCP: High",
         "12-16-2026  13:00\tENTER SHORT SIGNAL\t492.81  Sig Weight: -2345 \tSlope: -123 "};
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
@@ -296,7 +298,7 @@ TEST_F(BreadthListWindowsTest, DataWindowColumnsHoldTheirLongestTexts) {
             const std::string column = line.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
             const int start = k == 0 ? 0 : pixels(stops[k - 1]);
             if (k < kDataWindowTabStops) {
-                EXPECT_LT(start + width(column), pixels(stops[k])) << column;
+                EXPECT_LE(start + width(column), pixels(stops[k])) << column;
             } else {
                 EXPECT_LE(start + width(column), client.right) << column;
             }
