@@ -47,10 +47,15 @@ struct Texts {
     char slope[64];
 };
 
+// A value as "%0.0f" shows it, without the sign of a negative that rounds to
+// zero ("Slope: -0"): nearbyint rounds as the format does, and adding 0.0
+// turns -0.0 into 0.0.
+double WholeForText(double v) { return std::nearbyint(v) + 0.0; }
+
 Texts WeightAndSlopeTexts(const ModelRecord* m1, int b) {
     Texts t;
-    std::snprintf(t.weight, sizeof t.weight, "Sig Weight: %0.0f ", m1->inputA[b] - m1->inputB[b]);
-    std::snprintf(t.slope, sizeof t.slope, "Slope: %0.0f ", m1->slope[b]);
+    std::snprintf(t.weight, sizeof t.weight, "Sig Weight: %0.0f ", WholeForText(m1->inputA[b] - m1->inputB[b]));
+    std::snprintf(t.slope, sizeof t.slope, "Slope: %0.0f ", WholeForText(m1->slope[b]));
     return t;
 }
 

@@ -20,7 +20,38 @@ int BuildBreadthDataBoxLines(const BarRecord& shown, const ModelRecord& model, i
     return n;
 }
 
-DataBoxRect ComputeBreadthDataBoxRect(bool flat, int fontHeight, int clientWidth, int clientHeight, int crosshairY) {
+DataBoxRect ComputeBreadthDataBoxRect(bool flat, int fontHeight, int clientWidth, int clientHeight, int crosshairY,
+                                      int minWidth) {
     const long long f = fontHeight;
-    return PlaceDataBox(flat, 8 * f, 12 * f, fontHeight, clientWidth, clientHeight, crosshairY);
+    const long long width = 8 * f > minWidth ? 8 * f : minWidth;
+    return PlaceDataBox(flat, width, 12 * f, fontHeight, clientWidth, clientHeight, crosshairY);
+}
+
+BreadthDataBoxColumns MeasureBreadthDataBoxColumns(int fontHeight, const DataBoxLine* lines, int count,
+                                                   const DataBoxTextWidth& width) {
+    constexpr int kLabelX = 5;
+    BreadthDataBoxColumns c;
+    c.valueX = BreadthDataBoxValueX(fontHeight);
+    const long long eightFonts = 8LL * fontHeight;
+    c.width = int(eightFonts > kPixelLimit ? kPixelLimit : eightFonts);
+    if (!width || lines == nullptr) return c;
+    const int blank = width(" ");
+    int widestValue = width("99,999,999");
+    long long dateEnd = 0;
+    for (int k = 0; k < count; ++k) {
+        const DataBoxLine& l = lines[k];
+        if (l.label[0] == '\0') {  // the date line stands alone at the labels' column
+            const long long end = kLabelX + static_cast<long long>(width(l.value)) + blank;
+            if (end > dateEnd) dateEnd = end;
+            continue;
+        }
+        const long long labelEnd = kLabelX + static_cast<long long>(width(l.label)) + blank;
+        if (labelEnd > c.valueX) c.valueX = int(labelEnd > kPixelLimit ? kPixelLimit : labelEnd);
+        const int v = width(l.value);
+        if (v > widestValue) widestValue = v;
+    }
+    long long end = static_cast<long long>(c.valueX) + widestValue + blank;
+    if (dateEnd > end) end = dateEnd;
+    if (end > c.width) c.width = int(end > kPixelLimit ? kPixelLimit : end);
+    return c;
 }

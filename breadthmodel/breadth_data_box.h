@@ -5,6 +5,8 @@
 // its values at 4 font heights + 5.
 #pragma once
 
+#include <functional>
+
 #include "breadth_records.h"
 #include "data_box_lines.h"
 
@@ -18,10 +20,27 @@ constexpr int kBreadthDataBoxLines = 10;
 int BuildBreadthDataBoxLines(const BarRecord& shown, const ModelRecord& model, int bar, bool burstsOn, float level,
                              DataBoxLine out[kDataBoxMaxLines]);
 
-// Not flat: 8 font heights wide and 12 high at every interval; flat: the
-// client width wide and font height + 6 high; at the bottom edge while the
-// crosshair is in the upper half, else at the top.
-DataBoxRect ComputeBreadthDataBoxRect(bool flat, int fontHeight, int clientWidth, int clientHeight, int crosshairY);
+// Not flat: 8 font heights wide (or minWidth, when wider) and 12 high at every
+// interval; flat: the client width wide and font height + 6 high; at the
+// bottom edge while the crosshair is in the upper half, else at the top.
+DataBoxRect ComputeBreadthDataBoxRect(bool flat, int fontHeight, int clientWidth, int clientHeight, int crosshairY,
+                                      int minWidth = 0);
 
 // Column of the values (labels at x 5).
 constexpr int BreadthDataBoxValueX(int fontHeight) { return 4 * fontHeight + 5; }
+
+// The width in pixels of a text drawn in the data box's font.
+using DataBoxTextWidth = std::function<int(const char* text)>;
+
+struct BreadthDataBoxColumns {
+    int valueX = 0;  // the values' column
+    int width = 0;   // the box's width
+};
+// The columns for the lines, from their texts measured in the box's font: the
+// values a blank after the widest label, never left of BreadthDataBoxValueX;
+// the box a blank past the widest value and past the date line (drawn from
+// x 5), never narrower than 8 font heights. The values are measured at least
+// as wide as an eight-digit volume, so the box keeps its width while the
+// crosshair moves over bars of smaller volumes.
+BreadthDataBoxColumns MeasureBreadthDataBoxColumns(int fontHeight, const DataBoxLine* lines, int count,
+                                                   const DataBoxTextWidth& width);

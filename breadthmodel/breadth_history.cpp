@@ -54,7 +54,7 @@ BarDataDisposition HandleBlock(BreadthFeed* feed, BarDataBlock* block) {
 void HandleDateNotice(BreadthFeed* feed, const DateNotice* notice, BarDataResult* result) {
     if (notice != nullptr) {
         BreadthSection section(*feed);
-        SetSessionDate(&feed->live, notice->day, notice->month, notice->year);
+        StartSessionDay(&feed->live, notice->day, notice->month, notice->year);
     }
     result->reloadBursts = feed->burstsOn.load() != 0;
 }

@@ -52,6 +52,7 @@ void ForEachArray(ModelRecord* m, F&& f) {
     f(&m->agreement);
     f(&m->position);
     f(&m->compress);
+    f(&m->ownInput);
 }
 
 template <typename F>
@@ -215,6 +216,7 @@ void CopyTimes(const BarRecord* bar, ModelRecord* m, int n) {
         m->day[i] = bar->day[i];
         m->month[i] = bar->month[i];
         m->year[i] = bar->year[i];
+        if (bar->year[i] != 0) m->ownInput[i] = 1;
     }
 }
 

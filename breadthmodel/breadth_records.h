@@ -89,6 +89,10 @@ struct ModelRecord {
     uint8_t* agreement = nullptr;  // model 1 only
     uint8_t* position = nullptr;
     uint8_t* compress = nullptr;
+    // 1 where the bar holds an advance or decline value stamped for that bar; a
+    // bar rolled in live carries its new time before any such value came, and
+    // the early alarm must not read the carried-over inputs as the bar's own.
+    uint8_t* ownInput = nullptr;
     BurstCounters bursts;
     int32_t barCount = 0;
 };
@@ -141,7 +145,8 @@ void ClearModelRecord(ModelRecord* m);    // arrays and burst counters
 void ClearSignalRecord(SignalRecord* s);  // arrays, scalars and state bytes
 
 // Input A (B) and the six time arrays of the model from the bar record's closes
-// and times, over the bars both records hold.
+// and times, over the bars both records hold; every bar that carries a date
+// holds its own input.
 void CopyBarRecordToModelA(const BarRecord* bar, ModelRecord* m);
 void CopyBarRecordToModelB(const BarRecord* bar, ModelRecord* m);
 

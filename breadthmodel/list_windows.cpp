@@ -76,3 +76,45 @@ int DumpTimesLines(const BreadthRecords& records, LineSink* sink) {
     }
     return lines;
 }
+
+namespace {
+
+// The longest texts each column of an alarm line holds: the date and time,
+// every alarm text, a price with its weight, a slope, a grade.
+const char* const kDateColumn[] = {"00-00-0000  00:00", nullptr};
+const char* const kTextColumn[] = {
+    "POS SLOPE CHANGE",  "NEG SLOPE CHANGE",    "SLOPE CHANGE",        "ENTER LONG SIGNAL",  "ENTER SHORT SIGNAL",
+    "ENTER LONG",        "ENTER SHORT",         "EARLY NEG SLOPE CHG", "EARLY POS SLOPE CHG", "EARLY SLOPE CHG",
+    "EARLY ENTER LONG",  "EARLY ENTER SHORT",   "EARLY SPREAD ALARM",  "SPREAD ALARM",        "COMPRESS ALARM",
+    nullptr};
+// Prices of three digits, weights of four and slopes of three, with their
+// signs: what the presets' figures reach (the last column has to end inside
+// the list as well).
+const char* const kPriceColumn[] = {"000.00  Sig Weight: -0000 ", nullptr};
+const char* const kSlopeColumn[] = {"Slope: -000 ", nullptr};
+const char* const kGradeColumn[] = {"SCP: VeryLow", "SCP: Low", "SCP: High", "SCP: VeryHigh", nullptr};
+
+}  // namespace
+
+const char* const* DataWindowColumnSamples(int column) {
+    static const char* const* const kColumns[kDataWindowTabStops] = {kDateColumn, kTextColumn, kPriceColumn,
+                                                                     kSlopeColumn};
+    return column >= 0 && column < kDataWindowTabStops ? kColumns[column] : nullptr;
+}
+
+const char* const* DataWindowLastColumnSamples() { return kGradeColumn; }
+
+void DataWindowTabStopsFor(const int widestPx[kDataWindowTabStops], int gapPx, int averageCharPx,
+                           int stops[kDataWindowTabStops]) {
+    const long long average = averageCharPx > 0 ? averageCharPx : 1;
+    long long x = 0;  // pixels
+    for (int k = 0; k < kDataWindowTabStops; ++k) {
+        // The price and slope texts end in a blank of their own: no gap after them.
+        const bool ownBlank = k == 2 || k == 3;
+        x += (widestPx[k] > 0 ? widestPx[k] : 0) + (gapPx > 0 && !ownBlank ? gapPx : 0);
+        long long stop = (4 * x + average - 1) / average;  // rounded up: never inside the text
+        if (k > 0 && stop <= stops[k - 1]) stop = stops[k - 1] + 1;
+        stops[k] = int(stop > 32000 ? 32000 : stop);
+        x = stops[k] * average / 4;  // the next column starts at this stop
+    }
+}

@@ -52,6 +52,25 @@ private:
 // to the sink's first list. Returns the number of lines.
 int DumpTimesLines(const BreadthRecords& records, LineSink* sink);
 
+// The data window's alarm lines run in five columns split by tabs: date and
+// time, the alarm's text, price and weight, slope, SCP grade. Its list's tab
+// stops (in the list's units, a quarter of the font's average character
+// width) start each column a gap after the widest text the column before it
+// holds, so the texts of slope-change mode ("EARLY NEG SLOPE CHG") keep the
+// price, weight, slope and grade in their own columns and the grade ends
+// inside the list (fixed stops of 70, 155, 245 and 290 units did neither).
+constexpr int kDataWindowTabStops = 4;
+// The widest texts of column k (0 .. 3), null-terminated; the fifth column's
+// (the grade) for the fit of the whole line.
+const char* const* DataWindowColumnSamples(int column);
+const char* const* DataWindowLastColumnSamples();
+// The stops from the widest text of each of the first four columns (pixels),
+// the gap after the date and after the alarm's text (pixels; the price and
+// slope texts end in a blank of their own) and the average character width
+// (pixels).
+void DataWindowTabStopsFor(const int widestPx[kDataWindowTabStops], int gapPx, int averageCharPx,
+                           int stops[kDataWindowTabStops]);
+
 // Lines kept in order while the record lock is held and handed on once it is
 // let go: no list window is sent anything under the lock.
 class LineCollector : public LineSink {

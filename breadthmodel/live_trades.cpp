@@ -58,18 +58,30 @@ void TraceTrade(BreadthFeed& feed, const char* tag, const UpdateRecord& u, const
                       u.minute, symbol, NewestClose(r.bar[0]), NewestClose(r.bar[2]), NewestClose(r.bar[3]));
 }
 
+NewBarRule RuleOf(const BarRecord& r) {
+    NewBarRule rule;
+    rule.interval = r.interval;
+    rule.dateOnly = r.interval == 240 || r.interval >= kBreadthDaily;
+    rule.requireLater = true;
+    return rule;
+}
+
 // An advance or decline bar follows the main symbol into its new bar: it opens
 // at the value that came early for that bar (or an earlier one), else at its
-// own last close, and takes the new bar's time.
-void OpenFollowingBar(HeldValue& held, BarRecord* r, const BarTime& newBar) {
-    if (!IsUsable(*r)) return;
+// own last close, and takes the new bar's time. True when it opened at a value
+// stamped for the new bar itself.
+bool OpenFollowingBar(HeldValue& held, BarRecord* r, const BarTime& newBar) {
+    if (!IsUsable(*r)) return false;
     double open = r->close[Newest(*r)];
+    bool own = false;
     if (held.held != 0 && !IsLaterMinute(held.stamp, newBar)) {
         open = held.value;
+        own = ClassifyNewBar(newBar, held.stamp, RuleOf(*r)) == NewBarKind::kNone;
         held = HeldValue{};
     }
     RollBarRecord(r, open);
     SetBarTime(*r, Newest(*r), newBar);
+    return own;
 }
 
 void FollowIntoNewBar(BreadthFeed& feed, const InternalsSide& a, const InternalsSide& d, bool daily,
@@ -77,11 +89,12 @@ void FollowIntoNewBar(BreadthFeed& feed, const InternalsSide& a, const Internals
     BreadthRecords& r = *feed.records;
     const int ka = daily ? a.daily : a.intraday;
     const int kd = daily ? d.daily : d.intraday;
-    OpenFollowingBar(feed.live.held[ka], &r.bar[ka], newBar);
-    OpenFollowingBar(feed.live.held[kd], &r.bar[kd], newBar);
+    const bool ownA = OpenFollowingBar(feed.live.held[ka], &r.bar[ka], newBar);
+    const bool ownD = OpenFollowingBar(feed.live.held[kd], &r.bar[kd], newBar);
     ModelRecord* model = &r.model[daily ? 1 : 0];
     RollModelA(&r.bar[ka], model);
     RollModelB(&r.bar[kd], model);
+    if ((ownA || ownD) && IsUsable(*model)) model->ownInput[model->barCount - 1] = 1;
 }
 
 // The main symbol's volume: at interval 1 each update is the minute's total; at
@@ -133,53 +146,66 @@ bool ApplyMainTrade(BreadthFeed& feed, const UpdateRecord& u, const char* symbol
     return rolled;
 }
 
-NewBarRule RuleOf(const BarRecord& r) {
-    NewBarRule rule;
-    rule.interval = r.interval;
-    rule.dateOnly = r.interval == 240 || r.interval >= kBreadthDaily;
-    rule.requireLater = true;
-    return rule;
-}
+// Where an advance or decline value went.
+enum class ValuePlace {
+    kNone,       // held for a later bar, or no record: nothing was written
+    kEarlier,    // into the newest bar, though stamped for the bar before it
+    kNewestBar,  // into the newest bar, stamped for it
+};
 
 // An advance or decline value for a record: into its newest bar, or, when it is
 // stamped for a later bar, held until the main symbol rolls into that bar. A
 // value stamped for an earlier bar (it arrived after the roll) still goes into
 // the newest bar, which keeps its own time: moving that back would make the
 // next value of the current bar look like one for a later bar.
-void SetOrHold(HeldValue& held, BarRecord* r, double value, const BarTime& stamp) {
-    if (!IsUsable(*r)) return;
+ValuePlace SetOrHold(HeldValue& held, BarRecord* r, double value, const BarTime& stamp) {
+    if (!IsUsable(*r)) return ValuePlace::kNone;
     if (IsNewBar(*r, stamp) != NewBarKind::kNone) {
         held.held = 1;
         held.value = value;
         held.stamp = stamp;
-        return;
+        return ValuePlace::kNone;
     }
     const BarTime newest = BarTimeAt(*r, Newest(*r));
     const bool earlierBar = ClassifyNewBar(newest, stamp, RuleOf(*r)) != NewBarKind::kNone;
     SetNewestBar(r, value, earlierBar ? newest : stamp);
+    return earlierBar ? ValuePlace::kEarlier : ValuePlace::kNewestBar;
 }
 
-// An advance or decline update: its two records, both models' newest inputs and
-// newest-bar passes, then CMD_STRIP_MODEL to the strip and the last value. False
-// when the records went to another load while the strip was told.
+// The model's newest input follows its bar record when the value was written
+// there; a value stamped for the newest bar makes that bar hold its own input.
+// False when nothing was written: an empty record (a failed request) must not
+// hand its blank time to the model.
+bool FollowValue(ValuePlace place, const BarRecord* bar, ModelRecord* model, bool advance) {
+    if (place == ValuePlace::kNone) return false;
+    if (advance) {
+        SetModelLatestA(bar, model);
+    } else {
+        SetModelLatestB(bar, model);
+    }
+    if (place == ValuePlace::kNewestBar && IsUsable(*model)) model->ownInput[model->barCount - 1] = 1;
+    return true;
+}
+
+// An advance or decline update: its two records, the newest inputs and
+// newest-bar passes of the models it reached, then CMD_STRIP_MODEL to the strip
+// and the last value. False when the records went to another load while the
+// strip was told.
 bool ApplyInternalsUpdate(BreadthSection& section, const InternalsSide& side, const char* symbol, double value,
                           const BarTime& stamp, int h, int m, int s) {
     BreadthFeed& feed = section.feed();
     BreadthRecords& r = *feed.records;
     LiveTradeState& live = feed.live;
-    SetOrHold(live.held[side.intraday], &r.bar[side.intraday], value, stamp);
-    SetOrHold(live.held[side.daily], &r.bar[side.daily], value, stamp);
-    if (side.advance) {
-        SetModelLatestA(&r.bar[side.intraday], &r.model[0]);
-        SetModelLatestA(&r.bar[side.daily], &r.model[1]);
-    } else {
-        SetModelLatestB(&r.bar[side.intraday], &r.model[0]);
-        SetModelLatestB(&r.bar[side.daily], &r.model[1]);
+    const ValuePlace intraday = SetOrHold(live.held[side.intraday], &r.bar[side.intraday], value, stamp);
+    const ValuePlace daily = SetOrHold(live.held[side.daily], &r.bar[side.daily], value, stamp);
+    const bool model1 = FollowValue(intraday, &r.bar[side.intraday], &r.model[0], side.advance);
+    const bool model2 = FollowValue(daily, &r.bar[side.daily], &r.model[1], side.advance);
+    if (model1) UpdateBreadthModel(&r.model[0], feed.model);
+    if (model2) UpdateBreadthModel(&r.model[1], feed.model);
+    if (model1 || model2) {
+        UpdateAgreementFlag(&r.model[0], &r.model[1], feed.model);
+        section.Send(CommandTarget::kStrip, CMD_STRIP_MODEL);
     }
-    UpdateBreadthModel(&r.model[0], feed.model);
-    UpdateBreadthModel(&r.model[1], feed.model);
-    UpdateAgreementFlag(&r.model[0], &r.model[1], feed.model);
-    section.Send(CommandTarget::kStrip, CMD_STRIP_MODEL);
     if (!Matches(feed, symbol, side.intraday)) return false;
     const int32_t whole = WholeNumber(value);
     const int32_t time = h * 3600 + m * 60 + s;
@@ -260,6 +286,11 @@ void ClearSpreadState(LiveTradeState* live) {
     live->spread = SpreadStatistics{};
 }
 
+void StartSessionDay(LiveTradeState* live, int day, int month, int year) {
+    if (live->sessionDay != day || live->sessionMonth != month || live->sessionYear != year) ClearSpreadState(live);
+    SetSessionDate(live, day, month, year);
+}
+
 bool IsInTradingSession(int barEndHour, int barEndMinute, int interval) {
     const int first = 9 * 60 + 30 + SafeInterval(interval);
     const SessionWindow window{first < 10 * 60 ? first : 10 * 60, 16 * 60};
@@ -313,7 +344,8 @@ void RollModelA(const BarRecord* bar, ModelRecord* m) {
     const int n = bar->barCount < m->barCount ? bar->barCount : m->barCount;
     ShiftLeft(m->inputA, n);
     ForEachTimeArray(*m, [n](int32_t* a) { ShiftLeft(a, n); });
-    for (uint8_t* a : {m->position, m->agreement, m->trendState, m->valueTurn, m->slopeTurn, m->compress})
+    for (uint8_t* a :
+         {m->position, m->agreement, m->trendState, m->valueTurn, m->slopeTurn, m->compress, m->ownInput})
         ShiftLeft(a, n);
     const int newest = n - 1;
     m->inputA[newest] = bar->close[Newest(*bar)];
@@ -321,6 +353,7 @@ void RollModelA(const BarRecord* bar, ModelRecord* m) {
     m->position[newest] = m->position[newest - 1];
     m->agreement[newest] = m->trendState[newest] = m->valueTurn[newest] = m->slopeTurn[newest] = m->compress[newest] =
         0;
+    m->ownInput[newest] = 0;  // the carried-over inputs are not the new bar's
 }
 
 void RollModelB(const BarRecord* bar, ModelRecord* m) {

@@ -35,6 +35,9 @@ int ProcessTrade(BreadthSection& section, UpdateRecord* update, const char* symb
 
 // Each history request starts the day's spread statistics afresh.
 void ClearSpreadState(LiveTradeState* live);
+// The bar-data date notice: a session date other than the one in force begins a
+// new day, whose first 9:31 update starts its own spread statistics.
+void StartSessionDay(LiveTradeState* live, int day, int month, int year);
 
 // The predicates below only answer; their callers act on the answer.
 
@@ -58,7 +61,7 @@ void RollBarRecord(BarRecord* record, double price);
 // The model follows the bar record into a new bar: input A (B), and for A the
 // times and the per-bar signal state, shift one bar left; the newest input is
 // the bar's newest close, the newest position that of the bar before, the other
-// newest state 0.
+// newest state 0 (the new bar holds no input of its own yet).
 void RollModelA(const BarRecord* bar, ModelRecord* model);
 void RollModelB(const BarRecord* bar, ModelRecord* model);
 // The model's newest input A (B) and time = the bar record's newest close and time.

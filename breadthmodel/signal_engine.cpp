@@ -156,12 +156,16 @@ private:
         }
     }
 
-    // Early: the bar the model already holds turns against the trend.
+    // Early: the bar the model already holds turns against the trend. The model
+    // holds the bar once it has its time and an advance or decline value of its
+    // own; right after a roll it has the time but only the bar before's inputs.
     bool Early() {
         const uint8_t* turn = m1_->valueTurn;
         const uint8_t* trend = m1_->trendState;
         const int i = i_;
-        if (!(bar_->hour[i] == m1_->hour[i] && bar_->minute[i] == m1_->minute[i] && !sig_->exitAlarm &&
+        const bool modelHoldsBar =
+            bar_->hour[i] == m1_->hour[i] && bar_->minute[i] == m1_->minute[i] && m1_->ownInput[i] != 0;
+        if (!(modelHoldsBar && !sig_->exitAlarm &&
               trend[i - 1] != 0 && turn[i] != 0 && trend[i - 1] != turn[i] && !sig_->earlyAlarm &&
               !sig_->slopeChangePending))
             return false;

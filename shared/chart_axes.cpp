@@ -210,23 +210,35 @@ void DateLabels(const BarSeries& r, const AxisWalk& w, bool withoutYear, std::ve
 
 namespace {
 
+long long LabelStart(const TimeLabel& l) { return l.tickX < l.textX ? l.tickX : l.textX; }
+
 // Leaves out, left to right, each label that starts (tick or text) less than
-// two blanks after the end of the last kept label's text.
-void DropCrowdedTimeLabels(std::vector<TimeLabel>* labels, const AxisTextWidth& textWidth) {
-    if (labels == nullptr || !textWidth) return;
+// two blanks after the end of the last kept label's text. With keepLast the
+// last label (the newest bar's time) always stays, and the kept labels before
+// it that it would run into go instead.
+void DropCrowdedTimeLabels(std::vector<TimeLabel>* labels, const AxisTextWidth& textWidth, bool keepLast) {
+    if (labels == nullptr || labels->empty() || !textWidth) return;
     const int gap = 2 * textWidth(" ");
+    auto textEnd = [&](const TimeLabel& l) { return static_cast<long long>(l.textX) + textWidth(l.text); };
     bool haveText = false;
-    long long textEnd = 0;  // the right end of the last kept text
+    long long lastEnd = 0;  // the right end of the last kept text
     std::vector<TimeLabel> kept;
     kept.reserve(labels->size());
-    for (const TimeLabel& l : *labels) {
-        const long long start = l.tickX < l.textX ? l.tickX : l.textX;
-        if (haveText && start < textEnd + gap) continue;
+    const size_t walked = keepLast ? labels->size() - 1 : labels->size();
+    for (size_t k = 0; k < walked; ++k) {
+        const TimeLabel& l = (*labels)[k];
+        if (haveText && LabelStart(l) < lastEnd + gap) continue;
         kept.push_back(l);
         if (l.text[0] != '\0') {
             haveText = true;
-            textEnd = static_cast<long long>(l.textX) + textWidth(l.text);
+            lastEnd = textEnd(l);
         }
+    }
+    if (keepLast) {
+        const TimeLabel& newest = labels->back();
+        while (!kept.empty() && kept.back().text[0] != '\0' && LabelStart(newest) < textEnd(kept.back()) + gap)
+            kept.pop_back();
+        kept.push_back(newest);
     }
     labels->swap(kept);
 }
@@ -258,7 +270,10 @@ std::vector<TimeLabel> TimeAxisLabels(const BarSeries& r, VisibleBars bars, int 
         DateLabels(r, w, style.shortDatesCode != nullptr && CodeIs(intervalCode, style.shortDatesCode), &labels);
         break;
     }
-    DropCrowdedTimeLabels(&labels, textWidth);
+    // The walk without the whole-hour rule ends with the newest bar's time,
+    // the label a user reads most: it wins over the label before it.
+    const bool endsWithNewest = TimeAxisRuleFor(intervalCode) == TimeAxisRule::Clock && !style.clockFromWholeHour;
+    DropCrowdedTimeLabels(&labels, textWidth, endsWithNewest);
     return labels;
 }
 

@@ -1,6 +1,7 @@
 #include "breadth_chart.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "breadth_bursts.h"
@@ -15,6 +16,32 @@
 #include "trendline_draw.h"
 
 namespace {
+
+// Texts measured in one font on a memory DC of its own, for as long as it
+// lives (the font is put back out of the DC before the DC goes).
+class FontMeasure {
+public:
+    explicit FontMeasure(HFONT font) : dc_(CreateCountedDC(nullptr)), font_(dc_.dc, font) {}
+    DataBoxTextWidth Width() const {
+        HDC dc = dc_.dc;
+        return [dc](const char* text) {
+            SIZE size{};
+            if (dc == nullptr || !GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size)) return 0;
+            return static_cast<int>(size.cx);
+        };
+    }
+
+private:
+    struct OwnedDc {
+        explicit OwnedDc(HDC h) : dc(h) {}
+        ~OwnedDc() { DeleteCountedDC(dc); }
+        OwnedDc(const OwnedDc&) = delete;
+        OwnedDc& operator=(const OwnedDc&) = delete;
+        HDC dc;
+    };
+    OwnedDc dc_;
+    SelectedObject font_;
+};
 
 ChartWindowStyle Style() {
     ChartWindowStyle s;
@@ -354,14 +381,16 @@ bool BreadthChart::DataBox(int bar, int y, const ChartWindowState& w, const Char
     const BreadthSettings& s = m.settings;
     const int f = s.dataBoxFontSize;
     const bool flat = s.dataBoxFlat != 0;
-    const DataBoxRect box = ComputeBreadthDataBoxRect(flat, f, w.chart.right, w.chart.bottom, y);
-    SetDataBoxFrame(s, box, flat, m.gdi.fonts.dataBoxFont.get(), BreadthDataBoxValueX(f), out);
-
     DataBoxLine lines[kDataBoxMaxLines];
     const float level = PriceAtRow(g, w.paneHeight, s.priceScaler, y);
     const int n = BuildBreadthDataBoxLines(m.records.bar[m.ShownBarRecord()], m.records.model[m.ShownModel()], bar,
                                            m.feed.burstsOn.load() != 0, level, lines);
     if (n == 0) return false;
+    const HFONT font = m.gdi.fonts.dataBoxFont.get();
+    const FontMeasure measure(font);
+    const BreadthDataBoxColumns columns = MeasureBreadthDataBoxColumns(f, lines, n, measure.Width());
+    const DataBoxRect box = ComputeBreadthDataBoxRect(flat, f, w.chart.right, w.chart.bottom, y, columns.width);
+    SetDataBoxFrame(s, box, flat, font, columns.valueX, out);
     FillDataBoxText(lines, n, f, out);
     return true;
 }

@@ -1,13 +1,17 @@
 #include "breadth_list_windows.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "breadth_view.h"
 #include "breadthmodel/list_windows_ids.h"
 #include "command_codes.h"
 #include "dialog_fields.h"
 #include "engine_settings.h"
+#include "gdi_objects.h"
 #include "list_box.h"
+#include "list_windows.h"
 
 namespace {
 
@@ -48,6 +52,47 @@ constexpr LimitField kLimitFields[] = {
     {IDC_STATS_UP2, IDC_STATS_UP2_SPIN, kCrossUpperMin, kCrossUpperMax, 2},
     {IDC_STATS_DOWN2, IDC_STATS_DOWN2_SPIN, kCrossLowerMin, kCrossLowerMax, 3},
 };
+
+// The data window's tab stops from the widest texts of its columns, measured
+// in the list's font; the template's stops when nothing can be measured.
+void SetDataWindowTabStops(HWND list) {
+    int widest[kDataWindowTabStops] = {};
+    int average = 0;
+    int gap = 0;
+    {
+        WindowDC dc(list);
+        if (dc.get() != nullptr) {
+            SelectedObject font(dc.get(), HGDIOBJ(SendMessageA(list, WM_GETFONT, 0, 0)));
+            auto width = [&dc](const char* text) {
+                SIZE size{};
+                if (!GetTextExtentPoint32A(dc.get(), text, int(std::strlen(text)), &size)) return 0;
+                return int(size.cx);
+            };
+            for (int k = 0; k < kDataWindowTabStops; ++k) {
+                for (const char* const* t = DataWindowColumnSamples(k); *t != nullptr; ++t)
+                    widest[k] = std::max(widest[k], width(*t));
+            }
+            // The list's own measure of its tab units: the average width of the
+            // 52 letters, rounded.
+            average = (width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+            gap = width(" ");  // the price and slope texts end in a blank of their own
+        }
+    }
+    if (average <= 0) {
+        SetListTabStops(list, {70, 155, 245, 290});
+        return;
+    }
+    int stops[kDataWindowTabStops];
+    DataWindowTabStopsFor(widest, gap, average, stops);
+    SetListTabStops(list, {stops[0], stops[1], stops[2], stops[3]});
+}
+
+// A line at the end of the data window, scrolled into view: a live alarm
+// must not land below the visible lines.
+void AppendShownLine(HWND list, const char* text) {
+    AppendListLine(list, text);
+    ShowNewestListLine(list);
+}
 
 }  // namespace
 
@@ -92,7 +137,7 @@ void DataWindow::ShowSignalMode(uint8_t mode) {
 }
 
 void DataWindow::OnInit() {
-    SetListTabStops(List(), {70, 155, 245, 290});
+    SetDataWindowTabStops(List());
     PlaceOnChart(window(), host_.ChartWindow(), kDataWindowDx, kDataWindowDy);
     SetWindowTextA(window(), "Data Window");
     const uint8_t mode = host_.SignalMode();
@@ -123,20 +168,20 @@ void DataWindow::CopyToClipboard() { CopyListToClipboard(List(), host_.MainWindo
 void DataWindow::OnCommand(int code, LPARAM lParam) {
     switch (code) {
     case CMD_ADD_LINE:
-        AppendListLine(List(), LineOfMessage(lParam));
+        AppendShownLine(List(), LineOfMessage(lParam));
         return;
     case CMD_CLEAR_LIST:
     case IDC_DATA_CLEAR:
         ClearListLines(List());
         return;
     case CMD_ADD_BLANK:
-        AppendListLine(List(), " ");
+        AppendShownLine(List(), " ");
         return;
     case CMD_SHOW_POSITION:
         ShowPosition(uint8_t(lParam));
         return;
     case CMD_DATA_ROLL:
-        AppendListLine(List(), "DATA ROLL");
+        AppendShownLine(List(), "DATA ROLL");
         return;
     case CMD_PRESET_TITLE: {
         char title[64];
@@ -171,7 +216,7 @@ LRESULT DataWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         if (!painted_) {
             painted_ = true;
-            SetListTabStops(List(), {70, 155, 245, 290});
+            SetDataWindowTabStops(List());
             ShowSignalMode(host_.SignalMode());
         }
         break;

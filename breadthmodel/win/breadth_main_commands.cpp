@@ -98,7 +98,10 @@ void BreadthMainWindow::OnSetsLoaded() {
     }
     char code[kIntervalCodeMax + 1];
     ShownCode(code, sizeof code);
-    LoadBreadthTrendlines(feed, trendlines, baseFolder, symbol, code, ShownBarRecord());
+    // Without a file of their own, lines read with the symbol's settings
+    // still need their bars on this load.
+    if (!LoadBreadthTrendlines(feed, trendlines, baseFolder, symbol, code, ShownBarRecord()))
+        ReanchorBreadthTrendlines(feed, trendlines, ShownBarRecord());
     InvalidateChart();
     SendToStrip(CMD_STRIP_SYMBOL);
     SendToStrip(CMD_REFRESH_NEWEST);
@@ -264,13 +267,16 @@ void BreadthMainWindow::PresetSequence(int preset) {
     feed.adLoaded = 0;
     ResetViewToNewest(&chartView, records.barCount);
     ClearTrendlineTable();
-    // The symbol's own settings; the records, the data's interval and the
-    // model shown stay as they are (the lines come with the load).
-    if (ReadBreadthSymbolSettings(baseFolder, symbol, &settings, nullptr)) {
+    // The symbol's own settings and trend lines. Its working interval and model
+    // shown take effect with this load; its bars held do not: the records were
+    // just allocated for the reload count, and a stored count would size them
+    // only at the next start.
+    if (ReadBreadthSymbolSettings(baseFolder, symbol, &settings, trendlines.table)) {
         settings.barsHeld = records.barCount;
-        settings.modelSelector = view.modelSelector;
-        settings.workingInterval = view.workingInterval;
         ClampBreadthSettings(&settings);
+        TakeAutoLimitAmount();
+        view.modelSelector = settings.modelSelector;
+        SetInterval(settings.workingInterval);
         MarkMenuFromSettings();
         gdi.CreatePensAndBrushes();
         gdi.fonts.RecreateDataBoxFont(settings.dataBoxFontSize, gdi.watched());
@@ -369,13 +375,13 @@ void BreadthMainWindow::HandleCommand(int code) {
         LegendPositionDialog();
         return;
     case IDM_B_SAVE_DEFAULT:
-        WriteBreadthSettings(baseFolder, settings);
+        WriteBreadthSettings(baseFolder, SettingsToWrite());
         return;
     case IDM_B_SAVE_WINDOW_POSITION:
         SaveWindowPosition();
         return;
     case IDM_B_SAVE_FOR_SYMBOL:
-        WriteBreadthSymbolSettings(baseFolder, symbol, settings, trendlines.table);
+        WriteBreadthSymbolSettings(baseFolder, symbol, SettingsToWrite(), trendlines.table);
         return;
     // The file follows at once, so a cleared line does not come back with
     // the next load.

@@ -41,7 +41,7 @@ void BreadthMainWindow::ColorsDialog() {
 }
 
 void BreadthMainWindow::ParametersDialog() {
-    if (RunBreadthSystemSetDialog(instance, window(), settings, baseFolder) == 1)
+    if (RunBreadthSystemSetDialog(instance, window(), SettingsToWrite(), baseFolder) == 1)
         SendMessageA(window(), WM_COMMAND, CMD_SETS_LOADED, 0);
 }
 

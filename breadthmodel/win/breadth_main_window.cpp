@@ -60,7 +60,7 @@ void BreadthMainWindow::OnCreate() {
     ReadBreadthSettings(baseFolder, &settings);
     gdi.CreatePensAndBrushes();
     FillWithCurrentFolderWhenEmpty(settings.jpegFolder, sizeof settings.jpegFolder);
-    limits.limits().autoLimitAmount = settings.autoLimitAmount;
+    TakeAutoLimitAmount();
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);
         AllocBreadthRecords(&records, settings.barsHeld);
@@ -286,7 +286,17 @@ void BreadthMainWindow::SetInterval(int interval) {
     if (interval != view.workingInterval) ForgetLoadedSymbol();
     SetWorkingInterval(&feed, interval);
     view.workingInterval = feed.workingInterval.load();
+    settings.workingInterval = view.workingInterval;  // what "Save Current As Default" stores
     SetIntervalCode(view.workingInterval);
+}
+
+void BreadthMainWindow::TakeAutoLimitAmount() {
+    features.limits->limits().autoLimitAmount = settings.autoLimitAmount;
+}
+
+BreadthSettings& BreadthMainWindow::SettingsToWrite() {
+    settings.autoLimitAmount = features.limits->limits().autoLimitAmount;
+    return settings;
 }
 
 void BreadthMainWindow::ReallocateRecords() {

@@ -151,6 +151,11 @@ private:
     void ApplyWindowPosition();
     void SaveWindowPosition();
     void SetIntervalCode(int interval);
+    // The auto-limit amount has one home, the limits (their dialog, their file
+    // and the auto-reset use it); field 110 of the settings files is read into
+    // it and written from it.
+    void TakeAutoLimitAmount();
+    BreadthSettings& SettingsToWrite();
     void SetAutoJpegMinutes(int command);
     void NumBarsDialog();
     void ColorsDialog();

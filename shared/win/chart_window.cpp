@@ -24,22 +24,6 @@ int ClientWidth(HWND window) {
     return r.right;
 }
 
-// The window's own DC for one incremental drawing pass.
-class WindowDC {
-public:
-    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDC() {
-        if (dc_ != nullptr) ReleaseDC(window_, dc_);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    HDC get() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-};
-
 }  // namespace
 
 int SnapCrosshair(ChartMouseState* m, const SlotView& v, const ChartGeometry& g) {

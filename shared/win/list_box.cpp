@@ -8,6 +8,16 @@ bool AppendListLine(HWND list, const char* text) {
     return at != LB_ERR && at != LB_ERRSPACE;
 }
 
+void ShowNewestListLine(HWND list) {
+    const LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    // The list stops at its last page: the last line ends up at the bottom.
+    if (n == LB_ERR || n <= 0) return;
+    SendMessageA(list, LB_SETTOPINDEX, WPARAM(n - 1), 0);
+    // Under Wine a list scrolled this way while lines pour in can stay blank
+    // until something else repaints it.
+    InvalidateRect(list, nullptr, TRUE);
+}
+
 void ClearListLines(HWND list) { SendMessageA(list, LB_RESETCONTENT, 0, 0); }
 
 void SetListTabStops(HWND list, std::initializer_list<int> stops) {

@@ -9,6 +9,8 @@
 
 // Appends a line (an empty text for null). False when the list refuses it.
 bool AppendListLine(HWND list, const char* text);
+// Scrolls the list so that its last line is in view (the last page shown).
+void ShowNewestListLine(HWND list);
 void ClearListLines(HWND list);
 // Tab stops in dialog units.
 void SetListTabStops(HWND list, std::initializer_list<int> stops);

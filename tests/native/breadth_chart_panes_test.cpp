@@ -4,7 +4,9 @@
 // bar; the time axis of this client; and that none of it divides by zero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,23 @@ TEST(BreadthTimeAxis, EveryThirtiethBarThenTheNewestTimeAndDatesWithoutTheYearAt
 
     EXPECT_EQ(Texts(TimeAxisLabels(r, VisibleBars{0, 99}, 100, p, 0, "30", kBreadthTimeAxisStyle)),
               (std::vector<std::string>{"03/05"}));
+
+    // Measured, a crowded pair at the end keeps the newest bar's time and drops
+    // the label before it, whatever the bar count; the other labels keep room.
+    const AxisTextWidth width = [](const char* text) { return 6 * int(std::strlen(text)); };
+    for (int shown = 50; shown <= 79; ++shown) {
+        SCOPED_TRACE(shown);
+        const std::vector<TimeLabel> all = TimeAxisLabels(r, VisibleBars{0, shown}, shown + 1, p, 0, "1",
+                                                          kBreadthTimeAxisStyle);
+        const std::vector<TimeLabel> kept = TimeAxisLabels(r, VisibleBars{0, shown}, shown + 1, p, 0, "1",
+                                                           kBreadthTimeAxisStyle, width);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_STREQ(kept.back().text, "11:20");
+        EXPECT_EQ(kept.back().tickX, all.back().tickX);
+        for (size_t k = 1; k < kept.size(); ++k)
+            EXPECT_GE(std::min(kept[k].tickX, kept[k].textX), kept[k - 1].textX + width(kept[k - 1].text) + 12);
+        EXPECT_EQ(Texts(kept).front(), "09:42");
+    }
     EXPECT_EQ(Texts(TimeAxisLabels(r, VisibleBars{0, 99}, 100, p, 0, "5", kBreadthTimeAxisStyle)),
               (std::vector<std::string>{"03/05/2024"}));
 }

@@ -74,3 +74,63 @@ TEST(BreadthDataBox, EightByTwelveFontHeightsAtTheEdgeAwayFromTheCrosshair) {
     EXPECT_EQ(b.height, 21);
     EXPECT_EQ(BreadthDataBoxValueX(15), 65);
 }
+
+// The value column and the box's width follow the texts measured in the box's
+// font: every label ends a blank before the values, every value and the date
+// line a blank inside the box, whatever the volume's digits; a big font keeps
+// the 8 x 12 box and its column.
+TEST(BreadthDataBox, MeasuredTextsSizeTheValueColumnAndTheBox) {
+    // Proportional-looking widths: 7 px a digit or letter, 3 a comma or point,
+    // 4 a blank.
+    const DataBoxTextWidth width = [](const char* text) {
+        int w = 0;
+        for (const char* c = text; *c != '\0'; ++c) w += *c == ' ' ? 4 : (*c == ',' || *c == '.') ? 3 : 7;
+        return w;
+    };
+    BarRecord r;
+    ModelRecord m;
+    ASSERT_TRUE(AllocBarRecord(2, &r));
+    ASSERT_TRUE(AllocModelRecord(2, &m));
+    r.month[1] = 12, r.day[1] = 16, r.year[1] = 2026, r.hour[1] = 15, r.minute[1] = 30;
+    r.high[1] = 612.5, r.low[1] = 605.25, r.close[1] = 610, r.open[1] = 606;
+    m.slope[1] = -123.4, m.value[1] = -45678.9, m.inputA[1] = 1000, m.inputB[1] = 3100;
+    for (double volume : {12063056.0, 93222754.0, 1234567890.0, 120.0}) {
+        SCOPED_TRACE(volume);
+        r.volume[1] = volume;
+        DataBoxLine lines[kDataBoxMaxLines];
+        const int n = BuildBreadthDataBoxLines(r, m, 1, false, 608.5f, lines);
+        ASSERT_EQ(n, kBreadthDataBoxLines);
+        for (int f : {13, 15}) {
+            const BreadthDataBoxColumns c = MeasureBreadthDataBoxColumns(f, lines, n, width);
+            const DataBoxRect box = ComputeBreadthDataBoxRect(false, f, 1000, 700, 100, c.width);
+            EXPECT_GE(c.valueX, BreadthDataBoxValueX(f));
+            EXPECT_GE(box.width, 8 * f);
+            for (int k = 0; k < n; ++k) {
+                SCOPED_TRACE(lines[k].value);
+                if (lines[k].label[0] == '\0') {
+                    EXPECT_LE(5 + width(lines[k].value) + width(" "), box.width);
+                    continue;
+                }
+                EXPECT_LE(5 + width(lines[k].label) + width(" "), c.valueX);
+                EXPECT_LE(c.valueX + width(lines[k].value) + width(" "), box.width);
+            }
+        }
+        // A big font: the texts fit the box of 8 font heights as it is.
+        const BreadthDataBoxColumns big = MeasureBreadthDataBoxColumns(30, lines, n, width);
+        if (volume < 1e9) {
+            EXPECT_EQ(big.valueX, BreadthDataBoxValueX(30));
+            EXPECT_EQ(big.width, 240);
+        }
+    }
+    // Small volumes keep the width of an eight-digit one: the box does not
+    // change as the crosshair moves.
+    DataBoxLine lines[kDataBoxMaxLines];
+    r.volume[1] = 120.0;
+    int n = BuildBreadthDataBoxLines(r, m, 1, false, 608.5f, lines);
+    const int small = MeasureBreadthDataBoxColumns(13, lines, n, width).width;
+    r.volume[1] = 93222754.0;
+    n = BuildBreadthDataBoxLines(r, m, 1, false, 608.5f, lines);
+    EXPECT_EQ(MeasureBreadthDataBoxColumns(13, lines, n, width).width, small);
+    FreeModelRecord(&m);
+    FreeBarRecord(&r);
+}

@@ -15,6 +15,7 @@
 #include "command_codes.h"
 #include "live_trades.h"
 #include "presets.h"
+#include "qorr_api.h"
 #include "log_folder.h"
 
 namespace {
@@ -112,6 +113,8 @@ TEST(BreadthLive, Interval5TradesFillTheBarThenRollTheMainTheInternalsAndModel1)
 
     const double advanceClose = live.bar(2).close[n], declineClose = live.bar(3).close[n];
     const double modelA = live.model(0).inputA[n], dailyA = live.model(1).inputA[n];
+    const std::vector<double> inputA(live.model(0).inputA, live.model(0).inputA + kBars),
+        inputB(live.model(0).inputB, live.model(0).inputB + kBars);
     EXPECT_EQ(live.Main(10, 35, 5, 402, 300), 1);
     // Record 0 starts the bar ending 10:40.
     EXPECT_EQ(live.bar(0).close[n - 1], 401);
@@ -134,6 +137,10 @@ TEST(BreadthLive, Interval5TradesFillTheBarThenRollTheMainTheInternalsAndModel1)
     EXPECT_EQ(live.model(0).inputA[n - 1], modelA);
     EXPECT_EQ(live.model(0).inputA[n], advanceClose);
     EXPECT_EQ(live.model(0).inputB[n], declineClose);
+    for (int i = 0; i < n; ++i) {  // both inputs shift by exactly one bar
+        ASSERT_EQ(live.model(0).inputA[i], inputA[i + 1]) << i;
+        ASSERT_EQ(live.model(0).inputB[i], inputB[i + 1]) << i;
+    }
     EXPECT_EQ(live.model(0).hour[n], 10);
     EXPECT_EQ(live.model(0).minute[n], 40);
     EXPECT_EQ(live.model(0).minute[n - 1], 35);
@@ -150,6 +157,24 @@ TEST(BreadthLive, Interval5TradesFillTheBarThenRollTheMainTheInternalsAndModel1)
     for (int k : {4, 5}) ExpectTime(live.bar(k), n, 10, 40, 4);
     EXPECT_EQ(live.model(1).day[n], 4);
     EXPECT_EQ(live.model(1).day[n - 1], 3);
+}
+
+TEST(BreadthLive, TradesWidenTheNewestBarBothWays) {
+    Live live(5);
+    const double open = live.bar(0).open[n];
+    live.Main(10, 34, 0, 405);
+    live.Main(10, 34, 10, 395);  // falling: the low follows, the high stays
+    for (int k : {0, 1}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(live.bar(k).high[n], 405);
+        EXPECT_EQ(live.bar(k).low[n], 395);
+        EXPECT_EQ(live.bar(k).close[n], 395);
+    }
+    live.Main(10, 34, 20, 398);  // inside the range: only the close moves
+    EXPECT_EQ(live.bar(0).high[n], 405);
+    EXPECT_EQ(live.bar(0).low[n], 395);
+    EXPECT_EQ(live.bar(0).close[n], 398);
+    EXPECT_EQ(live.bar(0).open[n], open);
 }
 
 TEST(BreadthLive, ALateTradeNeverStartsABar) {
@@ -303,6 +328,62 @@ TEST(BreadthLive, AnInternalsValueForAnEarlierBarDoesNotMoveTheNewestBarBack) {
     EXPECT_EQ(live.model(0).inputA[n], 1520);
 }
 
+// Model 1 holds a bar of its own once a value stamped for that bar came: not
+// at the roll, not with a late value of the bar before; a value that came early
+// for the bar and opened it counts.
+TEST(BreadthLive, TheModelHoldsTheNewBarOnceAValueStampedForItCame) {
+    Live live(5);
+    EXPECT_EQ(live.model(0).ownInput[n], 1) << "loaded history";
+    EXPECT_EQ(live.Main(10, 35, 5, 402), 1);  // the bar ending 10:40
+    EXPECT_EQ(live.model(0).ownInput[n], 0);
+    EXPECT_EQ(live.model(0).ownInput[n - 1], 1);
+    EXPECT_EQ(live.model(0).minute[n], 40) << "the roll keeps the new bar's time";
+    live.Advance(10, 34, 58, 1510);  // late: the bar before's
+    EXPECT_EQ(live.model(0).ownInput[n], 0);
+    live.Decline(10, 35, 10, 990);
+    EXPECT_EQ(live.model(0).ownInput[n], 1);
+
+    live.Advance(10, 41, 0, 1700);  // early for the bar ending 10:45: held
+    EXPECT_EQ(live.Main(10, 40, 0, 403), 1);
+    EXPECT_EQ(live.model(0).ownInput[n], 1);
+    EXPECT_EQ(live.model(0).ownInput[n - 1], 1);
+}
+
+// A failed advance request leaves records 2 and 4 empty: its values are held,
+// nothing is written, so the models keep their times (no 0/0/0 date), no model
+// pass runs on them and the strip is not told.
+TEST(BreadthLive, AnEmptyInternalsRecordLeavesTheModelsAlone) {
+    Live live(5);
+    for (int k : {2, 4}) ClearBarRecord(&live.records.bar[k]);
+    FillModelsAfterLoad(&live.feed);  // the times come from the decline records
+    const double weight = live.model(0).weight[n];
+    live.notifier.sent.clear();
+    EXPECT_EQ(live.Advance(10, 31, 10, 1600), 0);
+    for (int m : {0, 1}) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(live.model(m).day[n], 3);
+        EXPECT_EQ(live.model(m).year[n], 2026);
+        EXPECT_EQ(live.model(m).inputA[n], 0.0);
+    }
+    EXPECT_EQ(live.model(0).minute[n], 35);
+    EXPECT_EQ(live.model(0).weight[n], weight);
+    EXPECT_EQ(live.notifier.Count(CMD_STRIP_MODEL), 0);
+    EXPECT_EQ(live.feed.live.lastAdvance, 1600) << "the value still counts for the spread";
+
+    // The roll moves the decline record's real date into the model.
+    EXPECT_EQ(live.Main(10, 35, 5, 402), 1);
+    ExpectTime(live.bar(0), n, 10, 40, 3);
+    EXPECT_EQ(live.model(0).day[n - 1], 3);
+    EXPECT_EQ(live.model(0).year[n - 1], 2026);
+    EXPECT_EQ(live.model(0).minute[n - 1], 35);
+
+    // A decline value still moves both models and tells the strip.
+    EXPECT_EQ(live.Decline(10, 36, 0, 990), 0);
+    EXPECT_EQ(live.model(0).inputB[n], 990);
+    EXPECT_EQ(live.model(1).inputB[n], 990);
+    EXPECT_EQ(live.notifier.Count(CMD_STRIP_MODEL), 1);
+}
+
 TEST(BreadthLive, SpreadStatisticsScript) {
     Live live(5);
     EXPECT_EQ(live.feed.live.spreadFlag, 0);
@@ -330,6 +411,48 @@ TEST(BreadthLive, SpreadStatisticsScript) {
     live.Decline(12, 0, 0, 1000);
     EXPECT_EQ(s.day.minimum, -100);
     EXPECT_EQ(s.morning.minimum, 400);
+
+    // The same day's date notice keeps them; the next day's starts afresh, and
+    // that day's 9:31 update begins its own statistics.
+    auto notice = [&](int day) {
+        DateNotice d{};
+        d.day = uint8_t(day), d.month = 3, d.year = 2026;
+        HandleBarDataEvent(&live.feed, QORR_BD_DATENOTICE, &d);
+    };
+    notice(3);
+    EXPECT_EQ(live.feed.live.spreadFlag, 1);
+    EXPECT_EQ(s.day.minimum, -100);
+    notice(4);
+    EXPECT_EQ(live.feed.live.spreadFlag, 0);
+    EXPECT_EQ(s.day.maximum, 0);
+    EXPECT_EQ(s.early.minimum, 0);
+    EXPECT_EQ(live.feed.live.lastAdvance, 0);
+    live.Main(9, 31, 0, 401);
+    EXPECT_EQ(live.feed.live.spreadFlag, 1);
+    live.Advance(9, 33, 0, 1300);
+    live.Decline(9, 33, 0, 1000);
+    EXPECT_EQ(s.early.maximum, 300);
+    EXPECT_EQ(s.early.minimum, 300);
+    EXPECT_EQ(s.day.maximum, 300);
+
+    // The windows on the update's own minute: 9:31-9:45 early and morning,
+    // 9:46-11:00 morning, the day pair always.
+    struct Window {
+        int hour, minute;
+        bool early, morning;
+    };
+    for (const Window& w : {Window{9, 30, false, false}, Window{9, 31, true, true}, Window{9, 45, true, true},
+                            Window{9, 46, false, true}, Window{11, 0, false, true}, Window{11, 1, false, false}}) {
+        SCOPED_TRACE(std::to_string(w.hour) + ":" + std::to_string(w.minute));
+        SpreadStatistics one;
+        UpdateSpreadStatistics(&one, 250, w.hour * 60 + w.minute);
+        EXPECT_EQ(one.early.maximum, w.early ? 250 : 0);
+        EXPECT_EQ(one.early.minimum, w.early ? 250 : 0);
+        EXPECT_EQ(one.morning.maximum, w.morning ? 250 : 0);
+        EXPECT_EQ(one.morning.minimum, w.morning ? 250 : 0);
+        EXPECT_EQ(one.day.maximum, 250);
+        EXPECT_EQ(one.day.minimum, 250);
+    }
 
     // A maximum of 0 takes the next difference whatever it is.
     SpreadStatistics fresh;

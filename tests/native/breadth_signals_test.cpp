@@ -48,6 +48,7 @@ struct History {
             bar.close[i] = 100.5 + i;
             m1.inputA[i] = 1100.0;
             m1.inputB[i] = 1000.0;
+            m1.ownInput[i] = 1;  // loaded history: every bar holds its own inputs
         }
         engine.signalMode = mode;
         engine.dataWindow = &out;
@@ -270,6 +271,30 @@ TEST(SignalEngine, EarlyAlarmWaitsUntilTheModelHoldsTheNewestBar) {
     EXPECT_EQ(h.sig.position, kLong);
     EXPECT_EQ(h.sig.earlyAlarm, 0);
     EXPECT_TRUE(h.out.lines.empty());
+}
+
+// At a roll the model takes the new bar's time while its inputs are still those
+// of the bar before: the early alarm waits for the new bar's first value.
+TEST(SignalEngine, EarlyAlarmWaitsAfterARollUntilTheNewBarHasAValue) {
+    History h(kThresholdMode);
+    h.RiseThenFall(N - 1);  // the newest bar turns against the trend
+    h.sig.position = kLong;
+    h.engine.backSignalsRan = 1;
+    h.engine.lastReportedPosition = kLong;
+    h.m1.ownInput[N - 1] = 0;  // rolled: same time as the bar, no value of its own
+    h.engine.completedBar = 1;
+    StepLiveSignals(&h.bar, &h.m1, &h.m2, &h.sig, h.engine);
+    h.engine.completedBar = 0;
+    EXPECT_EQ(h.sig.position, kLong);
+    EXPECT_EQ(h.sig.earlyAlarm, 0);
+    EXPECT_TRUE(h.out.lines.empty());
+
+    h.m1.ownInput[N - 1] = 1;  // the first advance value of the new bar
+    StepLiveSignals(&h.bar, &h.m1, &h.m2, &h.sig, h.engine);
+    EXPECT_EQ(h.out.lines,
+              std::vector<std::string>{
+                  "03-14-2025  13:30\tEARLY ENTER SHORT\t159.50  Sig Weight: 100 \tSlope: -10 \tSCP: VeryLow"});
+    EXPECT_EQ(h.sig.position, kFlat);
 }
 
 TEST(SignalEngine, PendingCheckReleasesTheEntryOnceTheTrendHeld) {
@@ -521,6 +546,29 @@ TEST(AlarmLines, ScpGradeByDistanceOfTheWeightFromTheCrossing) {
         h.m1.slowAverage[N - 2] = c.slowAverage;
         h.m1.inputA[N - 1] = 1000.0 + c.weight;
         EXPECT_STREQ(ScpGradeText(&h.m1, N - 1, h.engine.settings), c.grade) << c.weight;
+    }
+}
+
+// A slope or weight that rounds to zero from below reads 0, not -0; one that
+// rounds away from zero keeps its sign.
+TEST(AlarmLines, ValuesRoundingToZeroFromBelowReadZero) {
+    struct Case {
+        double slope, weight;
+        const char* texts;
+    } cases[] = {
+        {-0.4, -0.3, "Sig Weight: 0 \tSlope: 0 "},
+        {-0.5, -0.0, "Sig Weight: 0 \tSlope: 0 "},
+        {-0.6, -1.5, "Sig Weight: -2 \tSlope: -1 "},
+        {0.4, 2.5, "Sig Weight: 2 \tSlope: 0 "},
+    };
+    for (const Case& c : cases) {
+        History h(kSlopeChangeMode);
+        h.m1.slope[N - 1] = c.slope;
+        h.m1.inputA[N - 1] = 1000.0 + c.weight;
+        RaiseLiveAlarm(kAlarmSlopeChange, &h.sig, &h.bar, &h.m1, &h.m2, 1.0, h.engine);
+        ASSERT_EQ(h.out.lines.size(), 1u);
+        const std::string& line = h.out.lines[0];
+        EXPECT_EQ(line.substr(line.find("Sig Weight")), c.texts) << c.slope;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "breadth_app.h"
 #include "breadth_settings_files.h"
 #include "breadth_trendlines.h"
+#include "breadthmodel/menu_ids.h"
 #include "command_codes.h"
 #include "winharness.h"
 #include "../common/chart_mouse.h"
@@ -350,6 +351,67 @@ TEST_F(BreadthClientTest, EachViewShowsAndKeepsItsOwnTrendLines) {
     EXPECT_EQ(TrendlinesHeld(), 1);
     EXPECT_LE(linesIn("5"), 0);
     EXPECT_EQ(linesIn("D"), 2);
+}
+
+// "5 M" is the working interval that "Save Current As Default" stores, with the
+// auto-limit amount the limits hold now (their dialog sets it); a restart
+// comes back at 5 minutes with that amount.
+TEST_F(BreadthClientTest, SaveAsDefaultStoresTheIntervalAndLimitAmountInForce) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    ASSERT_TRUE(winharness::ClickButton(Main().strip.window().button(kButton5M)));
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return Main().WorkingInterval() == 5 && app_->session().requestFlag == 0 && Main().chartLoaded == 1; },
+        10000));
+    app_->limits().limits().autoLimitAmount = 250;  // as the limit dialog's OK leaves it
+    SendMessageA(main_, WM_COMMAND, IDM_B_SAVE_DEFAULT, 0);
+    BreadthSettings stored;
+    ASSERT_TRUE(ReadBreadthSettings(Main().baseFolder, &stored));
+    EXPECT_EQ(stored.workingInterval, 5);
+    EXPECT_EQ(stored.autoLimitAmount, 250);
+
+    Start();
+    EXPECT_EQ(Main().WorkingInterval(), 5);
+    EXPECT_EQ(app_->limits().limits().autoLimitAmount, 250);
+    LogOn();
+    service_->ClearLog();
+    LoadPreset(VK_F4, "SPY");
+    EXPECT_EQ(service_->CountLog("request symbol=SPY interval=5 "), 1) << ::testing::PrintToString(service_->Log());
+}
+
+// A preset reads the whole of its symbol's settings file: the working
+// interval and the model shown take effect with the load, the amount goes to
+// the limits, and the file's trend lines (drawn on daily bars, which both
+// symbols share the dates of) are shown, re-anchored on the load, while the
+// view has no line file of its own.
+TEST_F(BreadthClientTest, APresetTakesItsSymbolSettingsFileWhole) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    ASSERT_TRUE(winharness::ClickButton(Main().strip.window().button(kButtonSecondary)));
+    winharness::PumpPending();
+    DrawTrendline(PlotWidth() / 4, 100, PlotWidth() * 3 / 4, 60);
+    ASSERT_EQ(TrendlinesHeld(), 1);
+    std::vector<TrendlineEntry> lines(Main().trendlines.table, Main().trendlines.table + kTrendlineCount);
+    BreadthSettings qqq = Main().settings;
+    qqq.workingInterval = 5;
+    qqq.modelSelector = kShowSecondary;
+    qqq.autoLimitAmount = 333;
+    ASSERT_TRUE(WriteBreadthSymbolSettings(Main().baseFolder, "QQQ", qqq, lines.data()));
+
+    service_->ClearLog();
+    LoadPreset(VK_F5, "QQQ");
+    EXPECT_EQ(service_->CountLog("request symbol=QQQ interval=5 "), 1) << ::testing::PrintToString(service_->Log());
+    EXPECT_EQ(Main().WorkingInterval(), 5);
+    EXPECT_STREQ(Main().intervalCode, "5");
+    EXPECT_EQ(Main().ShownModel(), 1);
+    EXPECT_EQ(Main().ShownBarRecord(), 1);
+    EXPECT_EQ(app_->limits().limits().autoLimitAmount, 333);
+    ASSERT_EQ(TrendlinesHeld(), 1);
+    EXPECT_EQ(Main().trendlines.table[0].price1, lines[0].price1);
+    // The bars held stay those of the records just allocated.
+    EXPECT_EQ(Main().settings.barsHeld, Main().records.barCount);
 }
 
 // A new symbol starts flat: the position of the old one never drives it.

@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "breadth_app.h"
+#include "breadth_data_box.h"
 #include "breadthmodel/list_windows_ids.h"
 #include "breadthmodel/menu_ids.h"
 #include "command_codes.h"
+#include "list_windows.h"
 #include "login_file_win.h"
 #include "winharness.h"
 #include "work_folder.h"
@@ -118,6 +120,7 @@ protected:
             bar.close[i] = 100.5 + i;
             m1.inputA[i] = 1100.0;
             m1.inputB[i] = 1000.0;
+            m1.ownInput[i] = 1;
         }
         for (int i = 1; i < N; ++i) {
             const double step = i < 40 ? 10.0 : -10.0;
@@ -229,6 +232,137 @@ TEST_F(BreadthListWindowsTest, GeneratorAndModeButtonsFillTheListAndCheckThePosi
     EXPECT_TRUE(sound_.calls.empty());
     Click(data_, IDC_DATA_STOP_SOUND);
     EXPECT_EQ(sound_.calls, std::vector<std::string>{"stop"});
+}
+
+// Lines added below the visible ones scroll the list: the newest line, a live
+// alarm, is always in view.
+TEST_F(BreadthListWindowsTest, TheNewestDataLineStaysInView) {
+    HWND list = GetDlgItem(data_, IDC_DATA_LIST);
+    RECT client{};
+    GetClientRect(list, &client);
+    const int itemHeight = int(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(itemHeight, 0);
+    const int visible = client.bottom / itemHeight;
+    ASSERT_GT(visible, 2);
+    LineSink* lines = app_->features().lists->DataLines();
+    for (int k = 0; k < 3 * visible; ++k) {
+        const std::string text = "alarm line " + std::to_string(k);
+        lines->AddLine(LineList::kFirst, text.c_str());
+        const int top = int(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+        ASSERT_LE(top, k) << k;
+        ASSERT_LT(k, top + visible) << "line " << k << " below the view starting at " << top;
+    }
+    EXPECT_GT(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
+}
+
+// The tab stops hold the longest texts of each column in the list's font, the
+// early texts of slope-change mode included, and the grade still ends inside
+// the list.
+TEST_F(BreadthListWindowsTest, DataWindowColumnsHoldTheirLongestTexts) {
+    HWND list = GetDlgItem(data_, IDC_DATA_LIST);
+    HDC dc = GetDC(list);
+    HGDIOBJ previous = SelectObject(dc, HGDIOBJ(SendMessageA(list, WM_GETFONT, 0, 0)));
+    auto width = [dc](const std::string& text) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+        return int(size.cx);
+    };
+    const int average = (width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    const int gap = width(" ");
+    int widest[kDataWindowTabStops] = {};
+    for (int k = 0; k < kDataWindowTabStops; ++k) {
+        for (const char* const* t = DataWindowColumnSamples(k); *t != nullptr; ++t)
+            widest[k] = std::max(widest[k], width(*t));
+    }
+    int stops[kDataWindowTabStops];
+    DataWindowTabStopsFor(widest, gap, average, stops);
+    auto pixels = [average](int units) { return MulDiv(units, average, 4); };
+    // A full list shows its scroll bar, which takes room from the last column.
+    for (int k = 0; k < 40; ++k) SendMessageA(data_, WM_COMMAND, CMD_ADD_LINE, LPARAM("filler"));
+    RECT client{};
+    GetClientRect(list, &client);
+    SCOPED_TRACE(::testing::Message() << "average " << average << " gap " << gap << " widest " << widest[0] << " "
+                                      << widest[1] << " " << widest[2] << " " << widest[3] << " stops " << stops[0]
+                                      << " " << stops[1] << " " << stops[2] << " " << stops[3]);
+    // Lines as the alarms write them, with wide figures.
+    const std::vector<std::string> lines = {
+        "12-16-2026  13:00\tEARLY NEG SLOPE CHG\t492.81  Sig Weight: -2345 \tSlope: -42 \tSCP: VeryHigh",
+        "12-16-2026  13:00\tEARLY POS SLOPE CHG\t612.40  Sig Weight: 2345 \tSlope: 123 \tSCP: VeryLow",
+        "12-16-2026  13:00\tEARLY SPREAD ALARM\t492.81  Sig Weight: -2345 \tSlope: -123 \tSCP: High",
+        "12-16-2026  13:00\tENTER SHORT SIGNAL\t492.81  Sig Weight: -2345 \tSlope: -123 "};
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        size_t from = 0;
+        for (int k = 0; k <= kDataWindowTabStops; ++k) {
+            const size_t tab = line.find('\t', from);
+            const std::string column = line.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
+            const int start = k == 0 ? 0 : pixels(stops[k - 1]);
+            if (k < kDataWindowTabStops) {
+                EXPECT_LE(start + width(column), pixels(stops[k])) << column;
+            } else {
+                EXPECT_LE(start + width(column), client.right) << column;
+            }
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+}
+
+// The data box of the chart is wide enough for an eight-digit volume after the
+// widest label, measured in the box's font; its frame's right edge is found on
+// a row above the first text line.
+TEST_F(BreadthListWindowsTest, TheDataBoxHoldsAnEightDigitVolume) {
+    FillRiseThenFall();
+    BreadthMainWindow& m = Main();
+    {
+        std::lock_guard<std::mutex> lock(m.feed.recordLock);
+        BarRecord& bar = m.records.bar[0];
+        for (int i = 0; i < N; ++i) {
+            bar.volume[i] = 93222754.0;
+            bar.high[i] = bar.close[i] + 1.0;
+            bar.low[i] = bar.open[i] - 1.0;
+        }
+        bar.loaded = 1;
+    }
+    m.chartLoaded = 1;
+    m.RecomputeShownValues();
+    RECT client{};
+    GetClientRect(m.chart.handle(), &client);
+    ASSERT_GT(client.right, 400);
+    winharness::DrawingSurface surface(client.right, client.bottom, RGB(0, 0, 0));
+    ChartWindowState& w = m.chart.window().state();
+    m.chart.Paint(surface.dc(), client.right, client.bottom);  // takes the record lock itself
+    {
+        std::lock_guard<std::mutex> lock(m.feed.recordLock);
+        w.mouse.crosshairOn = true;
+        w.mouse.crosshairX = client.right - 150;  // well right of the box
+        w.mouse.crosshairY = 20;                  // upper half: the box sits at the bottom
+        m.chart.window().DrawCrosshair(surface.dc());
+        w.mouse.crosshairOn = false;
+    }
+    const winharness::Bitmap b = surface.Capture();
+    const int f = m.settings.dataBoxFontSize;
+    const int row = w.chart.bottom - 12 * f + 3;
+    int right = -1;
+    for (int x = 0; x < client.right / 2; ++x) {
+        if (b.Pixel(x, row) == m.settings.dataBoxForeColor) right = x;
+    }
+    ASSERT_GT(right, 0);
+
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, m.gdi.fonts.dataBoxFont.get());
+    auto width = [dc](const char* text) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &size);
+        return int(size.cx);
+    };
+    const int valueX = std::max(BreadthDataBoxValueX(f), 5 + width("SWeight:") + width(" "));
+    const int needed = valueX + width("93,222,754");
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    EXPECT_GT(right, needed) << "frame at " << right << ", the volume needs " << needed;
 }
 
 TEST_F(BreadthListWindowsTest, ToClipboardJoinsTheLinesByCarriageReturns) {
