@@ -464,10 +464,14 @@ void MainWindow::ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) 
     std::lock_guard<std::mutex> lock(feed.recordLock);
     const int had = record.barCount;
     FreeChartRecord(&record);
+    // The levels were read with the settings just now (or zeroed by the
+    // clearing before): a new size must not zero them, or they are lost for
+    // good, since the next request of this symbol keeps what it holds.
+    FlatTrendlineTableHook* flat = record.flatTrendlines;
+    record.flatTrendlines = nullptr;
     // Without memory for the new number the record keeps the old one.
-    KeepingFlatLevels([&] {
-        if (!AllocChartRecord(wanted, &record) && had > 0) AllocChartRecord(had, &record);
-    });
+    if (!AllocChartRecord(wanted, &record) && had > 0) AllocChartRecord(had, &record);
+    record.flatTrendlines = flat;
 }
 
 void MainWindow::ReadLimitsAndAlerts(const char* symbol) {
