@@ -115,7 +115,6 @@ int MainWindow::Windows(HWND* out) {
 void MainWindow::OnCreate() {
     requests.historyRequest = 0;
     requests.reconnectBusy = 0;
-    // Tracing is never on, so no "Debugging" folder is made.
     CreateFolders({"SymbolSettings", "Trendlines", "Limits", "Alerts", kWindowPositionFolder});
     ResetVolumeOnPrice(&chart.paneState().profile);
     features.alerts->ZeroAlarmRecords();
@@ -145,6 +144,11 @@ void MainWindow::OnCreate() {
     }
     palette.CreateFonts();
     SetIntervalCode(CurrentInterval());
+    // The debugging log of the symbol and interval shown; the folder and file
+    // are made only while tracing is on (it starts off).
+    CreateDebugFolder(&session.debugLog());
+    SetDebugLogSubject(&session.debugLog(), requests.symbol, CurrentInterval());
+    OpenDebugLog(&session.debugLog());
 
     GetClientRect(window(), &client);
     CreateWindowExA(WS_EX_CLIENTEDGE, "GRAPHCLASS", "Real Time Price Bars", kChartStyle, 0, 0, 0, 0, window(), nullptr,
@@ -480,6 +484,8 @@ void MainWindow::ReadLimitsAndAlerts(const char* symbol) {
 }
 
 bool MainWindow::RequestHistory(const char* symbol, const char* intervalCode) {
+    // From the request on, the trace goes to the file of what is requested.
+    SetDebugLogSubject(&session.debugLog(), symbol, CurrentInterval());
     if (IsChartUsable(&record) && session.ChartHistRequest(symbol, intervalCode, &record)) return true;
     // The record was cleared for the request: the strip names the symbol asked
     // for and shows no figure or description of the one loaded before.
