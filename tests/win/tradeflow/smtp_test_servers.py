@@ -100,12 +100,18 @@ class RecordingController(Controller):
         return server
 
 
-def silent_server(port, stop):
+def listener_on(port, backlog=8):
+    """A loopback listener whose accept gives up every 0.2 s (to see stop)."""
     listener = socket.socket()
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", port))
-    listener.listen(8)
+    listener.listen(backlog)
     listener.settimeout(0.2)
+    return listener
+
+
+def silent_server(port, stop):
+    listener = listener_on(port)
     held = []
     while not stop.is_set():
         try:
@@ -119,10 +125,7 @@ def silent_server(port, stop):
 
 
 def drop_server(port, stop):
-    listener = socket.socket()
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", port))
-    listener.listen(0)
+    listener = listener_on(port, backlog=0)
     # One connection fills the queue of a backlog of 0; the system drops the
     # handshakes of the ones after it, which then wait like any other client.
     fillers = []
@@ -165,11 +168,7 @@ def slow_conversation(conn):
 
 
 def slow_server(port, stop):
-    listener = socket.socket()
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", port))
-    listener.listen(8)
-    listener.settimeout(0.2)
+    listener = listener_on(port)
     while not stop.is_set():
         try:
             conn, _ = listener.accept()
