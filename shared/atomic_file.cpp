@@ -2,12 +2,11 @@
 
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "file_names.h"
 
 #if defined(_WIN32)
+#include <windows.h>
 #include <io.h>
 #include <process.h>
 #else
@@ -36,6 +35,17 @@ bool FlushToDisk(std::FILE* f) {
 
 std::atomic<unsigned> g_tempCounter{0};
 
+// Makes temp the file at path, replacing one that is there. On Windows both
+// names go through the narrow API, as fopen took them: the bytes mean the
+// same (ANSI code page) in both steps whatever characters the folder has.
+bool ReplaceWith(const char* temp, const char* path) {
+#if defined(_WIN32)
+    return MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(temp, path) == 0;
+#endif
+}
+
 }  // namespace
 
 bool WriteFileAtomic(const char* path, const void* data, size_t size, FileMode mode) {
@@ -51,13 +61,7 @@ bool WriteFileAtomic(const char* path, const void* data, size_t size, FileMode m
     bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     ok = FlushToDisk(f) && ok;
     ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        // std::filesystem::rename replaces an existing target on Windows too
-        // (MoveFileEx with MOVEFILE_REPLACE_EXISTING), unlike std::rename.
-        std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(temp), std::filesystem::path(path), ec);
-        ok = !ec;
-    }
+    ok = ok && ReplaceWith(temp, path);
     if (!ok) std::remove(temp);
     return ok;
 }

@@ -7,8 +7,10 @@
 #   bash tools/build_libjpeg.sh [OUT]     (default: build/libjpeg-turbo)
 #
 # The source package comes through apt from the deb-src twins of the machine's
-# own configured apt sources, kept in a private apt state folder under OUT so
-# that the system's apt configuration is left alone.
+# own configured apt sources (where apt's configuration, APT_CONFIG included,
+# says they are), kept in a private apt state folder under OUT so that the
+# system's apt configuration is left alone. That needs the package mirror on
+# the first build; without it the script says which address failed.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-$ROOT/build/libjpeg-turbo}
@@ -24,17 +26,20 @@ mkdir -p "$APT/lists/partial" "$APT/archives/partial" "$APT/etc"
 
 # deb-src entries with the same addresses, suites and components as the
 # enabled deb entries (one-line and deb822 forms).
+SOURCE_LIST=/etc/apt/sources.list
+SOURCE_PARTS=/etc/apt/sources.list.d/
+eval "$(apt-config shell SOURCE_LIST Dir::Etc::sourcelist/f SOURCE_PARTS Dir::Etc::sourceparts/d)"
 sources="$APT/etc/deb-src.list"
 : >"$sources"
-if [ -f /etc/apt/sources.list ]; then
-  sed -nE 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' /etc/apt/sources.list >>"$sources"
+if [ -f "$SOURCE_LIST" ]; then
+  sed -nE 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$SOURCE_LIST" >>"$sources"
 fi
-for f in /etc/apt/sources.list.d/*.list; do
+for f in "$SOURCE_PARTS"*.list; do
   [ -f "$f" ] && sed -nE 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$f" >>"$sources"
 done
 deb822="$APT/etc/deb-src.sources"
 : >"$deb822"
-for f in /etc/apt/sources.list.d/*.sources; do
+for f in "$SOURCE_PARTS"*.sources; do
   [ -f "$f" ] || continue
   awk 'BEGIN { RS = ""; FS = "\n" }
        {
@@ -67,11 +72,27 @@ if [ ! -f "$SRC/CMakeLists.txt" ]; then
   # A source list without deb-src twins (a third-party repository) may fail to
   # update; the package itself comes from the distribution's own entries.
   apt-get "${apt_opts[@]}" update -qq >"$OUT/apt-update.log" 2>&1 || true
+  # Without a single source index apt-get source would only complain about
+  # sources.list; the real cause is in the update's warnings.
+  if ! compgen -G "$APT/lists/*_Sources*" >/dev/null; then
+    echo "libjpeg: could not fetch the package index of the libjpeg-turbo source package"
+    echo "libjpeg: (the first build fetches it from the machine's Debian mirror); apt-get update said:"
+    grep -E '^(W|E|Err):' "$OUT/apt-update.log" | sed 's/^/  /' | head -n 12
+    if [ ! -s "$sources" ] && [ ! -s "$deb822" ]; then
+      echo "libjpeg: no deb entries found in $SOURCE_LIST or $SOURCE_PARTS"
+    fi
+    echo "libjpeg: check the network and name resolution, then run again (full log: $OUT/apt-update.log)"
+    exit 1
+  fi
   work="$OUT/fetch"
   rm -rf "$work"
   mkdir -p "$work"
-  (cd "$work" && apt-get "${apt_opts[@]}" source -qq libjpeg-turbo >"$OUT/apt-source.log" 2>&1) ||
-    { cat "$OUT/apt-update.log" "$OUT/apt-source.log"; echo "libjpeg: apt-get source failed"; exit 1; }
+  (cd "$work" && apt-get "${apt_opts[@]}" source -qq libjpeg-turbo >"$OUT/apt-source.log" 2>&1) || {
+    echo "libjpeg: apt-get source libjpeg-turbo failed:"
+    grep -E '^(W|E|Err):' "$OUT/apt-update.log" "$OUT/apt-source.log" | sed 's/^/  /' | head -n 12
+    echo "libjpeg: full logs: $OUT/apt-update.log and $OUT/apt-source.log"
+    exit 1
+  }
   dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
   [ -n "$dir" ] || { echo "libjpeg: no source folder unpacked"; exit 1; }
   rm -rf "$SRC"

@@ -74,9 +74,19 @@ SHOTS_PID=""
 CLIENT_PID=""
 BREADTH_PID=""
 cleanup() {
-  [ -n "$CLIENT_PID" ] && kill "$CLIENT_PID" 2>/dev/null
-  [ -n "$BREADTH_PID" ] && kill "$BREADTH_PID" 2>/dev/null
-  [ -n "$SHOTS_PID" ] && kill "$SHOTS_PID" 2>/dev/null
+  # All of it, whatever ended before: a process already gone is no error here.
+  set +e
+  local pid
+  for pid in "$CLIENT_PID" "$BREADTH_PID" "$SHOTS_PID"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  done
+  # The clients and Wine's own processes hold connections to the X server:
+  # they end before it, or each reports "X connection ... broken".
+  "$WINESERVER" -k >/dev/null 2>&1
+  "$WINESERVER" -w >/dev/null 2>&1
+  for pid in "$CLIENT_PID" "$BREADTH_PID" "$SHOTS_PID"; do
+    [ -n "$pid" ] && wait "$pid" 2>/dev/null
+  done
   [ -n "$SERVICE_PID" ] && kill "$SERVICE_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   rm -f "$RUN/feedctl.port" "$RUN"/*.tmp.png

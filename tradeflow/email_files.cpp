@@ -87,7 +87,7 @@ int CountFileLines(const char* path) {
     return lines;
 }
 
-bool ReadFileLine(FILE* stream, char* buffer, size_t size) {
+bool ReadFileLine(FILE* stream, char* buffer, size_t size, bool* tooLongOut) {
     std::clearerr(stream);
     size_t n = 0;
     bool any = false;
@@ -101,6 +101,7 @@ bool ReadFileLine(FILE* stream, char* buffer, size_t size) {
         if (c == '\n') break;
     }
     if (size > 0) buffer[tooLong ? 0 : n] = '\0';
+    if (tooLongOut != nullptr) *tooLongOut = tooLong;
     return any;
 }
 
@@ -113,7 +114,9 @@ bool LoadEmailUsersFile(const char* path, std::vector<EmailUser>* users) {
     char line[kUserLineSize];
     for (int i = 0; i < n; ++i) {
         EmailUser u;
-        if (!ReadFileLine(f, line, sizeof line)) break;
+        bool tooLong = false;
+        if (!ReadFileLine(f, line, sizeof line, &tooLong)) break;
+        if (tooLong) continue;  // not a user: its fields cannot be told apart
         const char* p = NextToken(line, u.firstName, sizeof u.firstName);
         if (p != nullptr) p = NextToken(p, u.lastName, sizeof u.lastName);
         if (p != nullptr) NextToken(p, u.address, sizeof u.address);

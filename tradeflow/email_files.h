@@ -59,13 +59,13 @@ bool WriteEmailConfigFile(const char* path, const EmailSettings& s);
 // empty end after the final line end does not. -1 when it does not open.
 int CountFileLines(const char* path);
 // One line including its line end into buffer (size bytes); an over-long
-// line is consumed and comes back empty. False at the end of the file.
-// Clears the stream's error state first.
-bool ReadFileLine(FILE* stream, char* buffer, size_t size);
+// line is consumed and comes back empty, with *tooLong set (when given).
+// False at the end of the file. Clears the stream's error state first.
+bool ReadFileLine(FILE* stream, char* buffer, size_t size, bool* tooLong = nullptr);
 
 // The users of the file: one per line, three blank- or tab-separated tokens
-// each, every token cut to 254 characters. A missing file gives no users
-// (false).
+// each, every token cut to 254 characters; a line too long for the line
+// buffer is skipped. A missing file gives no users (false).
 bool LoadEmailUsersFile(const char* path, std::vector<EmailUser>* users);
 // Writes the users, one line each. A field must be one token: blanks and
 // tabs inside it become "_" and an empty field is written as "_", so that the

@@ -156,7 +156,8 @@ void ChartWindow::OnPaint() {
                 std::lock_guard<std::mutex> lock(content_.RecordLock());
                 const bool drawn =
                     content_.PaintPanes(back_.memoryDc, client.right, client.bottom, &state_, &geometry_);
-                if (drawn && state_.mouse.crosshairOn) DrawCrosshair(back_.memoryDc);
+                crosshairShown_ = drawn && state_.mouse.crosshairOn;
+                if (crosshairShown_) DrawCrosshair(back_.memoryDc);
             }
             EndOffscreenDraw(&back_);
             BlitOffscreen(&back_);
@@ -172,6 +173,7 @@ void ChartWindow::OnCommand(int code) {
     if (code == CMD_REFRESH_NEWEST) content_.RefreshNewest(dc.get(), state_, &geometry_);
     if (code == CMD_ERASE_OVERLAY) content_.EraseOverlay(dc.get(), geometry_);
     if (code == CMD_CHART_GRID) content_.ToggleGrid(dc.get(), state_, geometry_);
+    KeepCrosshairOnTop(dc.get());
 }
 
 void ChartWindow::OnArrowKey(bool right) {
@@ -179,6 +181,14 @@ void ChartWindow::OnArrowKey(bool right) {
     WindowDC dc(window());
     std::lock_guard<std::mutex> lock(content_.RecordLock());
     content_.MoveBarCursor(dc.get(), &geometry_, right);
+    KeepCrosshairOnTop(dc.get());
+}
+
+void ChartWindow::KeepCrosshairOnTop(HDC dc) {
+    // What the incremental paths draw straight onto the window goes under the
+    // crosshair and its data box, as a repaint would put them; the box then
+    // also shows the bar's figures as they are now.
+    if (crosshairShown_ && state_.mouse.crosshairOn) DrawCrosshair(dc);
 }
 
 void ChartWindow::OnMouse(UINT message, LPARAM lParam) {

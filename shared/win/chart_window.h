@@ -133,10 +133,14 @@ private:
     void OnArrowKey(bool right);
     void OnMouse(UINT message, LPARAM lParam);
     void ShowCaption();
+    // After drawing on the window itself: the crosshair and data box of the
+    // last repaint drawn again over it (the record lock held).
+    void KeepCrosshairOnTop(HDC dc);
 
     ChartContent& content_;
     ChartWindowStyle style_;
     ChartWindowState state_;
     ChartGeometry geometry_;
     OffscreenBitmap back_;
+    bool crosshairShown_ = false;  // the last repaint drew the crosshair
 };

@@ -4,8 +4,8 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "atomic_file.h"
@@ -13,6 +13,7 @@
 
 extern "C" {
 #include <jpeglib.h>
+#include <jerror.h>
 }
 
 namespace {
@@ -26,24 +27,83 @@ struct ErrorManager {
 void ErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 void QuietMessage(j_common_ptr) {}
 
-// Encodes into memory; only plain data lives in this frame, so the jump out
-// of the library skips no destructor. The caller frees *out with free().
-bool EncodeJpeg(const uint8_t* rgb, int width, int height, int quality, unsigned char** out, unsigned long* size) {
+// The encoded bytes, in memory that this file owns: the destination below
+// grows it and its owner frees it once, whatever the library did before an
+// error. (The library's own memory destination frees its first buffer when it
+// grows one, so after an error its owner cannot tell what is left to free.)
+struct EncodedBuffer {
+    unsigned char* data = nullptr;
+    size_t capacity = 0;
+    size_t size = 0;
+    size_t limit = 0;  // a larger picture is refused
+    ~EncodedBuffer() { std::free(data); }
+};
+
+struct GrowingDestination {
+    jpeg_destination_mgr base;
+    EncodedBuffer* out;
+};
+
+constexpr size_t kFirstOutputBytes = 64 * 1024;
+
+EncodedBuffer* Buffer(j_compress_ptr info) { return reinterpret_cast<GrowingDestination*>(info->dest)->out; }
+
+// Grows the buffer to at least want bytes (doubling); an error of the library
+// (it returns to EncodeJpeg) when memory or the limit runs out.
+void GrowTo(j_compress_ptr info, size_t want) {
+    EncodedBuffer* b = Buffer(info);
+    size_t next = b->capacity == 0 ? kFirstOutputBytes : b->capacity * 2;
+    if (next < want) next = want;
+    if (next > b->limit) next = b->limit;
+    void* grown = next >= want ? std::realloc(b->data, next) : nullptr;
+    if (grown == nullptr) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    b->data = static_cast<unsigned char*>(grown);
+    b->capacity = next;
+}
+
+void InitDestination(j_compress_ptr info) {
+    EncodedBuffer* b = Buffer(info);
+    if (b->capacity == 0) GrowTo(info, 1);
+    info->dest->next_output_byte = b->data;
+    info->dest->free_in_buffer = b->capacity;
+}
+
+// Called when the buffer is full.
+boolean EmptyOutputBuffer(j_compress_ptr info) {
+    EncodedBuffer* b = Buffer(info);
+    const size_t used = b->capacity;
+    GrowTo(info, used + 1);
+    info->dest->next_output_byte = b->data + used;
+    info->dest->free_in_buffer = b->capacity - used;
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr info) {
+    EncodedBuffer* b = Buffer(info);
+    b->size = b->capacity - info->dest->free_in_buffer;
+}
+
+// Encodes into out; only plain data lives in this frame, so the jump out of
+// the library skips no destructor.
+bool EncodeJpeg(const uint8_t* rgb, int width, int height, int quality, EncodedBuffer* out) {
     jpeg_compress_struct info;
     ErrorManager errors;
+    GrowingDestination destination;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = ErrorExit;
     errors.base.output_message = QuietMessage;
-    *out = nullptr;
-    *size = 0;
+    out->size = 0;
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_compress(&info);
-        std::free(*out);
-        *out = nullptr;
+        out->size = 0;
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, out, size);
+    destination.base.init_destination = InitDestination;
+    destination.base.empty_output_buffer = EmptyOutputBuffer;
+    destination.base.term_destination = TermDestination;
+    destination.out = out;
+    info.dest = &destination.base;
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
     info.input_components = 3;
@@ -66,10 +126,6 @@ bool EncodeJpeg(const uint8_t* rgb, int width, int height, int quality, unsigned
     return true;
 }
 
-struct FreeDeleter {
-    void operator()(unsigned char* p) const { std::free(p); }
-};
-
 // The system palette of an 8-bit display, as red, green, blue, flags.
 std::vector<uint8_t> SystemPalette(HDC dc, int* entries) {
     int n = GetDeviceCaps(dc, SIZEPALETTE);
@@ -86,14 +142,13 @@ void JpegMessageBox::Show(const char* text, const char* caption) {
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONEXCLAMATION);
 }
 
-bool WriteJpegFile(const char* path, const uint8_t* rgb, int width, int height, int quality) {
+bool WriteJpegFile(const char* path, const uint8_t* rgb, int width, int height, int quality, size_t maxBytes) {
     if (rgb == nullptr || width < 1 || height < 1 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
         return false;
-    unsigned char* encoded = nullptr;
-    unsigned long size = 0;
-    if (!EncodeJpeg(rgb, width, height, quality, &encoded, &size)) return false;
-    std::unique_ptr<unsigned char, FreeDeleter> owner(encoded);
-    return WriteFileAtomic(path, encoded, size);
+    EncodedBuffer encoded;
+    encoded.limit = maxBytes;
+    if (!EncodeJpeg(rgb, width, height, quality, &encoded)) return false;
+    return WriteFileAtomic(path, encoded.data, encoded.size);
 }
 
 int SaveBitmapAsJpeg(const char* path, const OffscreenBitmap* bitmap, const JpegSaveOptions& options) {

@@ -34,8 +34,10 @@ struct JpegSaveOptions {
 // Encodes w x h pixels of 3 bytes (red, green, blue, top row first, rows of
 // exactly 3 * w bytes) and replaces the file at path with the picture. False
 // when the encoder fails or the file cannot be written (a missing folder is
-// not created); nothing is left behind then.
-bool WriteJpegFile(const char* path, const uint8_t* rgb, int width, int height, int quality);
+// not created); nothing is left behind then. A picture that would take more
+// than maxBytes is not written either.
+bool WriteJpegFile(const char* path, const uint8_t* rgb, int width, int height, int quality,
+                   size_t maxBytes = SIZE_MAX);
 
 // Reads the bitmap's pixels (8, 16, 24 or 32 bits a pixel), converts them to
 // red, green, blue and writes the picture. 1 when the file was written; 0

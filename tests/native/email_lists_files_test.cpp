@@ -149,6 +149,16 @@ TEST_F(EmailFiles, UsersRoundTripAndHandWrittenFiles) {
     EXPECT_STREQ(back[2].address, "e@f");
     EXPECT_STREQ(back[3].address, "g@h");
 
+    // A line too long for the line buffer is no user at all, not an empty
+    // one, whether it ends the file or not.
+    const std::string longLine = "X Y " + std::string(3000, 'x') + "@z";
+    for (const std::string& bytes : {"A B a@b\n" + longLine + "\nG H g@h\n", "A B a@b\n" + longLine}) {
+        WriteBytes("users.dat", bytes);
+        ASSERT_TRUE(LoadEmailUsersFile(Path("users.dat").c_str(), &back));
+        ASSERT_EQ(back.size(), bytes.back() == '\n' ? 2u : 1u);
+        for (const EmailUser& u : back) EXPECT_NE(u.address[0], '\0');
+    }
+
     EXPECT_FALSE(LoadEmailUsersFile(Path("none.dat").c_str(), &back));
     EXPECT_TRUE(back.empty());
 }

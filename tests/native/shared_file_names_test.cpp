@@ -1,6 +1,8 @@
 // Symbol-to-file-name mapping, bounded path building and whole-file replacement.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,14 @@
 
 #include "atomic_file.h"
 #include "file_names.h"
+
+#if defined(_WIN32)
+#include <direct.h>
+#include <windows.h>  // GetACP
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -149,6 +159,46 @@ TEST_F(AtomicFile, MissingFolderWritesNothing) {
     char buf[4];
     EXPECT_FALSE(ReadFilePrefix(target.c_str(), buf, sizeof buf, &got));
     EXPECT_EQ(got, 0u);
+}
+
+// The programs name their folders and files with narrow strings, which Windows
+// reads in the ANSI code page. Saves into folders whose names hold bytes
+// above 127 (all of these are letters in code pages 1252 and 1251) replace
+// the old file and leave no temporary file behind.
+TEST_F(AtomicFile, SavesIntoFoldersWithNonAsciiNames) {
+#if defined(_WIN32)
+    // The run under another code page checks that it got it.
+    if (const char* want = std::getenv("PVLK_EXPECT_ANSI_CODE_PAGE")) ASSERT_EQ(GetACP(), UINT(std::atoi(want)));
+#endif
+    const char* const folders[] = {
+        "Fold\x80r",           // the euro sign in 1252, a Cyrillic letter in 1251
+        "\x8C\x9C",            // OE and oe ligatures / Cyrillic NJE and nje
+        "\xC0\xE9t\xE9 \xFF",  // accented Latin letters / Cyrillic letters
+    };
+    for (const char* name : folders) {
+        SCOPED_TRACE(name);
+        // Every step through the narrow API, as the programs take their paths.
+        const std::string folder = dir_.string() + "/" + name;
+#if defined(_WIN32)
+        ASSERT_EQ(_mkdir(folder.c_str()), 0);
+#else
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+#endif
+        const std::string target = folder + "/PVLK_QV.set";
+        ASSERT_TRUE(WriteFileAtomic(target.c_str(), "first", 5));
+        ASSERT_TRUE(WriteFileAtomic(target.c_str(), "new", 3));
+        char buf[8] = {};
+        size_t got = 0;
+        ASSERT_TRUE(ReadFilePrefix(target.c_str(), buf, sizeof buf, &got));
+        EXPECT_EQ(std::string(buf, got), "new");
+        // The folder is empty once the file is gone: no temporary file stayed.
+        ASSERT_EQ(std::remove(target.c_str()), 0);
+#if defined(_WIN32)
+        EXPECT_EQ(_rmdir(folder.c_str()), 0);
+#else
+        EXPECT_EQ(rmdir(folder.c_str()), 0);
+#endif
+    }
 }
 
 TEST_F(AtomicFile, ReadsAtMostTheRequestedBytes) {

@@ -7,12 +7,14 @@
 
 #include "base_window.h"
 #include "edit_fields_dialog.h"
+#include "message_wait.h"
 #include "tradeflow/email_dialogs_ids.h"
 
 namespace {
 
 constexpr const char* kSavedText = "Email Users Saved!";
 constexpr const char* kSavedCaption = "Quilltape Message";
+constexpr const char* kNotSavedText = "Email Users NOT Saved!";
 constexpr const char* kUnsavedQuestion =
     "You have made changes to the file! Do you want to save these changes before exiting?";
 constexpr const char* kUnsavedCaption = "Quillstape Message";
@@ -33,6 +35,25 @@ struct MailJob {
     SmtpServer server;
     std::shared_ptr<MailShared> shared;
 };
+
+// One test mail, sent off the user-interface thread while the dialog waits.
+struct SingleMailJob {
+    SmtpServer server;
+    std::string to;
+    std::string subject;
+    std::string text;
+    std::shared_ptr<MailShared> shared;
+    std::atomic<bool> sent{false};
+};
+
+unsigned __stdcall SingleMailThread(void* parameter) {
+    // Shared with the waiting dialog, which may stop waiting first.
+    std::unique_ptr<std::shared_ptr<SingleMailJob>> holder(static_cast<std::shared_ptr<SingleMailJob>*>(parameter));
+    const std::shared_ptr<SingleMailJob> job = *holder;
+    ResponseListLog log(job->shared);
+    job->sent.store(SendSmtpMail(job->server, job->to.c_str(), job->subject.c_str(), job->text.c_str(), &log));
+    return 1;
+}
 
 unsigned __stdcall MailAllUsersThread(void* parameter) {
     std::unique_ptr<MailJob> job(static_cast<MailJob*>(parameter));
@@ -192,7 +213,11 @@ private:
     }
 
     void Save() {
-        f_.SaveEmailUsers();
+        // A failed write keeps the changes counted, so closing asks again.
+        if (!f_.SaveEmailUsers()) {
+            MessageBoxA(dialog(), kNotSavedText, kSavedCaption, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         changes_ = 0;
         MessageBoxA(dialog(), kSavedText, kSavedCaption, MB_OK);
     }
@@ -278,7 +303,7 @@ void EmailFacility::WriteEmailConfig() { WriteEmailConfigFile(Path(kEmailConfigF
 
 void EmailFacility::LoadEmailUsers() { LoadEmailUsersFile(Path(kEmailUsersFileName).c_str(), &users_); }
 
-void EmailFacility::SaveEmailUsers() { SaveEmailUsersFile(Path(kEmailUsersFileName).c_str(), users_); }
+bool EmailFacility::SaveEmailUsers() { return SaveEmailUsersFile(Path(kEmailUsersFileName).c_str(), users_); }
 
 SmtpServer EmailFacility::Server() const {
     SmtpServer s;
@@ -287,11 +312,38 @@ SmtpServer EmailFacility::Server() const {
     s.alias = settings_.alias;
     s.port = port_;
     s.replyTimeoutMs = replyTimeoutMs_;
+    s.conversationTimeoutMs = conversationTimeoutMs_;
     return s;
 }
 
 bool EmailFacility::SendMail(const char* to, const char* subject, const char* text) {
-    return SendSmtpMail(Server(), to, subject, text, &log_);
+    // The conversation runs on a thread of its own and its lines reach the
+    // response list as sent messages, so the window keeps answering (and
+    // repainting) while it runs; clicks wait until it ended. The sender
+    // bounds the connection and the conversation; only the name lookup has
+    // no limit of its own, so the wait has one.
+    auto job = std::make_shared<SingleMailJob>();
+    job->server = Server();
+    job->to = to;
+    job->subject = subject;
+    job->text = text;
+    job->shared = shared_;
+    auto* holder = new std::shared_ptr<SingleMailJob>(job);
+    const uintptr_t thread = _beginthreadex(nullptr, 0, SingleMailThread, holder, 0, nullptr);
+    if (thread == 0) {
+        delete holder;
+        log_.Line("Socket Error! Exiting.");
+        return false;
+    }
+    const HANDLE handle = reinterpret_cast<HANDLE>(thread);
+    const DWORD limit = DWORD(job->server.conversationTimeoutMs > 0 ? job->server.conversationTimeoutMs : 0) + 1000;
+    const bool ended = WaitAnswering(handle, limit);
+    CloseHandle(handle);
+    if (!ended) {
+        log_.Line("No reply from the server in time.");
+        return false;
+    }
+    return job->sent.load();
 }
 
 bool EmailFacility::StartMailAllUsers(const char* subject, const char* text) {

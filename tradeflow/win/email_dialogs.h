@@ -3,9 +3,11 @@
 // EMAILUSERDIALOG and EMAILUSERSETDIALOG, and the worker thread that mails
 // every user. One EmailFacility per program, owned by its composition root.
 //
-// Threads: the dialogs and their test mails run on the user-interface thread;
-// MailAllUsersThread runs on its own with copies of everything it sends and
-// logs to the open dialog's response list by SendDlgItemMessageA.
+// Threads: the dialogs run on the user-interface thread; a test mail runs on
+// a thread of its own while the dialog waits for it (its window answering),
+// and MailAllUsersThread runs on its own without a wait. Both have copies of
+// everything they send and log to the open dialog's response list by
+// SendDlgItemMessageA.
 #pragma once
 
 #include <windows.h>
@@ -49,17 +51,20 @@ public:
     void ReadEmailConfig();
     void WriteEmailConfig();
     void LoadEmailUsers();
-    void SaveEmailUsers();
+    bool SaveEmailUsers();  // false when the file could not be written
 
     EmailSettings& settings() { return settings_; }
     std::vector<EmailUser>& users() { return users_; }
 
-    // The server's port (25) and reply time limit (30 s); tests change them.
+    // The server's port (25), reply time limit (30 s) and conversation time
+    // limit (60 s); tests change them.
     void SetServerPort(unsigned short port) { port_ = port; }
     void SetReplyTimeoutMs(int ms) { replyTimeoutMs_ = ms; }
+    void SetConversationTimeoutMs(int ms) { conversationTimeoutMs_ = ms; }
     SmtpServer Server() const;
 
-    // One mail on the calling thread, logged to the open dialog.
+    // One mail, logged to the open dialog; returns when it ended (or its time
+    // was up), the calling thread's windows answering meanwhile.
     bool SendMail(const char* to, const char* subject, const char* text);
     // Starts MailAllUsersThread with copies of the users, the subject and the
     // text, unless one runs already (false then).
@@ -85,6 +90,7 @@ private:
     ResponseListLog log_;
     unsigned short port_ = 25;
     int replyTimeoutMs_ = 30000;
+    int conversationTimeoutMs_ = 60000;
 };
 
 // EMAILUSERSETDIALOG "Email User Entry" on one user: true on "Ok" (the three

@@ -9,14 +9,24 @@
 namespace {
 
 constexpr int kSwatchLeft = 136;
-constexpr int kSwatchRight = 156;
-constexpr int kSwatchTop = 20;
-constexpr int kSwatchStep = 26;
+constexpr int kSwatchWidth = 20;
 constexpr int kSwatchHeight = 10;
+constexpr int kSwatchGap = 4;
 
-RECT SwatchRect(int level) {
-    const int top = kSwatchTop + kSwatchStep * level;
-    return RECT{kSwatchLeft, top, kSwatchRight, top + kSwatchHeight};
+// Level k's swatch, in client pixels: 20 x 10 at x 136, left of the level's
+// "Set" button (further left where the dialog's font puts the button nearer),
+// and centred on the button's row, so that it follows the rows whatever
+// pixels the dialog units come to.
+RECT SwatchRect(HWND dialog, int level) {
+    RECT r{};
+    HWND button = GetDlgItem(dialog, IDC_FLATTL_SET(level + 1));
+    if (button == nullptr) return r;
+    GetWindowRect(button, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    int x = kSwatchLeft;
+    if (x + kSwatchWidth + kSwatchGap > r.left) x = r.left - kSwatchGap - kSwatchWidth;
+    const int y = r.top + (r.bottom - r.top - kSwatchHeight) / 2;
+    return RECT{x, y, x + kSwatchWidth, y + kSwatchHeight};
 }
 
 // The chart window with its panes: everything below the dialog's owner.
@@ -71,7 +81,7 @@ private:
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(dialog(), &ps);
         for (int k = 0; k < kFlatLevels; ++k) {
-            const RECT r = SwatchRect(k);
+            const RECT r = SwatchRect(dialog(), k);
             if (swatches_[k]) FillRect(dc, &r, swatches_[k].get());
         }
         EndPaint(dialog(), &ps);

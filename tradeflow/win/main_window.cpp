@@ -107,7 +107,6 @@ int MainWindow::Windows(HWND* out) {
 void MainWindow::OnCreate() {
     requests.historyRequest = 0;
     requests.reconnectBusy = 0;
-    // Tracing is never on, so no "Debugging" folder is made.
     CreateFolders({"SymbolSettings", "Trendlines", "Limits", "Alerts", kWindowPositionFolder});
     ResetVolumeOnPrice(&chart.paneState().profile);
     features.alerts->ZeroAlarmRecords();
@@ -137,6 +136,11 @@ void MainWindow::OnCreate() {
     }
     palette.CreateFonts();
     SetIntervalCode(CurrentInterval());
+    // The debugging log of the symbol and interval shown; the folder and file
+    // are made only while tracing is on (it starts off).
+    CreateDebugFolder(&session.debugLog());
+    SetDebugLogSubject(&session.debugLog(), requests.symbol, CurrentInterval());
+    OpenDebugLog(&session.debugLog());
 
     GetClientRect(window(), &client);
     CreateFrameChildren(window(), instance, &chart.window(), &strip.window());
@@ -429,10 +433,14 @@ void MainWindow::ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) 
     std::lock_guard<std::mutex> lock(feed.recordLock);
     const int had = record.barCount;
     FreeChartRecord(&record);
+    // The levels were read with the settings just now (or zeroed by the
+    // clearing before): a new size must not zero them, or they are lost for
+    // good, since the next request of this symbol keeps what it holds.
+    FlatTrendlineTableHook* flat = record.flatTrendlines;
+    record.flatTrendlines = nullptr;
     // Without memory for the new number the record keeps the old one.
-    KeepingFlatLevels([&] {
-        if (!AllocChartRecord(wanted, &record) && had > 0) AllocChartRecord(had, &record);
-    });
+    if (!AllocChartRecord(wanted, &record) && had > 0) AllocChartRecord(had, &record);
+    record.flatTrendlines = flat;
 }
 
 void MainWindow::ReadLimitsAndAlerts(const char* symbol) {
@@ -441,6 +449,8 @@ void MainWindow::ReadLimitsAndAlerts(const char* symbol) {
 }
 
 bool MainWindow::RequestHistory(const char* symbol, const char* intervalCode) {
+    // From the request on, the trace goes to the file of what is requested.
+    SetDebugLogSubject(&session.debugLog(), symbol, CurrentInterval());
     if (IsChartUsable(&record) && session.ChartHistRequest(symbol, intervalCode, &record)) return true;
     // The record was cleared for the request: the strip names the symbol asked
     // for and shows no figure or description of the one loaded before.

@@ -62,9 +62,54 @@ private:
 
 enum class Reply { kOk, kRefused, kTimedOut, kFailed };
 
+// The earlier of a step's own limit and the end of the whole conversation.
+ULONGLONG StepDeadline(int stepMs, ULONGLONG conversationEnd) {
+    const ULONGLONG step = GetTickCount64() + ULONGLONG(stepMs > 0 ? stepMs : 0);
+    return step < conversationEnd ? step : conversationEnd;
+}
+
+// Waits until s has bytes to read (forWriting: until its connection attempt
+// ended, either way), at most until deadline; 0 when the time is up.
+int WaitUntil(SOCKET s, ULONGLONG deadline, bool forWriting) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return 0;
+    const ULONGLONG left = deadline - now;
+    timeval wait = {long(left / 1000), long((left % 1000) * 1000)};
+    fd_set set, failed;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    FD_ZERO(&failed);
+    FD_SET(s, &failed);
+    return forWriting ? select(0, nullptr, &set, &failed, &wait) : select(0, &set, nullptr, nullptr, &wait);
+}
+
+// Connects within the deadline; 0 on success, else the socket error code
+// (WSAETIMEDOUT when the host did not answer in time). A host that drops
+// connection attempts would otherwise hold a blocking connect for the
+// system's whole retry time.
+int ConnectBefore(SOCKET s, const sockaddr* address, int length, ULONGLONG deadline) {
+    u_long nonBlocking = 1;
+    if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return WSAGetLastError();
+    if (connect(s, address, length) != 0) {
+        const int error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK) return error;
+        const int ready = WaitUntil(s, deadline, true);
+        if (ready == 0) return WSAETIMEDOUT;
+        if (ready == SOCKET_ERROR) return WSAGetLastError();
+        int result = 0;
+        int size = sizeof result;
+        if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&result), &size) != 0) return WSAGetLastError();
+        if (result != 0) return result;
+    }
+    // The conversation sends with blocking calls; its replies wait in select.
+    u_long blocking = 0;
+    return ioctlsocket(s, FIONBIO, &blocking) != 0 ? WSAGetLastError() : 0;
+}
+
 class Conversation {
 public:
-    Conversation(SOCKET s, int timeoutMs, SmtpLog* log) : s_(s), timeoutMs_(timeoutMs), log_(log) {}
+    Conversation(SOCKET s, int timeoutMs, ULONGLONG end, SmtpLog* log)
+        : s_(s), timeoutMs_(timeoutMs), end_(end), log_(log) {}
 
     bool Send(const char* text) {
         Log(log_, text);
@@ -85,17 +130,10 @@ public:
     // expectedClass is the first digit a success has (2, or 3 after DATA).
     Reply Read(int expectedClass) {
         size_t got = 0;
-        const ULONGLONG deadline = GetTickCount64() + ULONGLONG(timeoutMs_);
+        const ULONGLONG deadline = StepDeadline(timeoutMs_, end_);
         while (!SmtpReplyComplete(buffer_, got)) {
             if (got + 1 >= kSmtpBufferSize) break;  // a reply this long is taken as it is
-            const ULONGLONG now = GetTickCount64();
-            if (now >= deadline) return TimedOut();
-            fd_set readable;
-            FD_ZERO(&readable);
-            FD_SET(s_, &readable);
-            const ULONGLONG left = deadline - now;
-            timeval wait = {long(left / 1000), long((left % 1000) * 1000)};
-            const int ready = select(0, &readable, nullptr, nullptr, &wait);
+            const int ready = WaitUntil(s_, deadline, false);
             if (ready == 0) return TimedOut();
             if (ready == SOCKET_ERROR) {
                 ReportSocketError(log_, WSAGetLastError());
@@ -130,6 +168,7 @@ private:
 
     SOCKET s_;
     int timeoutMs_;
+    ULONGLONG end_;  // of the whole conversation
     SmtpLog* log_;
     char buffer_[kSmtpBufferSize] = {};
 };
@@ -229,6 +268,8 @@ bool SendSmtpMail(const SmtpServer& server, const char* to, const char* subject,
 
     std::snprintf(line, sizeof line, "Connecting to %s\n", server.host.c_str());
     Log(log, line);
+    const ULONGLONG end =
+        GetTickCount64() + ULONGLONG(server.conversationTimeoutMs > 0 ? server.conversationTimeoutMs : 0);
     addrinfo hints = {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -249,11 +290,9 @@ bool SendSmtpMail(const SmtpServer& server, const char* to, const char* subject,
             lastError = WSAGetLastError();
             continue;
         }
-        if (connect(socket.get(), a->ai_addr, int(a->ai_addrlen)) == 0) {
-            lastError = 0;
-            break;
-        }
-        lastError = WSAGetLastError();
+        lastError =
+            ConnectBefore(socket.get(), a->ai_addr, int(a->ai_addrlen), StepDeadline(server.replyTimeoutMs, end));
+        if (lastError == 0) break;
         socket.reset(INVALID_SOCKET);
     }
     if (socket.get() == INVALID_SOCKET) {
@@ -263,7 +302,7 @@ bool SendSmtpMail(const SmtpServer& server, const char* to, const char* subject,
     std::snprintf(line, sizeof line, "Connected to %s\n", server.host.c_str());
     Log(log, line);
 
-    Conversation c(socket.get(), server.replyTimeoutMs, log);
+    Conversation c(socket.get(), server.replyTimeoutMs, end, log);
     struct Step {
         const char* command;  // null: only the greeting is read
         int expectedClass;

@@ -3,8 +3,9 @@
 //
 // Sound forms kept here: a recipient, subject, text or setting holding CR or
 // LF is refused before anything is sent; every command is formatted into a
-// bounded buffer (one that does not fit is refused); each reply is waited for
-// with a time limit; a refusal (a 4xx or 5xx reply, or none that can be read)
+// bounded buffer (one that does not fit is refused); the connection attempt
+// and each reply are waited for with a time limit, and the whole conversation
+// with another; a refusal (a 4xx or 5xx reply, or none that can be read)
 // is logged and ends the conversation with QUIT, and the call returns false;
 // the socket is closed and Winsock cleaned up on every way out.
 #pragma once
@@ -23,7 +24,8 @@ struct SmtpServer {
     std::string returnAddress;
     std::string alias;  // display name of the From header; may be empty
     unsigned short port = 25;
-    int replyTimeoutMs = 30000;  // per reply
+    int replyTimeoutMs = 30000;         // the connection attempt, and per reply
+    int conversationTimeoutMs = 60000;  // from the connection attempt to QUIT
 };
 
 // True when the server took the mail (every reply a success); false when

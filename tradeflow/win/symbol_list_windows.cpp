@@ -188,7 +188,12 @@ private:
             if (!MayDropChanges()) return;
             char chosen[kPickerChars];
             if (!ChooseListFile(dialog(), baseFolder_.c_str(), chosen, sizeof chosen)) return;
-            const int n = LoadSymbolList(dialog(), chosen, IDC_LIST_ENTRIES);
+            // The picker takes a typed name that no file has: then the list,
+            // its title, counts and file stay as they were.
+            SymbolList list;
+            if (!ReadSymbolListFile(chosen, &list)) return;
+            FillList(dialog(), IDC_LIST_ENTRIES, list);
+            const int n = int(list.entries.size());
             std::snprintf(path_, sizeof path_, "%s", chosen);
             count_ = saved_ = n;
             selected_ = n - 1;

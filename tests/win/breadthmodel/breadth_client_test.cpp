@@ -25,6 +25,7 @@
 #include "command_codes.h"
 #include "winharness.h"
 #include "../common/chart_mouse.h"
+#include "../common/data_box_on_top.h"
 #include "../common/whole_client_fixture.h"
 
 namespace {
@@ -216,6 +217,21 @@ TEST_F(BreadthClientTest, ALiveUpdateMovesTheNewestBarAndTheModel) {
     Trade("SPY", "10:31:58", double(g.topPrice) - 0.03, 0);
     EXPECT_NE(NewestSlope(0), slopeBefore);
     EXPECT_NE(slopePixels(Chart()), slopePixels(after));
+}
+
+// The crosshair held while the clock runs: the newest bar that a live update
+// draws on the window goes under the data box, not through it.
+TEST_F(BreadthClientTest, LiveUpdateLeavesTheDataBoxOnTop) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    Main().settings.dataBoxFlat = 1;
+    const ChartGeometry g = Main().chart.window().geometry();
+    char high[64];
+    std::snprintf(high, sizeof high, "high=%.2f", double(g.topPrice) + double(g.topPrice - g.bottomPrice));
+    win_test::ExpectDataBoxStaysOnTopOfALiveUpdate(Main().chart.handle(), Main().settings.dataBoxFontSize + 6, [&] {
+        Trade("SPY", "10:31:50", double(g.topPrice) - 0.02, 0, high);
+    });
 }
 
 // "Secondary" shows the daily model and its bars; the data stays at the

@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tradeflow/email_dialogs_ids.h"
@@ -116,6 +120,51 @@ TEST_F(SmtpTest, SilentServerRunsIntoTheTimeLimit) {
     EXPECT_FALSE(SendSmtpMail(s, "a@pvlk.test", "s", "t", &log));
     EXPECT_TRUE(log.Has("No reply from the server in time."));
     EXPECT_LT(GetTickCount64() - start, 20000u);  // not stuck
+}
+
+// The sender's time limits, each against a server that would otherwise hold
+// the call: one that drops the connection attempt (bounded by the reply
+// limit), and one that answers every step just inside the reply limit but
+// takes longer than the whole conversation may. The call ends in time; the
+// test's own wait only keeps a hung call from stalling the run.
+TEST_F(SmtpTest, ConnectionAttemptAndWholeConversationAreBounded) {
+    struct Case {
+        const char* what;
+        const char* port;
+        int replyMs;
+        int conversationMs;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"connection attempts dropped", "PVLK_SMTP_DROP_PORT", 500, 60000,
+         "Attempt timed out without establishing a connection."},
+        {"every reply slow", "PVLK_SMTP_SLOW_PORT", 5000, 1000, "No reply from the server in time."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Call {
+            SmtpServer server;
+            RecordingLog log;
+            std::atomic<bool> sent{true};
+            std::atomic<bool> done{false};
+        };
+        auto call = std::make_shared<Call>();
+        call->server = Server(Port(c.port));
+        call->server.replyTimeoutMs = c.replyMs;
+        call->server.conversationTimeoutMs = c.conversationMs;
+        std::thread sender([call] {
+            call->sent = SendSmtpMail(call->server, "a@pvlk.test", "s", "t", &call->log);
+            call->done = true;
+        });
+        if (!winharness::PumpUntil([&] { return call->done.load(); }, 30000)) {
+            sender.detach();  // the process ends it
+            ADD_FAILURE() << "the mail still runs";
+            continue;
+        }
+        sender.join();
+        EXPECT_FALSE(call->sent.load());
+        EXPECT_TRUE(call->log.Has(c.logged)) << ::testing::PrintToString(call->log.lines);
+    }
 }
 
 TEST_F(SmtpTest, UnknownHostAndRefusedConnection) {
@@ -275,6 +324,73 @@ TEST_F(EmailDialogs, UserListNewEditDeleteSaveAndTheCloseQuestion) {
     EXPECT_EQ(dialogs.Seen()[4].text,
               "You have made changes to the file! Do you want to save these changes before exiting?");
     EXPECT_EQ(dialogs.Seen()[5].text, "Email Users Saved!");
+}
+
+// A save that cannot write the file says so and keeps the changes counted,
+// so that closing still asks about them.
+TEST_F(EmailDialogs, FailedSaveSaysSoAndClosingStillAsks) {
+    EmailFacility f;
+    UseServer(f, "PVLK_SMTP_ACCEPT_PORT");
+    f.SetBaseFolder((base_ + "no_such_folder\\").c_str());
+    DialogDriver dialogs;
+    dialogs.Expect("Email User-List Configuration", [&](Dialog& d) {
+        dialogs.Expect("Email User Entry", DialogDriver::Fill({{IDC_EMAIL_FIRST_NAME, "Dee"},
+                                                               {IDC_EMAIL_LAST_NAME, "Fox"},
+                                                               {IDC_EMAIL_ADDRESS, "dee@x"}}));
+        d.Click(IDC_EMAIL_NEW_USER);
+        dialogs.Expect("Quilltape Message", DialogDriver::Press(IDOK));
+        d.Click(IDC_EMAIL_SAVE);
+        dialogs.Expect("Quillstape Message", DialogDriver::Press(IDNO));
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(f.ShowUserDialog(GetModuleHandleA(nullptr), nullptr), 1);
+    ASSERT_EQ(dialogs.Seen().size(), 4u);
+    EXPECT_EQ(dialogs.Seen()[2].text, "Email Users NOT Saved!");
+    EXPECT_EQ(dialogs.Seen()[3].text,
+              "You have made changes to the file! Do you want to save these changes before exiting?");
+}
+
+// "Test Email" to a host that drops the connection attempt: the click ends
+// once the attempt's time limit is up, and meanwhile the dialog answers
+// messages sent to it from another thread (its response list already shows
+// the start of the session).
+TEST_F(EmailDialogs, TestMailKeepsTheDialogAnsweringUntilItsTimeLimit) {
+    EmailFacility f;
+    UseServer(f, "PVLK_SMTP_DROP_PORT");
+    f.SetReplyTimeoutMs(3000);
+    DialogDriver dialogs;
+    dialogs.Expect("Email Server Configuration", [&](Dialog& d) {
+        HWND list = d.Item(IDC_EMAIL_RESPONSES);
+        std::atomic<bool> clickReturned{false};
+        std::atomic<bool> answeredDuringMail{false};
+        std::atomic<bool> hung{false};
+        std::thread asker([&] {
+            for (;;) {
+                DWORD_PTR lines = 0;
+                if (SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, 10000, &lines) == 0) {
+                    hung = true;
+                    return;
+                }
+                if (clickReturned.load()) return;
+                if (lines >= 1) {
+                    answeredDuringMail = true;
+                    return;
+                }
+                Sleep(10);  // the mail has not logged its first line yet
+            }
+        });
+        d.Click(IDC_EMAIL_TEST);
+        clickReturned = true;
+        asker.join();
+        EXPECT_FALSE(hung.load()) << "the dialog did not answer within 10 s";
+        EXPECT_TRUE(answeredDuringMail.load());
+        const std::vector<std::string> responses = winharness::ListBoxItems(list);
+        EXPECT_NE(std::find(responses.begin(), responses.end(), "Attempt timed out without establishing a connection."),
+                  responses.end())
+            << ::testing::PrintToString(responses);
+        d.Click(IDOK);
+    });
+    f.ShowServerDialog(GetModuleHandleA(nullptr), nullptr);
 }
 
 TEST_F(EmailDialogs, ServerDialogSavesTestsAndCancelRestores) {

@@ -242,6 +242,38 @@ TEST_F(JpegExport, FailuresReportAndWriteNothing) {
     stbi_image_free(decoded);
 }
 
+// An encoder error once the output has grown past its first buffer (here:
+// a limit on the picture's size) writes nothing and leaves the encoder sound:
+// the same picture without the limit is written whole and decodes.
+TEST_F(JpegExport, EncoderErrorAfterTheOutputGrewWritesNothing) {
+    const int w = 512, h = 512;
+    std::vector<uint8_t> noise(size_t(w) * h * 3);
+    uint32_t seed = 12345;
+    for (uint8_t& b : noise) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+    const fs::path dir = TempFolder("pvlk_jpeg_grown");
+    const std::string whole = (dir / "whole.jpg").string();
+    ASSERT_TRUE(WriteJpegFile(whole.c_str(), noise.data(), w, h, 95));
+    const size_t size = ReadAll(whole).size();
+    ASSERT_GT(size, 4u * 64 * 1024) << "the output grows several times";
+    for (const size_t limit : {size / 2, size - 1}) {
+        SCOPED_TRACE(limit);
+        const std::string cut = (dir / "cut.jpg").string();
+        EXPECT_FALSE(WriteJpegFile(cut.c_str(), noise.data(), w, h, 95, limit));
+        EXPECT_FALSE(fs::exists(cut));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    const std::string again = (dir / "again.jpg").string();
+    ASSERT_TRUE(WriteJpegFile(again.c_str(), noise.data(), w, h, 95));
+    const std::vector<uint8_t> jpg = ReadAll(again);
+    EXPECT_EQ(jpg, ReadAll(whole));
+    int dw = 0, dh = 0, n = 0;
+    stbi_uc* decoded = stbi_load_from_memory(jpg.data(), int(jpg.size()), &dw, &dh, &n, 3);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(dw, w);
+    EXPECT_EQ(dh, h);
+    stbi_image_free(decoded);
+}
+
 SnapshotView View(const std::string& folder, int interval) {
     SnapshotView v;
     v.symbol = "SPY";

@@ -257,6 +257,56 @@ TEST_F(ClientTest, IntervalChangeFromOneToFiveRequestsFive) {
     EXPECT_EQ(StatusText(), " ");
 }
 
+// With tracing on, the start makes the "Debugging" folder and empties the
+// file of the symbol and interval shown, and each request's trace goes to the
+// file of what it requests. With tracing off (as always in use) there is no
+// folder.
+TEST_F(ClientTest, DebugLogFollowsTheShownSymbolAndInterval) {
+    Start("SPY 1");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    EXPECT_EQ(GetFileAttributesA(InFolder("Debugging").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    NewApp();
+    UseCountingTrendlines();
+    CreateDirectoryA(InFolder("Debugging").c_str(), nullptr);
+    std::FILE* old = std::fopen(InFolder("Debugging\\SPY_1.txt").c_str(), "w");
+    ASSERT_NE(old, nullptr);
+    std::fputs("from an earlier run\n", old);
+    std::fclose(old);
+    RemoveDirectoryA(InFolder("Debugging").c_str());  // not empty: stays
+    app_->session().debugLog().tracing = 1;
+    Start("SPY 1");
+    ASSERT_TRUE(WaitForLoad("SPY", "1", 2));
+    Main().ChangeInterval(5);
+    ASSERT_TRUE(WaitForLoad("SPY", "5"));
+    SetWindowTextA(Strip().symbol, "QQQ");
+    Main().RequestFromStrip();
+    ASSERT_TRUE(WaitForLoad("QQQ", "5"));
+    auto text = [&](const char* name) {
+        std::string all;
+        if (std::FILE* f = std::fopen(InFolder(std::string("Debugging\\") + name).c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, f) != nullptr) all += line;
+            std::fclose(f);
+        }
+        return all;
+    };
+    const struct {
+        const char* file;
+        const char* request;
+    } files[] = {{"SPY_1.txt", "|REQUEST=SPY,1,2500"},
+                 {"SPY_5.txt", "|REQUEST=SPY,5,2500"},
+                 {"QQQ_5.txt", "|REQUEST=QQQ,5,2500"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::string t = text(f.file);
+        EXPECT_NE(t.find(f.request), std::string::npos) << t;
+        EXPECT_NE(t.find("|CHART HIST EXIT GOOD"), std::string::npos) << t;
+        EXPECT_EQ(t.find("from an earlier run"), std::string::npos);
+    }
+    EXPECT_EQ(text("SPY_1.txt").find("QQQ"), std::string::npos);
+}
+
 TEST_F(ClientTest, ADroppedAndReconnectedFeedRequestsAgain) {
     Start("SPY 1");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));

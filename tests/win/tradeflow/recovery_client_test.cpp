@@ -15,6 +15,7 @@
 #include "command_codes.h"
 #include "flat_trendline.h"
 #include "menu_ids.h"
+#include "settings_files.h"
 #include "symbol_dialog.h"
 #include "tradeflow/trendline_dialogs_ids.h"
 #include "trendlines.h"
@@ -224,6 +225,49 @@ TEST_F(RecoveryClientTest, FlatLevelsSurviveEveryRequestOfTheSameSymbol) {
     ASSERT_TRUE(WaitForLoad("SPY", "5", 2));
     EXPECT_EQ(Flat().places[0].price, 450.25f);
     EXPECT_EQ(Flat().places[0].use, 1);
+}
+
+// A symbol whose settings file holds another number of bars than the record
+// has: the record is made anew at that size, and the levels read from the
+// same file are still there after it; a second request of the symbol keeps
+// them and "Save Current for Symbol" writes them, not zeros.
+TEST_F(RecoveryClientTest, FlatLevelsOfAFileWithAnotherBarCountSurviveTheNewRecordSize) {
+    Start("SPY 1");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    SetFirstFlatLevel("450.25");
+    winharness::MenuCommand(main_, IDM_SAVE_FOR_SYMBOL);
+    const std::string file = InFolder("SymbolSettings\\SPY_QV.set");
+    TradeflowSettings saved;
+    uint8_t flat[kFlatTrendlineTableBytes] = {};
+    bool flatRead = false;
+    ASSERT_TRUE(ReadSymbolSettingsFile(file.c_str(), &saved, flat, &flatRead, false));
+    ASSERT_TRUE(flatRead);
+    ASSERT_EQ(Main().record.barCount, saved.barsHeld);
+    saved.barsHeld -= 500;
+    ASSERT_TRUE(WriteSymbolSettingsFile(file.c_str(), saved, flat));
+
+    // Another symbol first, so that SPY's request reads its file.
+    SetWindowTextA(Strip().symbol, "QQQ");
+    Main().RequestFromStrip();
+    ASSERT_TRUE(WaitForLoad("QQQ", "1"));
+    EXPECT_EQ(Flat().places[0].price, 0.0f);
+    for (int load = 2; load <= 3; ++load) {  // from the file, then kept
+        SCOPED_TRACE(load);
+        SetWindowTextA(Strip().symbol, "SPY");
+        Main().RequestFromStrip();
+        ASSERT_TRUE(WaitForLoad("SPY", "1", load));
+        EXPECT_EQ(Main().record.barCount, saved.barsHeld);
+        EXPECT_EQ(Flat().places[0].price, 450.25f);
+        EXPECT_EQ(Flat().places[0].use, 1);
+        EXPECT_NE(app_->trendlines().flat().pen(0), 0u);
+    }
+    winharness::MenuCommand(main_, IDM_SAVE_FOR_SYMBOL);
+    TradeflowSettings again;
+    FlatTrendlineTable written;
+    ASSERT_TRUE(ReadSymbolSettingsFile(file.c_str(), &again, flat, &flatRead, false));
+    DecodeFlatTrendlineTable(flat, &written);
+    EXPECT_EQ(written.places[0].price, 450.25f);
+    EXPECT_EQ(written.places[0].use, 1);
 }
 
 // An unknown symbol, by the symbol command or the strip, leaves the strip

@@ -12,6 +12,10 @@ in its environment, then stops them and exits with COMMAND's exit code:
 - PVLK_SMTP_REFUSE_PORT: the same server refusing every recipient (550); its
   commands go to RECORD_DIR/refused_commands.log.
 - PVLK_SMTP_SILENT_PORT: accepts connections and never answers.
+- PVLK_SMTP_DROP_PORT: never accepts; its queue is kept full, so the system
+  drops every further connection attempt unanswered.
+- PVLK_SMTP_SLOW_PORT: a plain SMTP responder that answers each command (and
+  the greeting) only after SLOW_REPLY_S seconds.
 
 RECORD_DIR is passed on as PVLK_SMTP_RECORD_DIR (the test reads the files).
 """
@@ -21,6 +25,7 @@ import socket
 import subprocess
 import sys
 import threading
+import time
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import SMTP
@@ -95,12 +100,18 @@ class RecordingController(Controller):
         return server
 
 
-def silent_server(port, stop):
+def listener_on(port, backlog=8):
+    """A loopback listener whose accept gives up every 0.2 s (to see stop)."""
     listener = socket.socket()
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", port))
-    listener.listen(8)
+    listener.listen(backlog)
     listener.settimeout(0.2)
+    return listener
+
+
+def silent_server(port, stop):
+    listener = listener_on(port)
     held = []
     while not stop.is_set():
         try:
@@ -113,6 +124,61 @@ def silent_server(port, stop):
     listener.close()
 
 
+def drop_server(port, stop):
+    listener = listener_on(port, backlog=0)
+    # One connection fills the queue of a backlog of 0; the system drops the
+    # handshakes of the ones after it, which then wait like any other client.
+    fillers = []
+    for _ in range(3):
+        c = socket.socket()
+        c.setblocking(False)
+        c.connect_ex(("127.0.0.1", port))
+        fillers.append(c)
+    stop.wait()
+    for c in fillers:
+        c.close()
+    listener.close()
+
+
+SLOW_REPLY_S = 0.4
+
+
+def slow_conversation(conn):
+    with conn, conn.makefile("rb") as lines:
+        time.sleep(SLOW_REPLY_S)
+        conn.sendall(b"220 slow.test ESMTP\r\n")
+        in_data = False
+        for line in lines:
+            if in_data:
+                if line.rstrip(b"\r\n") == b".":
+                    in_data = False
+                    time.sleep(SLOW_REPLY_S)
+                    conn.sendall(b"250 OK\r\n")
+                continue
+            verb = line[:4].upper()
+            time.sleep(SLOW_REPLY_S)
+            if verb == b"DATA":
+                in_data = True
+                conn.sendall(b"354 End data with <CR><LF>.<CR><LF>\r\n")
+            elif verb == b"QUIT":
+                conn.sendall(b"221 Bye\r\n")
+                return
+            else:
+                conn.sendall(b"250 OK\r\n")
+
+
+def slow_server(port, stop):
+    listener = listener_on(port)
+    while not stop.is_set():
+        try:
+            conn, _ = listener.accept()
+        except socket.timeout:
+            continue
+        conn.settimeout(None)
+        threading.Thread(target=slow_conversation, args=(conn,), daemon=True).start()
+    listener.close()
+
+
 def main():
     if len(sys.argv) < 4 or sys.argv[2] != "--":
         print(__doc__)
@@ -122,7 +188,8 @@ def main():
     for name in ("accepted.jsonl", "commands.log", "refused_commands.log"):
         open(os.path.join(record_dir, name), "w").close()
 
-    ports = {"ACCEPT": free_port(), "REFUSE": free_port(), "SILENT": free_port()}
+    ports = {"ACCEPT": free_port(), "REFUSE": free_port(), "SILENT": free_port(), "DROP": free_port(),
+             "SLOW": free_port()}
     accept = RecordingController(Handler(record_dir, False), os.path.join(record_dir, "commands.log"),
                                  hostname="127.0.0.1", port=ports["ACCEPT"])
     refuse = RecordingController(Handler(record_dir, True), os.path.join(record_dir, "refused_commands.log"),
@@ -132,6 +199,10 @@ def main():
     stop = threading.Event()
     silent = threading.Thread(target=silent_server, args=(ports["SILENT"], stop), daemon=True)
     silent.start()
+    helpers = [threading.Thread(target=f, args=(ports[k], stop), daemon=True)
+               for k, f in (("DROP", drop_server), ("SLOW", slow_server))]
+    for h in helpers:
+        h.start()
 
     env = dict(os.environ)
     for key, port in ports.items():
@@ -144,6 +215,8 @@ def main():
         accept.stop()
         refuse.stop()
         silent.join(timeout=5)
+        for h in helpers:
+            h.join(timeout=5)
 
 
 if __name__ == "__main__":

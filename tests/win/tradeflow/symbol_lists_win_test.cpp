@@ -116,7 +116,24 @@ TEST_F(SymbolListsWin, EditSaveLoadAndDefaultList) {
         EXPECT_EQ(d.ItemText(IDC_LIST_TITLE), "Tech");
         EXPECT_EQ(Entries(d), (std::vector<std::string>{"AAPL", "IBM"}));
         EXPECT_EQ(Selection(d), 1);
-        d.Click(IDM_LIST_NEW);  // no question: the list is as loaded
+        // A typed name that no file has: the list, its title and its file
+        // stay as they were (Edit still works on the entries, and the next
+        // Save writes to the file loaded, as it was).
+        dialogs.Expect("New List Symbol", TypeSymbol("spy"));
+        d.Click(IDC_LIST_NEW_SYMBOL);
+        dialogs.Expect("Pendrake Warning", DialogDriver::Press(IDYES));
+        dialogs.Expect("", PickFile(base + "UserLists\\nosuch.lst"));
+        d.Click(IDM_LIST_LOAD);
+        EXPECT_EQ(d.ItemText(IDC_LIST_TITLE), "Tech");
+        EXPECT_EQ(Entries(d), (std::vector<std::string>{"AAPL", "IBM", "SPY"}));
+        d.SelectIndex(IDC_LIST_ENTRIES, 0);
+        dialogs.Expect("New List Symbol", TypeSymbol("dia"));
+        d.Click(IDC_LIST_EDIT_SYMBOL);
+        EXPECT_EQ(Entries(d), (std::vector<std::string>{"DIA", "IBM", "SPY"}));
+        d.Click(IDM_LIST_SAVE);
+        EXPECT_FALSE(fs::exists(base + "UserLists\\nosuch.lst"));
+        EXPECT_EQ(ReadAll(tech), "Tech\r\n\rDIA\r\n\rIBM\r\n\rSPY\r\n\r");
+        d.Click(IDM_LIST_NEW);  // no question: the list is as saved
         EXPECT_TRUE(Entries(d).empty());
 
         // Save As Default writes the list reader's file.

@@ -199,6 +199,39 @@ TEST_F(TrendlineDrawTest, TheDialogSortsAddsLevelsClearsAndOkMakesNewPensWithout
     EXPECT_EQ(GdiObjectCounts().failedDeletes, 0);
 }
 
+// Each level's swatch sits on the row of its "Set" button, the tenth too,
+// inside the dialog.
+TEST_F(TrendlineDrawTest, EverySwatchSitsOnItsSetButtonsRow) {
+    FlatTrendlineTable t = {};
+    for (int k = 0; k < kFlatLevels; ++k) SetLevel(&t, k, float(k + 1), RGB(20 * k + 10, 200 - 10 * k, 77), 1);
+    LoadFlatLevels(t);
+    DialogDriver driver;
+    driver.Expect("Flat Trendline Settings", [&](Dialog& d) {
+        const winharness::Bitmap shot = winharness::CaptureClient(d.hwnd());
+        ASSERT_FALSE(shot.empty());
+        for (int k = 0; k < kFlatLevels; ++k) {
+            SCOPED_TRACE(k + 1);
+            RECT button;
+            GetWindowRect(d.Item(IDC_FLATTL_SET(k + 1)), &button);
+            MapWindowPoints(nullptr, d.hwnd(), reinterpret_cast<POINT*>(&button), 2);
+            const COLORREF colour = t.places[k].color;
+            // The swatch's rows: all of them within the button's.
+            int top = -1, bottom = -1;
+            for (int y = 0; y < shot.height(); ++y) {
+                if (shot.Pixel(146, y) != colour) continue;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+            ASSERT_GE(top, 0) << "no swatch";
+            EXPECT_EQ(bottom - top + 1, 10);
+            EXPECT_GE(top, button.top);
+            EXPECT_LE(bottom, button.bottom - 1);
+        }
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(ShowFlatTrendlineSettings(nullptr), 0);
+}
+
 TEST_F(TrendlineDrawTest, CancelPutsBackTheWholeTableAndSetTakesAColour) {
     FlatTrendlineTable t = {};
     SetLevel(&t, 0, 101.25f, RGB(1, 2, 3), 1);

@@ -27,6 +27,7 @@
 #include "price_scale.h"
 #include "trendlines.h"
 #include "winharness.h"
+#include "../common/data_box_on_top.h"
 
 namespace fs = std::filesystem;
 
@@ -307,6 +308,21 @@ TEST_F(WindowClientTest, NewestBarRedrawChangesNothingWhileScrolledBack) {
     ASSERT_TRUE(Trade("10:31:55 close=" + std::to_string(close + 1) + " high=" + std::to_string(close + 6), close + 1));
     const winharness::Bitmap moved = Shot();
     EXPECT_FALSE(front.raw() == moved.raw());
+}
+
+// The crosshair held while the clock runs: the newest bar that a live update
+// draws on the window goes under the data box, not through it.
+TEST_F(WindowClientTest, LiveUpdateLeavesTheDataBoxOnTop) {
+    Start("SPY 1 2 0");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    Main().settings.dataBoxFlat = 1;
+    const ChartGeometry g = Main().chart.geometry();
+    const double close = NewestClose();
+    const double high = double(g.topPrice) + double(g.topPrice - g.bottomPrice);
+    win_test::ExpectDataBoxStaysOnTopOfALiveUpdate(Chart(), Main().settings.dataBoxFontSize + 6, [&] {
+        ASSERT_TRUE(
+            Trade("10:31:50 close=" + std::to_string(close + 0.5) + " high=" + std::to_string(high), close + 0.5));
+    });
 }
 
 TEST_F(WindowClientTest, TrendlineDrawnWithTheMouseIsSavedReloadedAndMovesWithANewBar) {
