@@ -62,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         FUZZ_CHECK(counted == r.linesCounted);
         FUZZ_CHECK(n[kBurstLines][0] == 0);  // bar 0's date is never read
-        FreeChartRecord(&chart);
     }
     return 0;
 }

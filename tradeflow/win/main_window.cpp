@@ -44,7 +44,8 @@ MainWindow::~MainWindow() {
     if (window() != nullptr) DestroyWindow(window());
     std::lock_guard<std::mutex> lock(feed.recordLock);
     if (feed.history.targetRecord == &record) feed.history.targetRecord = nullptr;
-    FreeChartRecord(&record);
+    // The arrays go here, under the lock, not after it with the members.
+    record = ChartRecord();
 }
 
 // --- Start ---------------------------------------------------------------------------------
@@ -84,7 +85,7 @@ CascadePosition MainWindow::StartPosition() const {
     bool fileExists = false;
     if (options.windowNumber != 0) {
         char path[kMaxPathChars];
-        if (BuildWindowPositionPath(options.symbol, options.interval, path, sizeof path)) {
+        if (BuildWindowPositionPath(baseFolder, options.symbol, options.interval, path, sizeof path)) {
             if (std::FILE* f = std::fopen(path, "r")) {
                 std::fclose(f);
                 fileExists = true;
@@ -95,6 +96,9 @@ CascadePosition MainWindow::StartPosition() const {
 }
 
 HWND MainWindow::Create() {
+    // Every file goes through the start folder, whatever the current folder
+    // becomes later (the file dialogs change it).
+    CurrentFolderWithSeparator(baseFolder, sizeof baseFolder);
     const CascadePosition at = StartPosition();
     HWND main = CreateWindowExA(0, "GENERIC", kProgramTitle, kMainWindowStyle, at.x, at.y, kMainWindowWidth,
                                 kMainWindowHeight, nullptr, nullptr, instance, this);
@@ -116,17 +120,16 @@ void MainWindow::OnCreate() {
     requests.historyRequest = 0;
     requests.reconnectBusy = 0;
     // Tracing is never on, so no "Debugging" folder is made.
-    CreateFolders({"SymbolSettings", "Trendlines", "Limits", "Alerts", kWindowPositionFolder});
+    CreateFolders(baseFolder, {"SymbolSettings", "Trendlines", "Limits", "Alerts", kWindowPositionFolder});
     ResetVolumeOnPrice(&chart.paneState().profile);
     features.alerts->ZeroAlarmRecords();
-    CurrentFolderWithSeparator(baseFolder, sizeof baseFolder);
     features.alerts->ReadAlerts("default_alerts");
     requests.symbol[0] = '\0';
     requests.previous[0] = '\0';
 
     AskForLoginFileWhenMissing(instance, window());
 
-    ReadSettings(&settings);
+    ReadSettings(baseFolder, &settings);
     palette.CreatePensAndBrushes();
     features.alerts->ReadClockAlert();
     features.mail->LoadSettings();
@@ -197,9 +200,12 @@ void MainWindow::FinalClose() {
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);
         if (feed.history.targetRecord == &record) feed.history.targetRecord = nullptr;
-        FreeChartRecord(&record);
+        // The arrays go here, under the lock; the flat trend lines stay hooked.
+        FlatTrendlineTableHook* const flat = record.flatTrendlines;
+        record = ChartRecord();
+        record.flatTrendlines = flat;
     }
-    features.trendlines->Free();
+    features.trendlines->Release();
     features.trendlines->DeleteFlatPens();
     // The children go first (their WM_DESTROY releases what they hold), then
     // the palette they drew with.
@@ -375,12 +381,14 @@ void MainWindow::CheckIntervalButton(int interval) {
 }
 
 bool MainWindow::LoadSymbolSettings(const char* symbol, bool keepModeAndFilter) {
-    const bool own = ::ReadSymbolSettings(&settings, *this, symbol, keepModeAndFilter);
+    const bool own = ::ReadSymbolSettings(baseFolder, &settings, *this, symbol, keepModeAndFilter);
     PublishSpikeChoice();
     return own;
 }
 
-bool MainWindow::WriteSymbolSettings(const char* symbol) { return ::WriteSymbolSettings(settings, *this, symbol); }
+bool MainWindow::WriteSymbolSettings(const char* symbol) {
+    return ::WriteSymbolSettings(baseFolder, settings, *this, symbol);
+}
 
 // --- Requests ------------------------------------------------------------------------------
 
@@ -463,7 +471,7 @@ void MainWindow::ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) 
     if (wanted == record.barCount) return;
     std::lock_guard<std::mutex> lock(feed.recordLock);
     const int had = record.barCount;
-    FreeChartRecord(&record);
+    // The old arrays go before the new ones are made (inside AllocChartRecord).
     // Without memory for the new number the record keeps the old one.
     KeepingFlatLevels([&] {
         if (!AllocChartRecord(wanted, &record) && had > 0) AllocChartRecord(had, &record);
@@ -495,7 +503,8 @@ void MainWindow::SetCaption(const char* symbol) {
 
 void MainWindow::ApplyWindowPosition(const char* symbol, int interval) {
     char path[kMaxPathChars];
-    if (BuildWindowPositionPath(symbol, interval, path, sizeof path)) ApplyWindowPositionFile(window(), path);
+    if (BuildWindowPositionPath(baseFolder, symbol, interval, path, sizeof path))
+        ApplyWindowPositionFile(window(), path);
 }
 
 int MainWindow::BarsHeld() { return record.barCount; }
