@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ protected:
     }
 
     std::string StripStatus() { return winharness::WindowText(Strip().status); }
+
+    // The second of the last live update the client took.
+    int LastUpdateSecond() {
+        std::lock_guard<std::mutex> lock(Feed().recordLock);
+        return Feed().live.clockSecond;
+    }
 
     // A trend line drawn with the mouse across the middle of the chart.
     void DrawTrendline() {
@@ -129,7 +136,10 @@ TEST_F(RecoveryClientTest, LogOffAndLogOnRequestTheShownSymbolAgainWithItsLines)
     Start("");
     winharness::KeyDown(main_, VK_F1);
     ASSERT_TRUE(winharness::PumpUntil([&] { return Online(); }, 5000));
-    winharness::PumpFor(200);  // longer than the re-request timer's period
+    // Neither request timer was armed (KillTimer finds a timer that is), so
+    // nothing is going to be requested.
+    EXPECT_FALSE(KillTimer(main_, TIMER_RECONNECT));
+    EXPECT_FALSE(KillTimer(main_, TIMER_AUTO_REQUEST));
     EXPECT_EQ(service_->CountLog("request symbol="), 2);
     EXPECT_EQ(StatusText(), "Online");
 }
@@ -157,7 +167,10 @@ TEST_F(RecoveryClientTest, StatusSaysReconnectingWhileTheLibrariesRetry) {
         } else {
             ASSERT_EQ(service_->Command("admin bd 20").rfind("OK", 0), 0u);
             ASSERT_TRUE(winharness::PumpUntil([&] { return StripStatus() == "Reconnecting"; }, 5000));
-            winharness::PumpFor(100);  // nothing turns it back while the library retries
+            // Nothing turns it back while the library retries, not even a
+            // live update taken meanwhile.
+            ASSERT_EQ(service_->Command("trade SPY 10:31:55").rfind("OK 1", 0), 0u);
+            ASSERT_TRUE(winharness::PumpUntil([&] { return LastUpdateSecond() == 55; }, 5000));
             EXPECT_EQ(StripStatus(), "Reconnecting");
             ASSERT_EQ(service_->Command("admin bd 21").rfind("OK", 0), 0u);
         }
