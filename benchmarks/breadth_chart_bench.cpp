@@ -39,10 +39,6 @@ struct Fixture {
             bar.close[i] = bar.high[i] = bar.low[i] = 400.0;
         }
     }
-    ~Fixture() {
-        FreeBarRecord(&bar);
-        FreeModelRecord(&model);
-    }
 };
 
 void BM_BreadthPanes(benchmark::State& state) {

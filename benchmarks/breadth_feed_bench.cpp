@@ -56,7 +56,6 @@ struct Loaded {
         FillModelsAfterLoad(&feed);
         MarkInterestSet(&feed);
     }
-    ~Loaded() { FreeBreadthRecords(&records); }
 };
 
 UpdateRecord Update(int h, int m, int s, double close) {

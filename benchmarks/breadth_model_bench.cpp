@@ -46,10 +46,9 @@ struct Fixture {
         }
         ComputeBreadthModel(&r.model[0], settings);
     }
-    ~Fixture() { FreeBreadthRecords(&r); }
 };
 
-struct NullSink : LineSink {
+struct NullSink : NoBreadthOutputs {
     void AddLine(LineList, const char* text) override { benchmark::DoNotOptimize(text); }
 };
 
@@ -79,7 +78,7 @@ void BM_BackReplay(benchmark::State& state) {
     Fixture f;
     NullSink sink;
     SignalEngine engine;
-    engine.dataWindow = &sink;
+    engine.out.SendTo(sink);
     for (auto _ : state) {
         ClearSignalRecord(&f.r.signal);
         GenerateBackSignals(&f.r.bar[0], &f.r.model[0], &f.r.model[1], &f.r.signal, 1, 1, engine);

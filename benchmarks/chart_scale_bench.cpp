@@ -33,7 +33,6 @@ struct Fixture {
             r.year[i] = 2024;
         }
     }
-    ~Fixture() { FreeChartRecord(&r); }
 };
 
 void BM_PriceScaleAndAxes(benchmark::State& state) {

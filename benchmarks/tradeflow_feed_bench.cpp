@@ -52,7 +52,6 @@ struct Loaded {
         ReComputeStockRecord(&feed, &chart);
         SetSymbolInterest(&feed, "ABC");
     }
-    ~Loaded() { FreeChartRecord(&chart); }
 };
 
 UpdateRecord Update(int h, int m, int s) {

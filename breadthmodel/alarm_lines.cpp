@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr unsigned kAlertSoundFlags = kSoundFileName | kSoundAsync | kSoundNoDefault | kSoundLoop;
+constexpr unsigned kAlertSoundFlags = kWaveFileSoundFlags | kSoundLoop;
 
 // The alarm state bytes that raising a code sets and clears, whatever the mode.
 void ApplyAlarmFlags(uint8_t code, SignalRecord* sig) {
@@ -85,7 +85,7 @@ struct Stamp {
 };
 
 void SendLine(SignalEngine& engine, const LineBuffer& line) {
-    if (engine.dataWindow != nullptr) engine.dataWindow->AddLine(LineList::kFirst, line.text);
+    engine.out.AddLine(LineList::kFirst, line.text);
 }
 
 // Slope-change and entry lines; with a grade, the early-alarm layout.
@@ -179,7 +179,7 @@ void RaiseLiveAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const
     default:
         return;
     }
-    PlayAlertSound(sound, engine);
+    PlayAlertSound(sound, engine.out);
 }
 
 void RaiseBackAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRecord* m1, const ModelRecord*,
@@ -235,28 +235,24 @@ void RaiseBackAlarm(uint8_t code, SignalRecord* sig, const BarRecord* bar, const
     }
 }
 
-void PlayAlertSound(int kind, AlertSound* sound, const ArmTimerFn& armTimer) {
-    if (sound != nullptr) {
-        switch (kind) {
-        case 0:
-            sound->Stop();
-            break;
-        case 1:
-        case 4:
-        case 5:
-            sound->Play("Alert1.wav", kAlertSoundFlags);
-            break;
-        case 2:
-            sound->Play("Alert2.wav", kAlertSoundFlags);
-            break;
-        case 3:
-            sound->Play("Alert3.wav", kAlertSoundFlags);
-            break;
-        default:
-            break;
-        }
+void PlayAlertSound(int kind, BreadthOutputs& out) {
+    switch (kind) {
+    case 0:
+        out.Stop();
+        break;
+    case 1:
+    case 4:
+    case 5:
+        out.Play("Alert1.wav", kAlertSoundFlags);
+        break;
+    case 2:
+        out.Play("Alert2.wav", kAlertSoundFlags);
+        break;
+    case 3:
+        out.Play("Alert3.wav", kAlertSoundFlags);
+        break;
+    default:
+        break;
     }
-    if (armTimer) armTimer(kTimerAlertStop, kAlertStopPeriodMs);
+    out.ArmTimer(kTimerAlertStop, kAlertStopPeriodMs);
 }
-
-void PlayAlertSound(int kind, SignalEngine& engine) { PlayAlertSound(kind, engine.sound, engine.armTimer); }

@@ -21,5 +21,4 @@ const char* ScpGradeText(const ModelRecord* m1, int i, const EngineSettings& s);
 
 // Kind 0 stops the sound, 1 to 5 play their wave file looping; every call, any
 // kind, re-arms the alert-stop timer.
-void PlayAlertSound(int kind, AlertSound* sound, const ArmTimerFn& armTimer);
-void PlayAlertSound(int kind, SignalEngine& engine);
+void PlayAlertSound(int kind, BreadthOutputs& out);

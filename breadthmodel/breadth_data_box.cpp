@@ -7,7 +7,7 @@ int BuildBreadthDataBoxLines(const BarRecord& shown, const ModelRecord& model, i
                              DataBoxLine out[kDataBoxMaxLines]) {
     const int b = bar < 0 ? 0 : (bar >= shown.barCount ? shown.barCount - 1 : bar);
     // A model that does not hold the bar gives a count of 0.
-    const uint32_t* bursts = b < model.barCount ? model.bursts.count[0] : nullptr;
+    const uint32_t* bursts = b < model.barCount ? model.bursts.count[0].get() : nullptr;
     int n = BuildDataBoxBarLines(BarSeriesOf(shown), bar, bursts, burstsOn, out);
     if (n == 0) return 0;
     if (b < model.barCount && model.slope != nullptr && model.value != nullptr && model.inputA != nullptr &&

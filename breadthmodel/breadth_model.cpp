@@ -20,11 +20,6 @@ inline void StepAverages(ModelRecord* m, int i, double fast, double slow) {
     m->value[i] = m->value[i - 1] + m->slope[i];
 }
 
-template <typename T>
-void Zero(T* p, int n) {
-    std::memset(p, 0, size_t(n) * sizeof(T));
-}
-
 bool SlopeMoveIsLarge(const ModelRecord* m, int i, double k) {
     // Without a counted bar the mean is undefined and no move counts as large.
     if (m->slopeChangeBars <= 0) return false;
@@ -54,13 +49,13 @@ void ComputeBreadthModel(ModelRecord* m, const EngineSettings& s) {
     const double slow = s.slowFactor;
 
     for (int i = 0; i < n; ++i) m->weight[i] = m->inputA[i] - m->inputB[i];
-    Zero(m->fastAverage, n);
-    Zero(m->slowAverage, n);
-    Zero(m->slope, n);
-    Zero(m->value, n);
-    Zero(m->valueTurn, n);
-    Zero(m->slopeTurn, n);
-    Zero(m->trendState, n);
+    ZeroArray(m->fastAverage, n);
+    ZeroArray(m->slowAverage, n);
+    ZeroArray(m->slope, n);
+    ZeroArray(m->value, n);
+    ZeroArray(m->valueTurn, n);
+    ZeroArray(m->slopeTurn, n);
+    ZeroArray(m->trendState, n);
 
     double slopeChangeSum = 0.0;
     int counted = 0;

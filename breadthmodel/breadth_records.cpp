@@ -79,20 +79,27 @@ void ForEachArray(SignalRecord* s, F&& f) {
 template <typename R>
 bool AllocArrays(R* r, int n) {
     bool ok = true;
-    ForEachArray(r, [&](auto** p) {
+    ForEachArray(r, [&](auto* p) {
         if (ok) ok = AllocArray(p, n);
     });
     return ok;
 }
 
 template <typename R>
-void FreeArrays(R* r) {
-    ForEachArray(r, [](auto** p) { FreeArray(p); });
+void ReleaseArrays(R* r) {
+    ForEachArray(r, [](auto* p) { p->reset(); });
+    r->barCount = 0;
+}
+
+void ReleaseArrays(ModelRecord* m) {
+    ForEachArray(m, [](auto* p) { p->reset(); });
+    m->bursts = BurstCounters();
+    m->barCount = 0;
 }
 
 template <typename R>
 void ZeroArrays(R* r, int n) {
-    ForEachArray(r, [n](auto** p) { ZeroArray(*p, n); });
+    ForEachArray(r, [n](auto* p) { ZeroArray(*p, n); });
 }
 
 void ClearSignalState(SignalRecord* s) {
@@ -130,6 +137,14 @@ void RestoreSignalState(const SignalStateBytes& k, SignalRecord* s) {
     s->code7Block = k.code7Block;
 }
 
+// After a failed allocation: no arrays, bar count 0; names and state bytes stay.
+void ReleaseAllArrays(BreadthRecords* r) {
+    for (BarRecord& bar : r->bar) ReleaseArrays(&bar);
+    for (ModelRecord& m : r->model) ReleaseArrays(&m);
+    ReleaseArrays(&r->signal);
+    r->barCount = 0;
+}
+
 bool SameDate(const ModelRecord* a, int i, const ModelRecord* b, int j) {
     return a->year[i] == b->year[j] && a->month[i] == b->month[j] && a->day[i] == b->day[j];
 }
@@ -143,9 +158,9 @@ int ClampBarsHeld(int barsHeld) {
 }
 
 bool AllocBarRecord(int n, BarRecord* r) {
-    FreeBarRecord(r);
+    ReleaseArrays(r);
     if (n < 1 || !AllocArrays(r, n)) {
-        FreeBarRecord(r);
+        ReleaseArrays(r);
         return false;
     }
     r->barCount = n;
@@ -153,9 +168,9 @@ bool AllocBarRecord(int n, BarRecord* r) {
 }
 
 bool AllocModelRecord(int n, ModelRecord* m) {
-    FreeModelRecord(m);
+    ReleaseArrays(m);
     if (n < 1 || !AllocArrays(m, n) || !AllocBurstCounters(&m->bursts, n)) {
-        FreeModelRecord(m);
+        ReleaseArrays(m);
         return false;
     }
     ClearBurstCounters(&m->bursts, n);
@@ -164,31 +179,15 @@ bool AllocModelRecord(int n, ModelRecord* m) {
 }
 
 bool AllocSignalRecord(int n, int secondSize, SignalRecord* s) {
-    FreeSignalRecord(s);
+    ReleaseArrays(s);
     ClearSignalState(s);
     s->secondSize = secondSize;
     if (n < 1 || !AllocArrays(s, n)) {
-        FreeSignalRecord(s);
+        ReleaseArrays(s);
         return false;
     }
     s->barCount = n;
     return true;
-}
-
-void FreeBarRecord(BarRecord* r) {
-    FreeArrays(r);
-    r->barCount = 0;
-}
-
-void FreeModelRecord(ModelRecord* m) {
-    FreeArrays(m);
-    FreeBurstCounters(&m->bursts);
-    m->barCount = 0;
-}
-
-void FreeSignalRecord(SignalRecord* s) {
-    FreeArrays(s);
-    s->barCount = 0;
 }
 
 void ClearBarRecord(BarRecord* r) {
@@ -278,7 +277,7 @@ bool AllocBreadthRecords(BreadthRecords* r, int n) {
     for (ModelRecord& m : r->model) ok = AllocModelRecord(n, &m) && ok;
     ok = AllocSignalRecord(n, kSignalSecondSize, &r->signal) && ok;
     if (!ok) {
-        FreeBreadthRecords(r);
+        ReleaseAllArrays(r);
         return false;
     }
     ClearSignalRecord(&r->signal);
@@ -300,7 +299,7 @@ bool ReallocBreadthRecords(BreadthRecords* r, int n, bool clearSignal) {
         RestoreSignalState(kept, &r->signal);
     }
     if (!ok) {
-        FreeBreadthRecords(r);
+        ReleaseAllArrays(r);
         return false;
     }
     if (clearSignal) ClearSignalRecord(&r->signal);
@@ -308,9 +307,3 @@ bool ReallocBreadthRecords(BreadthRecords* r, int n, bool clearSignal) {
     return true;
 }
 
-void FreeBreadthRecords(BreadthRecords* r) {
-    for (BarRecord& bar : r->bar) FreeBarRecord(&bar);
-    for (ModelRecord& m : r->model) FreeModelRecord(&m);
-    FreeSignalRecord(&r->signal);
-    r->barCount = 0;
-}

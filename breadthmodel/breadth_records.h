@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "burst_counters.h"
+#include "heap_arrays.h"
 
 // Records of one load: 0 main symbol at the working interval, 1 main symbol daily,
 // 2 and 3 advance and decline instruments at the working interval, 4 and 5 daily.
@@ -35,26 +36,26 @@ constexpr uint8_t kExitMark = 3;
 constexpr int kDescriptionSize = 256;
 constexpr int kBarSymbolSize = 28;
 
+// The records own their arrays: they go with the record, when it is allocated
+// anew, or when it is assigned an empty record. They may be moved, never copied.
+// A record moved from is only assigned to or destroyed.
 struct BarRecord {
-    BarRecord() = default;
-    BarRecord(const BarRecord&) = delete;  // owns heap arrays
-    BarRecord& operator=(const BarRecord&) = delete;
-    int32_t* hour = nullptr;
-    int32_t* second = nullptr;
-    int32_t* minute = nullptr;
-    int32_t* year = nullptr;
-    int32_t* day = nullptr;
-    int32_t* month = nullptr;
-    double* high = nullptr;  // advance and decline instruments: their counts
-    double* low = nullptr;
-    double* close = nullptr;
-    double* open = nullptr;
-    double* volume = nullptr;
-    double* change = nullptr;         // close minus the previous close
-    double* movingAverage = nullptr;  // of the closes
-    double* overlayLine2 = nullptr;   // second overlay line; nothing fills it
-    uint8_t* markerA = nullptr;       // swing markers, wide and narrow
-    uint8_t* markerB = nullptr;
+    HeapArray<int32_t> hour;
+    HeapArray<int32_t> second;
+    HeapArray<int32_t> minute;
+    HeapArray<int32_t> year;
+    HeapArray<int32_t> day;
+    HeapArray<int32_t> month;
+    HeapArray<double> high;  // advance and decline instruments: their counts
+    HeapArray<double> low;
+    HeapArray<double> close;
+    HeapArray<double> open;
+    HeapArray<double> volume;
+    HeapArray<double> change;         // close minus the previous close
+    HeapArray<double> movingAverage;  // of the closes
+    HeapArray<double> overlayLine2;   // second overlay line; nothing fills it
+    HeapArray<uint8_t> markerA;       // swing markers, wide and narrow
+    HeapArray<uint8_t> markerB;
     uint8_t loaded = 0;
     int32_t barCount = 0;
     char description[kDescriptionSize] = {};
@@ -63,61 +64,55 @@ struct BarRecord {
 };
 
 struct ModelRecord {
-    ModelRecord() = default;
-    ModelRecord(const ModelRecord&) = delete;  // owns heap arrays
-    ModelRecord& operator=(const ModelRecord&) = delete;
-    double* inputA = nullptr;  // close of the advance instrument
-    double* inputB = nullptr;  // close of the decline instrument
-    int32_t* hour = nullptr;
-    int32_t* second = nullptr;
-    int32_t* minute = nullptr;
-    int32_t* day = nullptr;
-    int32_t* month = nullptr;
-    int32_t* year = nullptr;
-    double* weight = nullptr;       // signal weight W = A - B
-    double* value = nullptr;        // V, running sum of the slope
-    double* fastAverage = nullptr;  // F
-    double* slowAverage = nullptr;  // L
-    double* slope = nullptr;        // D = F - L
-    uint8_t* valueTurn = nullptr;
-    uint8_t* slopeTurn = nullptr;
+    HeapArray<double> inputA;  // close of the advance instrument
+    HeapArray<double> inputB;  // close of the decline instrument
+    HeapArray<int32_t> hour;
+    HeapArray<int32_t> second;
+    HeapArray<int32_t> minute;
+    HeapArray<int32_t> day;
+    HeapArray<int32_t> month;
+    HeapArray<int32_t> year;
+    HeapArray<double> weight;       // signal weight W = A - B
+    HeapArray<double> value;        // V, running sum of the slope
+    HeapArray<double> fastAverage;  // F
+    HeapArray<double> slowAverage;  // L
+    HeapArray<double> slope;        // D = F - L
+    HeapArray<uint8_t> valueTurn;
+    HeapArray<uint8_t> slopeTurn;
     double slopeChangeMean = 0.0;  // mean absolute change of D, set by the full pass
     int32_t slopeChangeBars = 0;   // bars behind that mean; 0 leaves it undefined
-    uint8_t* largeMoveSlope = nullptr;
-    uint8_t* largeMoveValue = nullptr;
-    uint8_t* trendState = nullptr;
-    uint8_t* agreement = nullptr;  // model 1 only
-    uint8_t* position = nullptr;
-    uint8_t* compress = nullptr;
+    HeapArray<uint8_t> largeMoveSlope;
+    HeapArray<uint8_t> largeMoveValue;
+    HeapArray<uint8_t> trendState;
+    HeapArray<uint8_t> agreement;  // model 1 only
+    HeapArray<uint8_t> position;
+    HeapArray<uint8_t> compress;
     // 1 where the bar holds an advance or decline value stamped for that bar; a
     // bar rolled in live carries its new time before any such value came, and
     // the early alarm must not read the carried-over inputs as the bar's own.
-    uint8_t* ownInput = nullptr;
+    HeapArray<uint8_t> ownInput;
     BurstCounters bursts;
     int32_t barCount = 0;
 };
 
 struct SignalRecord {
-    SignalRecord() = default;
-    SignalRecord(const SignalRecord&) = delete;  // owns heap arrays
-    SignalRecord& operator=(const SignalRecord&) = delete;
-    uint8_t* signal = nullptr;    // 1 long entry, 2 short entry
-    uint8_t* exitMark = nullptr;  // 3 where a position was closed
-    double* closeCopy = nullptr;
-    double* entryPrice = nullptr;
-    double* exitPrice = nullptr;
-    int32_t* entryHour = nullptr;
-    int32_t* entrySecond = nullptr;
-    int32_t* entryMinute = nullptr;
-    int32_t* entryDay = nullptr;
-    int32_t* entryMonth = nullptr;
-    int32_t* entryYear = nullptr;
-    int32_t* exitHour = nullptr;
-    int32_t* exitSecond = nullptr;
-    int32_t* exitMinute = nullptr;
-    int32_t* exitDay = nullptr;
-    int32_t* exitMonth = nullptr;
-    int32_t* exitYear = nullptr;
+    HeapArray<uint8_t> signal;    // 1 long entry, 2 short entry
+    HeapArray<uint8_t> exitMark;  // 3 where a position was closed
+    HeapArray<double> closeCopy;
+    HeapArray<double> entryPrice;
+    HeapArray<double> exitPrice;
+    HeapArray<int32_t> entryHour;
+    HeapArray<int32_t> entrySecond;
+    HeapArray<int32_t> entryMinute;
+    HeapArray<int32_t> entryDay;
+    HeapArray<int32_t> entryMonth;
+    HeapArray<int32_t> entryYear;
+    HeapArray<int32_t> exitHour;
+    HeapArray<int32_t> exitSecond;
+    HeapArray<int32_t> exitMinute;
+    HeapArray<int32_t> exitDay;
+    HeapArray<int32_t> exitMonth;
+    HeapArray<int32_t> exitYear;
     int32_t barCount = 0;
     int32_t secondSize = 0;  // kept, sizes no array
     uint8_t position = kFlat;
@@ -137,9 +132,6 @@ struct SignalRecord {
 bool AllocBarRecord(int n, BarRecord* r);
 bool AllocModelRecord(int n, ModelRecord* m);  // the slope-change mean is left as it is
 bool AllocSignalRecord(int n, int secondSize, SignalRecord* s);
-void FreeBarRecord(BarRecord* r);
-void FreeModelRecord(ModelRecord* m);
-void FreeSignalRecord(SignalRecord* s);
 void ClearBarRecord(BarRecord* r);        // arrays and the loaded flag
 void ClearModelRecord(ModelRecord* m);    // arrays and burst counters
 void ClearSignalRecord(SignalRecord* s);  // arrays, scalars and state bytes
@@ -163,9 +155,6 @@ uint8_t ModelTrendStateByDate(const ModelRecord* a, const ModelRecord* b, int i)
 // Everything one load holds. All records share one capacity, so the engine can
 // index every one of them with the same bar.
 struct BreadthRecords {
-    BreadthRecords() = default;
-    BreadthRecords(const BreadthRecords&) = delete;  // owns heap arrays
-    BreadthRecords& operator=(const BreadthRecords&) = delete;
     BarRecord bar[kBarRecordCount];
     ModelRecord model[kModelRecordCount];
     SignalRecord signal;
@@ -181,4 +170,3 @@ bool AllocBreadthRecords(BreadthRecords* r, int n);
 // its capacity differs it is allocated anew (its arrays zeroed, its position and
 // state bytes kept); clearSignal clears it entirely, as the interval switch does.
 bool ReallocBreadthRecords(BreadthRecords* r, int n, bool clearSignal);
-void FreeBreadthRecords(BreadthRecords* r);

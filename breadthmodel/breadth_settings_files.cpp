@@ -31,22 +31,19 @@ bool BuildBreadthSettingsPath(const char* baseFolder, char* out, size_t size) {
 }
 
 bool BuildBreadthSymbolSettingsPath(const char* baseFolder, const char* symbol, char* out, size_t size) {
-    char folder[kMaxPathChars];
-    if (!BaseFolderPath(baseFolder, kBreadthSymbolSettingsFolder, folder, sizeof folder)) {
-        if (size > 0) out[0] = '\0';
-        return false;
-    }
-    return BuildSymbolPath(folder, symbol, ".set", out, size);
+    return baseFolder != nullptr &&
+           BuildBaseSymbolPath(baseFolder, kBreadthSymbolSettingsFolder, symbol, ".set", out, size);
 }
 
-bool BuildBreadthWindowPositionPath(const char* symbol, char* out, size_t size) {
-    return BuildSymbolPath(kBreadthWindowPositionFolder, symbol, ".dspos", out, size);
+bool BuildBreadthWindowPositionPath(const char* baseFolder, const char* symbol, char* out, size_t size) {
+    return baseFolder != nullptr &&
+           BuildBaseSymbolPath(baseFolder, kBreadthWindowPositionFolder, symbol, ".dspos", out, size);
 }
 
 bool CreateBreadthFolders(const char* baseFolder) {
-    bool ok = MakeFolder(kBreadthLimitsFolder);
-    ok = MakeFolder(kBreadthWindowPositionFolder) && ok;
     char path[kMaxPathChars];
+    bool ok = BaseFolderPath(baseFolder, kBreadthLimitsFolder, path, sizeof path) && MakeFolder(path);
+    ok = BaseFolderPath(baseFolder, kBreadthWindowPositionFolder, path, sizeof path) && MakeFolder(path) && ok;
     ok = BaseFolderPath(baseFolder, kBreadthSymbolSettingsFolder, path, sizeof path) && MakeFolder(path) && ok;
     ok = BaseFolderPath(baseFolder, kBreadthTrendlineFolder, path, sizeof path) && MakeFolder(path) && ok;
     return ok;
@@ -113,12 +110,12 @@ bool WriteBreadthSymbolSettings(const char* baseFolder, const char* symbol, cons
            WriteBreadthSymbolSettingsFile(path, s, table);
 }
 
-bool ReadBreadthWindowPosition(const char* symbol, WindowPositionValues* out) {
+bool ReadBreadthWindowPosition(const char* baseFolder, const char* symbol, WindowPositionValues* out) {
     char path[kMaxPathChars];
-    return BuildBreadthWindowPositionPath(symbol, path, sizeof path) && ReadWindowPositionFile(path, out);
+    return BuildBreadthWindowPositionPath(baseFolder, symbol, path, sizeof path) && ReadWindowPositionFile(path, out);
 }
 
-bool WriteBreadthWindowPosition(const char* symbol, const WindowPositionValues& v) {
+bool WriteBreadthWindowPosition(const char* baseFolder, const char* symbol, const WindowPositionValues& v) {
     char path[kMaxPathChars];
-    return BuildBreadthWindowPositionPath(symbol, path, sizeof path) && WriteWindowPositionFile(path, v);
+    return BuildBreadthWindowPositionPath(baseFolder, symbol, path, sizeof path) && WriteWindowPositionFile(path, v);
 }

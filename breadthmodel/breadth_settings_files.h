@@ -2,9 +2,9 @@
 // - "PVLK_VELTM1.set" in the base folder: every setting, the program's defaults;
 // - "<base>VeltrSymDefaults\<symbol>.set": one symbol's settings followed by
 //   its 25 trend-line entries (read when a preset is chosen);
-// - "VeltrWinPos\<symbol>.dspos" (relative to the current folder): the main
-//   window's placement for a symbol, the same line as the trade-flow client's
-//   and whatever the working interval.
+// - "<base>VeltrWinPos\<symbol>.dspos": the main window's placement for a
+//   symbol, the same line as the trade-flow client's and whatever the working
+//   interval.
 // Symbol-derived names go through SymbolToFileName; a refused symbol or a path
 // that does not fit is never opened. No message is shown for these files: one
 // that does not open leaves the settings as they were, one that cannot be
@@ -26,12 +26,11 @@ constexpr const char* kBreadthTrendlineFolder = "DataSets";
 // Base folder: the start folder with its separator at the end.
 bool BuildBreadthSettingsPath(const char* baseFolder, char* out, size_t size);
 bool BuildBreadthSymbolSettingsPath(const char* baseFolder, const char* symbol, char* out, size_t size);
-bool BuildBreadthWindowPositionPath(const char* symbol, char* out, size_t size);
+bool BuildBreadthWindowPositionPath(const char* baseFolder, const char* symbol, char* out, size_t size);
 
-// Creates the folders the program keeps its files in, if missing:
-// "VeltrLimits", "VeltrWinPos" in the current folder, "VeltrSymDefaults" and
-// "DataSets" (the trend lines) in the base folder. False when one could not
-// be made.
+// Creates the folders the program keeps its files in, if missing, in the base
+// folder: "VeltrLimits", "VeltrWinPos", "VeltrSymDefaults" and "DataSets" (the
+// trend lines). False when one could not be made.
 bool CreateBreadthFolders(const char* baseFolder);
 
 // The files at a given path. Readers take the fields the file holds whole,
@@ -58,5 +57,5 @@ bool WriteBreadthSymbolSettings(const char* baseFolder, const char* symbol, cons
 
 // ReadWindowPosition / WriteWindowPosition: the symbol's placement line. An
 // empty or refused symbol names no file, so nothing is read or written.
-bool ReadBreadthWindowPosition(const char* symbol, WindowPositionValues* out);
-bool WriteBreadthWindowPosition(const char* symbol, const WindowPositionValues& v);
+bool ReadBreadthWindowPosition(const char* baseFolder, const char* symbol, WindowPositionValues* out);
+bool WriteBreadthWindowPosition(const char* baseFolder, const char* symbol, const WindowPositionValues& v);

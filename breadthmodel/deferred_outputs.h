@@ -1,33 +1,47 @@
 // The engine runs over the records with the record lock held, but its lines,
 // sounds, timer and position notices reach windows, which must never happen
-// under the lock. While a step runs, its outputs are collected here, in order,
-// and handed to the real outputs once the lock is let go.
+// under the lock. The engine speaks to one DeferredOutputs: while a step runs
+// under the lock what it says is kept, in order, and handed on once the lock
+// is let go; outside a step everything goes straight on.
 #pragma once
 
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "signal_engine.h"
+#include "line_output.h"
 
-class DeferredOutputs : private LineSink, private AlertSound {
+class DeferredOutputs : public BreadthOutputs {
 public:
-    // Runs step() with the lock held and the engine's outputs pointed here,
-    // then puts the engine's outputs back and replays what was said, in
-    // order, with the lock released.
+    DeferredOutputs() = default;
+    DeferredOutputs(const DeferredOutputs&) = delete;
+    DeferredOutputs& operator=(const DeferredOutputs&) = delete;
+
+    // Where everything goes (nowhere until the composition root says).
+    void SendTo(BreadthOutputs& target) { target_ = &target; }
+
+    // Runs step() with the lock held, then hands on what it said, in order,
+    // with the lock released.
     template <typename Step>
-    static void Run(SignalEngine& engine, std::mutex& lock, Step step) {
-        DeferredOutputs d;
-        d.Capture(engine);
+    void Run(std::mutex& lock, Step step) {
         {
             std::lock_guard<std::mutex> held(lock);
+            holding_ = true;
             step();
+            holding_ = false;
         }
-        d.Release(engine);
+        HandOn();
     }
 
+    void AddLine(LineList list, const char* text) override;
+    void Play(const char* path, unsigned flags) override;
+    void Stop() override;
+    void ArmTimer(int timerId, unsigned periodMs) override;
+    void ShowPosition(uint8_t position) override;
+    void LimitAlert() override;
+
 private:
-    enum class Kind { kLine, kPlay, kStop, kTimer, kPosition };
+    enum class Kind { kLine, kPlay, kStop, kTimer, kPosition, kLimitAlert };
     struct Output {
         Kind kind;
         LineList list = LineList::kFirst;
@@ -36,15 +50,10 @@ private:
         int timer = 0;
     };
 
-    void AddLine(LineList list, const char* text) override;
-    void Play(const char* path, unsigned flags) override;
-    void Stop() override;
-    void Capture(SignalEngine& engine);
-    void Release(SignalEngine& engine);
+    void HandOn();
 
-    LineSink* lines_ = nullptr;
-    AlertSound* sound_ = nullptr;
-    ArmTimerFn armTimer_;
-    ShowPositionFn showPosition_;
+    NoBreadthOutputs none_;
+    BreadthOutputs* target_ = &none_;
+    bool holding_ = false;
     std::vector<Output> said_;
 };

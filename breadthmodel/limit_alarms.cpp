@@ -15,7 +15,7 @@ int32_t HoldAmount(int32_t amount) {
     return amount;
 }
 
-constexpr unsigned kLimitSoundFlags = kSoundFileName | kSoundAsync | kSoundNoDefault;
+constexpr unsigned kLimitSoundFlags = kWaveFileSoundFlags;
 
 }  // namespace
 
@@ -34,12 +34,7 @@ void DecodeBreadthLimitsFile(const uint8_t* data, size_t size, BreadthLimits* l)
 }
 
 bool BuildBreadthLimitsPath(const char* baseFolder, const char* symbol, char* out, size_t size) {
-    char folder[kMaxPathChars];
-    if (!FormatBounded(folder, sizeof folder, "%s%s", baseFolder != nullptr ? baseFolder : "", kBreadthLimitsFolder)) {
-        if (size > 0) out[0] = '\0';
-        return false;
-    }
-    return BuildSymbolPath(folder, symbol, ".txt", out, size);
+    return BuildBaseSymbolPath(baseFolder, kBreadthLimitsFolder, symbol, ".txt", out, size);
 }
 
 // --- The newest signal weight ----------------------------------------------------
@@ -90,7 +85,7 @@ void BreadthLimitAlarms::CheckLimitAlarms(double weight) {
     for (int slot : {kLimitUp, kLimitDown}) {
         if (FireLimitOnCrossing(limits_.limits, slot, weight, kSignalWeightLimitRule)) {
             limits_.limitSlot = slot;
-            if (limitAlert_) limitAlert_();
+            out_.LimitAlert();
         }
     }
 }
@@ -105,25 +100,25 @@ bool BreadthLimitAlarms::CheckShownModel(BreadthFeed& feed, int model) {
 void BreadthLimitAlarms::PlayLimitSound(int slot) {
     if (slot != kLimitUp && slot != kLimitDown) return;
     const AlarmRecord& r = limits_.limits[slot];
-    if (r.use == 0 || sound_ == nullptr) return;
+    if (r.use == 0) return;
     char path[kAlarmPathSize];
     std::memcpy(path, r.path, sizeof path);
     path[sizeof path - 1] = '\0';
-    sound_->Play(path, kLimitSoundFlags | (r.loop != 0 ? kSoundLoop : 0u));
+    out_.Play(path, kLimitSoundFlags | (r.loop != 0 ? kSoundLoop : 0u));
 }
 
 void BreadthLimitAlarms::PlayTestSound(const char* path) {
-    if (path != nullptr && path[0] != '\0' && sound_ != nullptr) sound_->Play(path, kLimitSoundFlags);
+    if (path != nullptr && path[0] != '\0') out_.Play(path, kLimitSoundFlags);
 }
 
 void BreadthLimitAlarms::SendLine(const char* text) {
     LineBuffer line;
     FormatLine(&line, "%s", text);
-    if (dataWindow_ != nullptr) dataWindow_->AddLine(LineList::kFirst, line.text);
+    out_.AddLine(LineList::kFirst, line.text);
 }
 
 void BreadthLimitAlarms::StopSound() {
-    if (sound_ != nullptr) sound_->Stop();
+    out_.Stop();
 }
 
 void BreadthLimitAlarms::ResetLimits() {

@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "alarm_record.h"
 #include "breadth_feed.h"
@@ -88,25 +87,38 @@ void CancelLimitDialog(BreadthLimits* l, const LimitDialogKept& kept);
 
 // --- The program's limit alarms --------------------------------------------------------
 
-// CMD_LIMIT_ALERT to the main window; its handler calls PlayLastLimitAlert.
-using LimitAlertFn = std::function<void()>;
-
-class BreadthLimitAlarms {
+// What the main window, its strip and the limit dialog use of the limit
+// alarms; tests may put their own in.
+class LimitAlarmFeature {
 public:
-    // Sounds go to `sound`, lines to `dataWindow` (either may be null).
-    BreadthLimitAlarms(AlertSound* sound, LineSink* dataWindow, LimitAlertFn limitAlert)
-        : sound_(sound), dataWindow_(dataWindow), limitAlert_(std::move(limitAlert)) {}
+    virtual ~LimitAlarmFeature() = default;
+    virtual BreadthLimits& limits() = 0;
+    virtual void SetBaseFolder(const char* baseFolder) = 0;
+    virtual void CheckLimitAlarms(double weight) = 0;
+    virtual void PlayLastLimitAlert() = 0;
+    virtual void PlayTestSound(const char* path) = 0;
+    virtual void ResetLimits() = 0;
+    virtual void AutoResetLimits(BreadthFeed& feed) = 0;
+    virtual bool ReadLimitsFile(const char* symbol) = 0;
+    virtual bool WriteLimitsFile(const char* symbol) = 0;
+};
+
+class BreadthLimitAlarms : public LimitAlarmFeature {
+public:
+    // Sounds, lines and the limit alert (CMD_LIMIT_ALERT, whose handler calls
+    // PlayLastLimitAlert) go to `out`.
+    explicit BreadthLimitAlarms(BreadthOutputs& out) : out_(out) {}
     BreadthLimitAlarms(const BreadthLimitAlarms&) = delete;
     BreadthLimitAlarms& operator=(const BreadthLimitAlarms&) = delete;
 
-    BreadthLimits& limits() { return limits_; }
-    void SetBaseFolder(const char* baseFolder);
+    BreadthLimits& limits() override { return limits_; }
+    void SetBaseFolder(const char* baseFolder) override;
     const char* baseFolder() const { return baseFolder_; }
 
     // Up fires when weight >= up level, down when weight <= down level, each
     // once until reset; a fired limit with its sound on raises the limit
     // alert with its slot.
-    void CheckLimitAlarms(double weight);
+    void CheckLimitAlarms(double weight) override;
     // The check with the newest weight of the shown model (0 or 1); nothing
     // while no model is loaded. True when a check ran.
     bool CheckShownModel(BreadthFeed& feed, int model);
@@ -114,32 +126,30 @@ public:
     // Plays the record's wave file when its sound is on (looping by its loop
     // byte); other slots do nothing.
     void PlayLimitSound(int slot);
-    void PlayLastLimitAlert() { PlayLimitSound(limits_.limitSlot); }
+    void PlayLastLimitAlert() override { PlayLimitSound(limits_.limitSlot); }
     // The dialog's "?": the path once, not looping, when it is not empty.
-    void PlayTestSound(const char* path);
+    void PlayTestSound(const char* path) override;
 
     // Both limits unfired, "SWEIGHT LIMITS RESET" to the data window, the
     // sound stopped.
-    void ResetLimits();
+    void ResetLimits() override;
     // Both limits unfired and, when model 1 is loaded, set to its newest weight
     // plus and minus the amount (not written to the file); "SWEIGHT LIMITS
     // AUTO RESET" to the data window; the sound stopped.
-    void AutoResetLimits(BreadthFeed& feed);
+    void AutoResetLimits(BreadthFeed& feed) override;
 
     // A missing file zeroes both limits and marks them fired. The main window
     // follows each read with ResetLimits.
-    bool ReadLimitsFile(const char* symbol);
+    bool ReadLimitsFile(const char* symbol) override;
     // Through a temporary file; false when the symbol is refused, the path does
     // not fit or the write failed.
-    bool WriteLimitsFile(const char* symbol);
+    bool WriteLimitsFile(const char* symbol) override;
 
 private:
     void SendLine(const char* text);
     void StopSound();
 
-    AlertSound* sound_;
-    LineSink* dataWindow_;
-    LimitAlertFn limitAlert_;
+    BreadthOutputs& out_;
     BreadthLimits limits_;
     char baseFolder_[kMaxPathChars] = {};
 };

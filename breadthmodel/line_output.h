@@ -1,12 +1,13 @@
 // Where the engine's lines and sounds leave the portable code: a line is formatted
 // into a 256-byte LineBuffer and handed to a LineSink (a list window that appends a
-// copy); sounds go to an AlertSound; the alert-stop timer is re-armed through a
-// callback of the main window.
+// copy); lines, sounds, the alert-stop timer and the notices all go through one
+// BreadthOutputs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+
+#include "alert_sound.h"
 
 constexpr size_t kLineBufferSize = 256;
 
@@ -35,29 +36,32 @@ public:
     virtual void AddLine(LineList list, const char* text) = 0;
 };
 
-// Sound request flags; the Win32 side maps them one to one onto SND_FILENAME,
-// SND_ASYNC, SND_NODEFAULT and SND_LOOP, so an empty path never plays a default.
-enum SoundFlags : unsigned {
-    kSoundFileName = 1u << 0,
-    kSoundAsync = 1u << 1,
-    kSoundNoDefault = 1u << 2,
-    kSoundLoop = 1u << 3,
-};
-
-class AlertSound {
-public:
-    virtual ~AlertSound() = default;
-    // Plays a wave file, replacing the sound that is playing.
-    virtual void Play(const char* path, unsigned flags) = 0;
-    virtual void Stop() = 0;
-};
-
 // The main window's alert-stop timer: identifier 2, 30 seconds. Its tick stops
 // the sound and kills the timer.
 constexpr int kTimerAlertStop = 2;
 constexpr unsigned kAlertStopPeriodMs = 30000;
 
-// Asks the main window to (re)arm a timer on its own thread.
-using ArmTimerFn = std::function<void(int timerId, unsigned periodMs)>;
-// CMD_SHOW_POSITION to the data window with the signal record's position.
-using ShowPositionFn = std::function<void(uint8_t position)>;
+// Everything the signal engine and the limit alarms say to the rest of the
+// program: lines to the data window, alert sounds, the alert-stop timer
+// (re)armed on the main window's thread, the position notice to the data
+// window and the limit alert to the main window. The composition root owns
+// the program's implementation; NoBreadthOutputs says nothing.
+class BreadthOutputs : public LineSink, public AlertSound {
+public:
+    // Asks the main window to (re)arm a timer on its own thread.
+    virtual void ArmTimer(int timerId, unsigned periodMs) = 0;
+    // CMD_SHOW_POSITION to the data window with the signal record's position.
+    virtual void ShowPosition(uint8_t position) = 0;
+    // CMD_LIMIT_ALERT to the main window; its handler plays the limit's sound.
+    virtual void LimitAlert() = 0;
+};
+
+class NoBreadthOutputs : public BreadthOutputs {
+public:
+    void AddLine(LineList, const char*) override {}
+    void Play(const char*, unsigned) override {}
+    void Stop() override {}
+    void ArmTimer(int, unsigned) override {}
+    void ShowPosition(uint8_t) override {}
+    void LimitAlert() override {}
+};

@@ -329,8 +329,9 @@ bool SetNewestBar(BarRecord* r, double price, const BarTime& stamp) {
 void RollBarRecord(BarRecord* r, double price) {
     if (!IsUsable(*r)) return;
     const int n = r->barCount;
-    for (double* a : {r->high, r->low, r->close, r->open, r->volume, r->change}) ShiftLeft(a, n);
-    ForEachTimeArray(*r, [n](int32_t* a) { ShiftLeft(a, n); });
+    for (double* a : {r->high.get(), r->low.get(), r->close.get(), r->open.get(), r->volume.get(), r->change.get()})
+        ShiftLeft(a, n);
+    ForEachTimeArray(*r, [n](HeapArray<int32_t>& a) { ShiftLeft(a, n); });
     ShiftLeft(r->markerA, n);
     ShiftLeft(r->markerB, n);
     const int newest = n - 1;
@@ -343,9 +344,9 @@ void RollModelA(const BarRecord* bar, ModelRecord* m) {
     if (!IsUsable(*bar) || !IsUsable(*m)) return;
     const int n = bar->barCount < m->barCount ? bar->barCount : m->barCount;
     ShiftLeft(m->inputA, n);
-    ForEachTimeArray(*m, [n](int32_t* a) { ShiftLeft(a, n); });
-    for (uint8_t* a :
-         {m->position, m->agreement, m->trendState, m->valueTurn, m->slopeTurn, m->compress, m->ownInput})
+    ForEachTimeArray(*m, [n](HeapArray<int32_t>& a) { ShiftLeft(a, n); });
+    for (uint8_t* a : {m->position.get(), m->agreement.get(), m->trendState.get(), m->valueTurn.get(),
+                       m->slopeTurn.get(), m->compress.get(), m->ownInput.get()})
         ShiftLeft(a, n);
     const int newest = n - 1;
     m->inputA[newest] = bar->close[Newest(*bar)];

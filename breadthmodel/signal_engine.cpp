@@ -29,7 +29,7 @@ void Raise(uint8_t code, SignalRecord* sig, const BarRecord* bar, const ModelRec
 }
 
 void SendEngineLine(SignalEngine& engine, const char* text) {
-    if (engine.dataWindow != nullptr) engine.dataWindow->AddLine(LineList::kFirst, text);
+    engine.out.AddLine(LineList::kFirst, text);
 }
 
 const char* LastTradeLine(uint8_t position) {
@@ -247,7 +247,7 @@ bool SignalRecordsAligned(const BarRecord* bar, const ModelRecord* m1, const Sig
 void StepLiveSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, SignalEngine& engine) {
     if (!engine.backSignalsRan) return;
     RunLiveSignals(bar, m1, m2, sig, 1, engine);
-    if (engine.showPosition) engine.showPosition(sig->position);
+    engine.out.ShowPosition(sig->position);
 }
 
 void RunLiveSignals(BarRecord* bar, ModelRecord* m1, ModelRecord* m2, SignalRecord* sig, uint8_t raise,

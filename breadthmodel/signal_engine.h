@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "breadth_records.h"
+#include "deferred_outputs.h"
 #include "engine_settings.h"
 #include "line_output.h"
 
@@ -32,10 +33,9 @@ struct SignalEngine {
     uint8_t lastReportedPosition = kNoReportedPosition;
     uint8_t lastReportedThresholdPosition = kNoReportedPosition;  // the threshold variant's own
     EngineSettings settings;
-    LineSink* dataWindow = nullptr;  // CMD_ADD_LINE to the data window
-    AlertSound* sound = nullptr;
-    ArmTimerFn armTimer;          // re-arms the main window's alert-stop timer
-    ShowPositionFn showPosition;  // CMD_SHOW_POSITION to the data window
+    // Lines to the data window, alert sounds, the alert-stop timer and the
+    // position notice; the main window runs each step through out.Run.
+    DeferredOutputs out;
 };
 
 // The records the engine reads must share one capacity with at least 3 bars;

@@ -7,9 +7,9 @@
 #include "alerts.h"
 #include "fuzz_support.h"
 
-class CheckingSounds : public AlertSoundOutput {
+class CheckingSounds : public AlertSound, public AlertFront {
 public:
-    void Play(const char* path, bool) override {
+    void Play(const char* path, unsigned) override {
         FUZZ_CHECK(path != nullptr && std::strlen(path) < kAlarmPathSize);
         ++plays;
     }

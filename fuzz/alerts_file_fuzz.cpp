@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     CheckingSounds sounds;
-    for (int slot = 0; slot < kSpikeSlots; ++slot) PlaySpikeSound(feed, a, slot, sounds);
+    for (int slot = 0; slot < kSpikeSlots; ++slot) PlaySpikeSound(feed, a, slot, sounds, sounds);
     {
         RecordSection section(feed);
         const double values[] = {1.0,
@@ -45,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    if (a.spikeSlot >= 0 && a.spikeSlot < kSpikeSlots) PlaySpikeSound(feed, a, a.spikeSlot, sounds);
+    if (a.spikeSlot >= 0 && a.spikeSlot < kSpikeSlots) PlaySpikeSound(feed, a, a.spikeSlot, sounds, sounds);
     return 0;
 }

@@ -53,6 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int k = 0; k < kBurstArrays; ++k) FUZZ_CHECK(records.model[1].bursts.count[k][i] == 0);
     }
     for (int k = 3; k < kBurstArrays; ++k) FUZZ_CHECK(records.model[1].bursts.count[k][kBars - 1] == 0);
-    FreeBreadthRecords(&records);
     return 0;
 }

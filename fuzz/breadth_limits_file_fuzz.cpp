@@ -13,13 +13,14 @@
 
 namespace {
 
-class CheckingOutputs : public AlertSound, public LineSink {
+class CheckingOutputs : public NoBreadthOutputs {
 public:
     void Play(const char* path, unsigned) override {
         FUZZ_CHECK(path != nullptr && std::strlen(path) < kAlarmPathSize);
     }
-    void Stop() override {}
     void AddLine(LineList, const char* text) override { FUZZ_CHECK(std::strlen(text) < kLineBufferSize); }
+    void LimitAlert() override { ++alerts; }
+    int alerts = 0;
 };
 
 bool SameFile(const BreadthLimits& a, const BreadthLimits& b) {
@@ -34,8 +35,7 @@ bool SameFile(const BreadthLimits& a, const BreadthLimits& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteScratchFile("VeltrLimits/FUZZ.txt", data, size);
     CheckingOutputs out;
-    int alerts = 0;
-    BreadthLimitAlarms alarms(&out, &out, [&alerts] { ++alerts; });
+    BreadthLimitAlarms alarms(out);
     alarms.SetBaseFolder(ScratchFolder().c_str());
     MarkLimitPairFired(alarms.limits().limits);
     FUZZ_CHECK(alarms.ReadLimitsFile("FUZZ"));
@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(l.autoLimitAmount >= kMinAutoLimitAmount && l.autoLimitAmount <= kMaxAutoLimitAmount);
 
     FUZZ_CHECK(alarms.WriteLimitsFile("FUZZ2"));
-    BreadthLimitAlarms again(&out, &out, [] {});
+    CheckingOutputs quiet;
+    BreadthLimitAlarms again(quiet);
     again.SetBaseFolder(ScratchFolder().c_str());
     FUZZ_CHECK(again.ReadLimitsFile("FUZZ2"));
     FUZZ_CHECK(SameFile(l, again.limits()));
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               std::numeric_limits<double>::infinity(),
                               -std::numeric_limits<double>::infinity()};
     for (double w : weights) alarms.CheckLimitAlarms(w);
-    FUZZ_CHECK(alerts <= kLimitSlots);
+    FUZZ_CHECK(out.alerts <= kLimitSlots);
     for (const AlarmRecord& r : l.limits) FUZZ_CHECK(r.word1 == 0 || r.word1 == 1);
     alarms.PlayLastLimitAlert();
     alarms.PlayLimitSound(kLimitUp);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const BurstLoadResult r = LoadBurstFiles(feed, &chart, location.c_str(), &folder, box);
         FUZZ_CHECK(r.filesOpened == 1 && box.boxes == 0);
 
-        uint32_t** n = chart.bursts.count;
+        const HeapArray<uint32_t>* n = chart.bursts.count;
         long long counted = 0;
         for (int i = 0; i < chart.barCount; ++i) {
             counted += n[kBurstLines][i];
@@ -62,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         FUZZ_CHECK(counted == r.linesCounted);
         FUZZ_CHECK(n[kBurstLines][0] == 0);  // bar 0's date is never read
-        FreeChartRecord(&chart);
     }
     return 0;
 }

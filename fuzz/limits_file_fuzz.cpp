@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (double p : prices) CheckLimitAlarms(section, a, p);
     }
     for (const AlarmRecord& r : a.limits) FUZZ_CHECK(r.word1 == 0 || r.word1 == 1);
-    PlayLimitSound(feed, a, kLimitUp, sounds);
-    PlayLimitSound(feed, a, kLimitDown, sounds);
+    PlayLimitSound(feed, a, kLimitUp, sounds, sounds);
+    PlayLimitSound(feed, a, kLimitDown, sounds, sounds);
     return 0;
 }

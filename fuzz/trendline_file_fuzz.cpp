@@ -52,7 +52,7 @@ void CheckLast(const TrendlineEntry* table) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Bars bars;
     const std::string path = WriteScratchFile("Trendlines/FUZZ-1", data, size);
-    TrendlineEntry* table = AllocTrendlines(kTrendlineCount);
+    TrendlineTable table = AllocTrendlines(kTrendlineCount);
     FUZZ_CHECK(table != nullptr);
     FUZZ_CHECK(ReadTrendlineFile(path.c_str(), table));
     CheckLast(table);
@@ -74,6 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(TrendlineSegments(table, g, kBars - 1, 640, segments) <= kTrendlineCount);
     DeleteLastTrendline(table);
     CheckLast(table);
-    FreeTrendlines(table);
     return 0;
 }

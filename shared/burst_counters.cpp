@@ -1,14 +1,11 @@
 #include "burst_counters.h"
 
-#include <cstdlib>
 #include <cstring>
 
 bool AllocBurstCounters(BurstCounters* b, int n) {
-    size_t entries = n > 0 ? size_t(n) : 1;
-    for (int i = 0; i < kBurstArrays; ++i) {
-        b->count[i] = static_cast<uint32_t*>(std::malloc(entries * sizeof(uint32_t)));
-        if (b->count[i] == nullptr) {
-            FreeBurstCounters(b);
+    for (HeapArray<uint32_t>& a : b->count) {
+        if (!a.Allocate(n)) {
+            *b = BurstCounters();
             return false;
         }
     }
@@ -17,14 +14,7 @@ bool AllocBurstCounters(BurstCounters* b, int n) {
 
 void ClearBurstCounters(BurstCounters* b, int n) {
     if (n <= 0) return;
-    for (int i = 0; i < kBurstArrays; ++i) {
-        if (b->count[i] != nullptr) std::memset(b->count[i], 0, size_t(n) * sizeof(uint32_t));
-    }
-}
-
-void FreeBurstCounters(BurstCounters* b) {
-    for (int i = 0; i < kBurstArrays; ++i) {
-        std::free(b->count[i]);
-        b->count[i] = nullptr;
+    for (HeapArray<uint32_t>& a : b->count) {
+        if (a != nullptr) std::memset(a, 0, size_t(n) * sizeof(uint32_t));
     }
 }

@@ -4,19 +4,17 @@
 
 #include <cstdint>
 
+#include "heap_arrays.h"
+
 constexpr int kBurstArrays = 10;
 
+// Owns its arrays; moved with its record, never copied.
 struct BurstCounters {
-    BurstCounters() = default;
-    BurstCounters(const BurstCounters&) = delete;  // owns heap arrays
-    BurstCounters& operator=(const BurstCounters&) = delete;
-    uint32_t* count[kBurstArrays] = {};
+    HeapArray<uint32_t> count[kBurstArrays];
 };
 
-// Allocates the ten arrays for n bars (contents undefined); false when out of
-// memory, leaving no array allocated.
+// Allocates the ten arrays for n bars in place of what it held; false when out
+// of memory, leaving no array allocated.
 bool AllocBurstCounters(BurstCounters* b, int n);
 // Zeroes the first n entries of each allocated array.
 void ClearBurstCounters(BurstCounters* b, int n);
-// Releases the arrays; a second call is harmless.
-void FreeBurstCounters(BurstCounters* b);

@@ -77,3 +77,12 @@ bool BuildSymbolPath(const char* folder, const char* symbol, const char* suffix,
     if (!SymbolToFileName(symbol, name, sizeof name)) return false;
     return FormatBounded(out, size, "%s%c%s%s", folder, kPathSeparator, name, suffix);
 }
+
+bool BuildBaseSymbolPath(const char* baseFolder, const char* folder, const char* symbol, const char* suffix, char* out,
+                         size_t size) {
+    if (out == nullptr || size == 0) return false;
+    out[0] = '\0';
+    char inBase[kMaxPathChars];
+    if (!FormatBounded(inBase, sizeof inBase, "%s%s", baseFolder != nullptr ? baseFolder : "", folder)) return false;
+    return BuildSymbolPath(inBase, symbol, suffix, out, size);
+}

@@ -42,3 +42,7 @@ bool FormatBounded(char* out, size_t size, const char* format, ...) PVLK_PRINTF_
 // "SymbolSettings\BRK_B_QV.set". False, with out empty, when the symbol is
 // refused or the path does not fit.
 bool BuildSymbolPath(const char* folder, const char* symbol, const char* suffix, char* out, size_t size);
+// The same with the folder inside the base folder (which ends in its
+// separator): "<base><folder><separator><file name of symbol><suffix>".
+bool BuildBaseSymbolPath(const char* baseFolder, const char* folder, const char* symbol, const char* suffix, char* out,
+                         size_t size);

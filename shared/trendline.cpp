@@ -112,15 +112,11 @@ float SlopeOf(float price1, float price2, int bar1, int bar2) {
 
 }  // namespace
 
-TrendlineEntry* AllocTrendlines(int count) {
-    if (count < 1) return nullptr;
-    auto* table = static_cast<TrendlineEntry*>(std::calloc(static_cast<size_t>(count), sizeof(TrendlineEntry)));
-    if (table != nullptr) SetLast(table, -1);
+TrendlineTable AllocTrendlines(int count) {
+    TrendlineTable table;
+    if (count < 1) return table;
+    if (table.Allocate(count)) SetLast(table, -1);
     return table;
-}
-
-void FreeTrendlines(TrendlineEntry* table) {
-    if (table != nullptr) std::free(table);
 }
 
 void ClearTrendlines(TrendlineEntry* table, int count) {

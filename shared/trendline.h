@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "heap_arrays.h"
 #include "trendline_geometry.h"
 
 constexpr int kTrendlineCount = 25;
@@ -95,9 +96,12 @@ struct TrendlineDrag {
     float pressPrice = 0.0f;
 };
 
-// A table of count zero-filled entries, marked empty; null when out of memory.
-TrendlineEntry* AllocTrendlines(int count);
-void FreeTrendlines(TrendlineEntry* table);
+// A table of trend lines, released when it goes.
+using TrendlineTable = HeapArray<TrendlineEntry>;
+
+// A table of count zero-filled entries, marked empty; holds nothing when out of
+// memory or count is below 1.
+TrendlineTable AllocTrendlines(int count);
 // Zeroes count entries, then the last index = -1.
 void ClearTrendlines(TrendlineEntry* table, int count);
 

@@ -15,10 +15,10 @@
 #include "trendline.h"
 
 // The main window's trend lines: the table of 25 (AllocTrendlines at
-// creation, FreeTrendlines at close), the chart window's drag, the newest bar
+// creation, released at close), the chart window's drag, the newest bar
 // the lines were placed on, and the trend-line mode (starts on).
 struct TrendlineSet {
-    TrendlineEntry* table = nullptr;
+    TrendlineTable table;
     TrendlineDrag drag;
     TrendlineStamp stamp;
     uint8_t mode = 1;

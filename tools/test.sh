@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds all three builds (native with its sanitizer
-# twin, Windows x86_64, Windows i686) and runs every test: native ones directly,
+# twins, Windows x86_64, Windows i686) and runs every test: native ones directly,
 # Windows ones under wine64 with an X server. The i686 build is compiled and
-# linked only: this machine cannot run 32-bit code.
+# linked only: this machine cannot run 32-bit code. The ThreadSanitizer build
+# (clang) holds only the portable tests that run more than one thread: in the
+# others it has nothing to find.
 #
 # Two checkouts can test at the same time: the X server picks a free display,
 # and the Windows tests, which use the programs' fixed feed ports, run in a
@@ -35,17 +37,23 @@ configure() {
 
 mkdir -p "$BUILD"
 status=0
-BUILDS=${BUILDS:-native asan win64 win32}
+BUILDS=${BUILDS:-native asan tsan win64 win32}
 TESTS=${TESTS:-}
 wanted() { [[ " $BUILDS " == *" $1 "* ]]; }
+# The portable tests with threads of their own (a feed thread, or the lock
+# probe of recording_notifier.h), the only ones built and run under TSan.
+TSAN_TESTS="record_lock_test sim_market_test alerts_checks_test breadth_bursts_test breadth_live_trades_test
+  breadth_view_test burst_files_test tradeflow_history_loading_test tradeflow_live_update_test"
+targets() { [ "$1" = tsan ] && echo $TSAN_TESTS; }
 for spec in "native" "asan -DPVLK_SANITIZE=ON -DPVLK_BENCHMARKS=OFF" \
+            "tsan -DPVLK_TSAN=ON -DPVLK_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++" \
             "win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake" \
             "win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake"; do
   set -- $spec
   name=$1; shift
   wanted "$name" || continue
   echo "== build $name"
-  configure "$BUILD/$name" "$@" && ninja -C "$BUILD/$name" -j "$PVLK_JOBS" >"$BUILD/$name.build.log" 2>&1 ||
+  configure "$BUILD/$name" "$@" && ninja -C "$BUILD/$name" -j "$PVLK_JOBS" $(targets "$name") >"$BUILD/$name.build.log" 2>&1 ||
     { tail -n 60 "$BUILD/$name.build.log"; echo "build $name failed"; status=1; }
 done
 [ $status -eq 0 ] || { echo "0 passed, 1 failed"; exit 1; }
@@ -92,6 +100,9 @@ run_ctest() {
 }
 run_ctest native -j "$PVLK_JOBS"
 run_ctest asan -j "$PVLK_JOBS"
+# Under TSan only the tests it holds (those of TESTS among them).
+tsan_run=$(for t in $TSAN_TESTS; do [ -z "$TESTS" ] || echo "$t" | grep -qE "$TESTS" && echo "$t"; done)
+[ -z "$tsan_run" ] || TESTS="^($(echo $tsan_run | tr ' ' '|'))\$" run_ctest tsan -j "$PVLK_JOBS"
 if pvlk_can_unshare; then
   # The prefix's server must start inside the namespace (it makes the sockets).
   "$WINESERVER" -k >/dev/null 2>&1

@@ -64,9 +64,13 @@ struct SoundToPlay {
     char path[kAlarmPathSize] = {};
 };
 
-void PlayCopied(const SoundToPlay& s, AlertSoundOutput& out) {
-    if (s.play) out.Play(s.path, s.loop);
-    if (s.toFront) out.BringToFront();
+void PlayCopied(const SoundToPlay& s, AlertSound& sound) {
+    if (s.play) sound.Play(s.path, kWaveFileSoundFlags | (s.loop ? kSoundLoop : 0u));
+}
+
+void PlayCopied(const SoundToPlay& s, AlertSound& sound, AlertFront& front) {
+    PlayCopied(s, sound);
+    if (s.toFront) front.BringToFront();
 }
 
 void CopyPath(char* out, const AlarmRecord& r) {
@@ -220,7 +224,7 @@ void TradeflowAlertChecks::CheckSpikesOnBarTotals(RecordSection& section, const 
 
 // --- Sounds --------------------------------------------------------------------------------
 
-void PlaySpikeSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSoundOutput& out) {
+void PlaySpikeSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front) {
     if (slot < 0 || slot >= kSpikeSlots) return;
     SoundToPlay s;
     {
@@ -231,10 +235,10 @@ void PlaySpikeSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSoun
         s.toFront = a.spikeToFront != 0;
         CopyPath(s.path, r);
     }
-    PlayCopied(s, out);
+    PlayCopied(s, sound, front);
 }
 
-void PlayLimitSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSoundOutput& out) {
+void PlayLimitSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front) {
     if (slot != kLimitUp && slot != kLimitDown) return;
     SoundToPlay s;
     {
@@ -245,10 +249,10 @@ void PlayLimitSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSoun
         s.toFront = a.limitToFront != 0;
         CopyPath(s.path, r);
     }
-    PlayCopied(s, out);
+    PlayCopied(s, sound, front);
 }
 
-bool RunClockCheck(TradeFlowFeed& feed, TradeflowAlerts& a, const ChartRecord* chart, AlertSoundOutput& out) {
+bool RunClockCheck(TradeFlowFeed& feed, TradeflowAlerts& a, const ChartRecord* chart, AlertSound& sound) {
     const LocalDateTime now = feed.localClock != nullptr ? feed.localClock() : SystemLocalTime();
     SoundToPlay s;
     {
@@ -260,7 +264,7 @@ bool RunClockCheck(TradeFlowFeed& feed, TradeflowAlerts& a, const ChartRecord* c
         s.loop = a.clock.loop != 0;
         CopyPath(s.path, a.clock);
     }
-    PlayCopied(s, out);
+    PlayCopied(s, sound);
     return true;
 }
 
@@ -414,9 +418,9 @@ void TradeflowAlarms::ArmClockAlert() {
     alerts_.clock.word1 = -1;
 }
 
-void TradeflowAlarms::PlaySpikeSound(int slot) { ::PlaySpikeSound(feed_, alerts_, slot, sounds_); }
+void TradeflowAlarms::PlaySpikeSound(int slot) { ::PlaySpikeSound(feed_, alerts_, slot, sounds_, front_); }
 
-void TradeflowAlarms::PlayLimitSound(int slot) { ::PlayLimitSound(feed_, alerts_, slot, sounds_); }
+void TradeflowAlarms::PlayLimitSound(int slot) { ::PlayLimitSound(feed_, alerts_, slot, sounds_, front_); }
 
 void TradeflowAlarms::PlayLastSpikeAlert() {
     int slot;
@@ -439,7 +443,7 @@ void TradeflowAlarms::PlayLastLimitAlert() {
 void TradeflowAlarms::StopSounds() { sounds_.Stop(); }
 
 void TradeflowAlarms::PlayTestSound(const char* path) {
-    if (path != nullptr && path[0] != '\0') sounds_.Play(path, false);
+    if (path != nullptr && path[0] != '\0') sounds_.Play(path, kWaveFileSoundFlags);
 }
 
 bool TradeflowAlarms::RunClockCheck(const ChartRecord* chart) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "alarm_record.h"
+#include "alert_sound.h"
 #include "feed_effects.h"
 #include "feed_state.h"
 #include "file_names.h"
@@ -108,23 +109,22 @@ private:
 
 // --- Sounds -----------------------------------------------------------------------------
 
-// Where alert sounds go (the platform plays wave files asynchronously).
-class AlertSoundOutput {
+// Alert sounds go to an AlertSound; a record that asks for it also brings the
+// main window to the front.
+class AlertFront {
 public:
-    virtual ~AlertSoundOutput() = default;
-    virtual void Play(const char* path, bool loop) = 0;
-    virtual void Stop() = 0;
+    virtual ~AlertFront() = default;
     virtual void BringToFront() = 0;
 };
 
 // When the record is live, plays its wave file (looping by its loop byte);
 // then, when the matching flag is set, brings the main window to the front.
 // Out-of-range slots do nothing.
-void PlaySpikeSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSoundOutput& out);
-void PlayLimitSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSoundOutput& out);
+void PlaySpikeSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front);
+void PlayLimitSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front);
 // Runs the clock-synch check on the newest bar of the chart at feed.localClock()
 // and plays the clock record's sound when it fires and is live.
-bool RunClockCheck(TradeFlowFeed& feed, TradeflowAlerts& a, const ChartRecord* chart, AlertSoundOutput& out);
+bool RunClockCheck(TradeFlowFeed& feed, TradeflowAlerts& a, const ChartRecord* chart, AlertSound& sound);
 
 // --- Files ------------------------------------------------------------------------------
 //
@@ -180,7 +180,8 @@ bool WriteClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFo
 
 class TradeflowAlarms {
 public:
-    TradeflowAlarms(TradeFlowFeed& feed, AlertSoundOutput& sounds) : feed_(feed), sounds_(sounds) {}
+    TradeflowAlarms(TradeFlowFeed& feed, AlertSound& sounds, AlertFront& front)
+        : feed_(feed), sounds_(sounds), front_(front) {}
     TradeflowAlarms(const TradeflowAlarms&) = delete;
     TradeflowAlarms& operator=(const TradeflowAlarms&) = delete;
 
@@ -213,7 +214,8 @@ public:
 
 private:
     TradeFlowFeed& feed_;
-    AlertSoundOutput& sounds_;
+    AlertSound& sounds_;
+    AlertFront& front_;
     TradeflowAlerts alerts_;
     TradeflowAlertChecks checks_{&alerts_};
     char baseFolder_[kMaxPathChars] = {};

@@ -44,7 +44,7 @@ std::vector<BurstDay> WalkDates(const ChartRecord* c) {
 }
 
 void CountLine(ChartRecord* c, int bar, const BurstLine& b) {
-    uint32_t** a = c->bursts.count;
+    HeapArray<uint32_t>* a = c->bursts.count;
     a[kBurstLines][bar] += 1u;
     a[b.side == '1' ? kBurstSideOne : kBurstSideOther][bar] += 1u;
     int category = kBurstCategoryOther;

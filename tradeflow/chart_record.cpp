@@ -22,6 +22,13 @@ void StoreTrailing(SeriesBlock* b, int i, const FlowBlock* f) {
     b->u32[1][i] = static_cast<uint32_t>(f->trailing[3]);
 }
 
+void ReleaseSeriesBlock(SeriesBlock* b) {
+    for (auto& s : b->f64) s.reset();
+    for (auto& s : b->u32) s.reset();
+    for (auto& s : b->u8) s.reset();
+    b->barCount = 0;
+}
+
 int32_t WrapAdd(int32_t x, int32_t y) {
     return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
 }
@@ -34,11 +41,11 @@ bool AllocSeriesBlock(SeriesBlock* b, int n) {
     b->barCount = 0;
     if (n < 1) return false;
     bool ok = true;
-    for (double*& s : b->f64) ok = ok && AllocArray(&s, n);
-    for (uint32_t*& s : b->u32) ok = ok && AllocArray(&s, n);
-    for (uint8_t*& s : b->u8) ok = ok && AllocArray(&s, n);
+    for (auto& s : b->f64) ok = ok && AllocArray(&s, n);
+    for (auto& s : b->u32) ok = ok && AllocArray(&s, n);
+    for (auto& s : b->u8) ok = ok && AllocArray(&s, n);
     if (!ok) {
-        FreeSeriesBlock(b);
+        ReleaseSeriesBlock(b);
         return false;
     }
     b->barCount = n;
@@ -46,16 +53,9 @@ bool AllocSeriesBlock(SeriesBlock* b, int n) {
 }
 
 void ClearSeriesBlock(SeriesBlock* b, int n) {
-    for (double* s : b->f64) ZeroArray(s, n);
-    for (uint32_t* s : b->u32) ZeroArray(s, n);
-    for (uint8_t* s : b->u8) ZeroArray(s, n);
-}
-
-void FreeSeriesBlock(SeriesBlock* b) {
-    for (double*& s : b->f64) FreeArray(&s);
-    for (uint32_t*& s : b->u32) FreeArray(&s);
-    for (uint8_t*& s : b->u8) FreeArray(&s);
-    b->barCount = 0;
+    for (auto& s : b->f64) ZeroArray(s, n);
+    for (auto& s : b->u32) ZeroArray(s, n);
+    for (auto& s : b->u8) ZeroArray(s, n);
 }
 
 void StoreFlowBlock(SeriesBlock* b, int i, const FlowBlock* f) {
@@ -113,7 +113,7 @@ void ShiftSeriesBlock(SeriesBlock* b, int barCount) {
         ShiftLeft(b->f64[k], n);
         b->f64[k][newest] = 0.0;
     }
-    for (uint32_t* s : b->u32) {
+    for (auto& s : b->u32) {
         ShiftLeft(s, n);
         s[newest] = 0;
     }
@@ -135,24 +135,33 @@ void ForEachBaseF64(ChartRecord* r, F f) {
     f(r->spare);
 }
 
+void ReleaseChartArrays(ChartRecord* r) {
+    ForEachBaseF64(r, [](HeapArray<double>& p) { p.reset(); });
+    ForEachTimeArray(*r, [](HeapArray<int32_t>& p) { p.reset(); });
+    for (SeriesBlock& b : r->series) ReleaseSeriesBlock(&b);
+    r->bursts = BurstCounters();
+    r->crossFlags.reset();
+    r->barCount = 0;
+}
+
 }  // namespace
 
 bool AllocChartRecord(int n, ChartRecord* r) {
-    r->barCount = 0;
+    ReleaseChartArrays(r);
     if (n < 1) return false;
     bool ok = true;
-    ForEachBaseF64(r, [&](double*& p) { ok = ok && AllocArray(&p, n); });
-    ForEachTimeArray(*r, [&](int32_t*& p) { ok = ok && AllocArray(&p, n); });
+    ForEachBaseF64(r, [&](HeapArray<double>& p) { ok = ok && AllocArray(&p, n); });
+    ForEachTimeArray(*r, [&](HeapArray<int32_t>& p) { ok = ok && AllocArray(&p, n); });
     ok = ok && AllocArray(&r->crossFlags, n);
     for (SeriesBlock& b : r->series) ok = ok && AllocSeriesBlock(&b, n);
     ok = ok && AllocBurstCounters(&r->bursts, n);
     if (!ok) {
-        FreeChartRecord(r);
+        ReleaseChartArrays(r);
         return false;
     }
     r->barCount = n;
-    ForEachBaseF64(r, [&](double* p) { ZeroArray(p, n); });
-    ForEachTimeArray(*r, [&](int32_t* p) { ZeroArray(p, n); });
+    ForEachBaseF64(r, [&](HeapArray<double>& p) { ZeroArray(p, n); });
+    ForEachTimeArray(*r, [&](HeapArray<int32_t>& p) { ZeroArray(p, n); });
     ZeroArray(r->crossFlags, n);
     for (SeriesBlock& b : r->series) ClearSeriesBlock(&b, n);
     ClearBurstCounters(&r->bursts, n);
@@ -162,19 +171,10 @@ bool AllocChartRecord(int n, ChartRecord* r) {
     return true;
 }
 
-void FreeChartRecord(ChartRecord* r) {
-    ForEachBaseF64(r, [](double*& p) { FreeArray(&p); });
-    ForEachTimeArray(*r, [](int32_t*& p) { FreeArray(&p); });
-    for (SeriesBlock& b : r->series) FreeSeriesBlock(&b);
-    FreeBurstCounters(&r->bursts);
-    FreeArray(&r->crossFlags);
-    r->barCount = 0;
-}
-
 void ClearChartRecord(ChartRecord* r) {
     const int n = r->barCount;
-    ForEachBaseF64(r, [&](double* p) { ZeroArray(p, n); });
-    ForEachTimeArray(*r, [&](int32_t* p) { ZeroArray(p, n); });
+    ForEachBaseF64(r, [&](HeapArray<double>& p) { ZeroArray(p, n); });
+    ForEachTimeArray(*r, [&](HeapArray<int32_t>& p) { ZeroArray(p, n); });
     for (SeriesBlock& b : r->series) ClearSeriesBlock(&b, n);
     ClearBurstCounters(&r->bursts, n);
     ZeroArray(r->crossFlags, n);
@@ -198,7 +198,7 @@ void RollChartRecord(ChartRecord* r) {
     ShiftLeft(r->open, n);
     ShiftLeft(r->volume, n);
     ShiftLeft(r->netChange, n);
-    ForEachTimeArray(*r, [n](int32_t* a) { ShiftLeft(a, n); });
+    ForEachTimeArray(*r, [n](HeapArray<int32_t>& a) { ShiftLeft(a, n); });
     ShiftLeft(r->crossFlags, n);
     // The new bar opens at the last close; its time stamp is written by the caller.
     r->low[newest] = r->close[newest];

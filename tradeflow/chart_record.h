@@ -13,6 +13,7 @@
 #include "bar_series.h"
 #include "burst_counters.h"
 #include "feed_records.h"
+#include "heap_arrays.h"
 
 // --- Series block -----------------------------------------------------------
 
@@ -35,12 +36,9 @@ constexpr int kSeriesC = 4;
 // 49 per-bar series of one trade filter: 45 of f64 (0-44), two of u32 (45, 46)
 // and two of bytes (47, 48).
 struct SeriesBlock {
-    SeriesBlock() = default;
-    SeriesBlock(const SeriesBlock&) = delete;  // owns heap arrays
-    SeriesBlock& operator=(const SeriesBlock&) = delete;
-    double* f64[kSeriesF64Count] = {};
-    uint32_t* u32[2] = {};  // series 45, 46
-    uint8_t* u8[2] = {};    // series 47, 48
+    HeapArray<double> f64[kSeriesF64Count];
+    HeapArray<uint32_t> u32[2];  // series 45, 46
+    HeapArray<uint8_t> u8[2];    // series 47, 48
     int barCount = 0;       // entries each series was allocated for
 };
 
@@ -49,13 +47,11 @@ inline const double* Series(const SeriesBlock& b, int k) { return b.f64[k]; }
 inline uint32_t* FlipUps(SeriesBlock& b) { return b.u32[0]; }
 inline uint32_t* FlipDowns(SeriesBlock& b) { return b.u32[1]; }
 
-// Allocates the 49 series for n bars (contents undefined); false when out of
-// memory, leaving nothing allocated.
+// Allocates the 49 series for n bars in place of what the block held (contents
+// undefined); false when out of memory, leaving nothing allocated.
 bool AllocSeriesBlock(SeriesBlock* b, int n);
 // Zeroes the first n entries of all 49 series.
 void ClearSeriesBlock(SeriesBlock* b, int n);
-// Releases all 49 series; a second call is harmless.
-void FreeSeriesBlock(SeriesBlock* b);
 
 // Stores one FlowBlock at bar i: per group value, a, b, c into +0, +1, +3, +4 of
 // its series group, trailing counters 0/1 into 30/31 (as f64) and 2/3 into
@@ -100,40 +96,39 @@ public:
 
 constexpr int kChartSpareValues = 6;
 
+// Owns its arrays: they go with the record (or when it is allocated anew or
+// assigned an empty record); it may be moved, never copied.
+// A record moved from is only assigned to or destroyed.
 struct ChartRecord {
-    ChartRecord() = default;
-    ChartRecord(const ChartRecord&) = delete;  // owns heap arrays
-    ChartRecord& operator=(const ChartRecord&) = delete;
-    double* high = nullptr;
-    double* low = nullptr;
-    double* close = nullptr;
-    double* open = nullptr;
-    double* volume = nullptr;     // the feed's hundredths divided by 100
-    double* netChange = nullptr;  // close minus the previous bar's close
-    int32_t* hour = nullptr;      // bar-end time stamp
-    int32_t* second = nullptr;
-    int32_t* minute = nullptr;
-    int32_t* day = nullptr;
-    int32_t* month = nullptr;  // 1-12
-    int32_t* year = nullptr;   // four digits
-    double* movingAverage = nullptr;
-    double* spare = nullptr;  // allocated, cleared and released; nothing else uses it
+    HeapArray<double> high;
+    HeapArray<double> low;
+    HeapArray<double> close;
+    HeapArray<double> open;
+    HeapArray<double> volume;     // the feed's hundredths divided by 100
+    HeapArray<double> netChange;  // close minus the previous bar's close
+    HeapArray<int32_t> hour;      // bar-end time stamp
+    HeapArray<int32_t> second;
+    HeapArray<int32_t> minute;
+    HeapArray<int32_t> day;
+    HeapArray<int32_t> month;  // 1-12
+    HeapArray<int32_t> year;   // four digits
+    HeapArray<double> movingAverage;
+    HeapArray<double> spare;  // allocated, cleared and released; nothing else uses it
     double spareValues[kChartSpareValues] = {};
     SeriesBlock series[kTradeFilters];  // all trades, algos only, dark pool only
     BurstCounters bursts;
-    uint8_t* crossFlags = nullptr;
+    HeapArray<uint8_t> crossFlags;
     uint8_t crossState = 0;
     int32_t barCount = 0;
     // Filled in by the trend-line code; may stay null.
     FlatTrendlineTableHook* flatTrendlines = nullptr;
 };
 
-// Allocates every array for n bars and zeroes them, the spare values, the cross
-// state and the flat trend-line table; bar count = n. False when n is below 1 or
-// memory runs out, leaving nothing allocated and the bar count 0.
+// Releases the arrays the record held, then allocates every array for n bars
+// and zeroes them, the spare values, the cross state and the flat trend-line
+// table; bar count = n. False when n is below 1 or memory runs out, leaving
+// nothing allocated and the bar count 0.
 bool AllocChartRecord(int n, ChartRecord* r);
-// Releases every array (the record itself belongs to its owner); bar count 0.
-void FreeChartRecord(ChartRecord* r);
 // Zeroes every array, the cross state and the spare values; the flat trend-line
 // table drops its pens and is zeroed.
 void ClearChartRecord(ChartRecord* r);

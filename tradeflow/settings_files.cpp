@@ -9,14 +9,31 @@
 #include "file_names.h"
 #include "settings_io.h"
 
-bool BuildSymbolSettingsPath(const char* symbol, char* out, size_t size) {
-    return BuildSymbolPath(kSymbolSettingsFolder, symbol, "_QV.set", out, size);
+namespace {
+
+bool InBaseFolder(const char* baseFolder, const char* name, char* out, size_t size) {
+    if (FormatBounded(out, size, "%s%s", baseFolder != nullptr ? baseFolder : "", name)) return true;
+    if (size > 0) out[0] = '\0';
+    return false;
 }
 
-bool BuildWindowPositionPath(const char* symbol, int interval, char* out, size_t size) {
+}  // namespace
+
+bool BuildSymbolSettingsPath(const char* baseFolder, const char* symbol, char* out, size_t size) {
+    return BuildBaseSymbolPath(baseFolder, kSymbolSettingsFolder, symbol, "_QV.set", out, size);
+}
+
+bool BuildWindowPositionPath(const char* baseFolder, const char* symbol, int interval, char* out, size_t size) {
     char suffix[32];
-    if (!FormatBounded(suffix, sizeof suffix, "_%d.dspos", interval)) return false;
-    return BuildSymbolPath(kWindowPositionFolder, symbol, suffix, out, size);
+    if (!FormatBounded(suffix, sizeof suffix, "_%d.dspos", interval)) {
+        if (size > 0) out[0] = '\0';
+        return false;
+    }
+    return BuildBaseSymbolPath(baseFolder, kWindowPositionFolder, symbol, suffix, out, size);
+}
+
+bool BuildSettingsPath(const char* baseFolder, char* out, size_t size) {
+    return InBaseFolder(baseFolder, kSettingsFileName, out, size);
 }
 
 bool ReadSettingsFile(const char* path, TradeflowSettings* s) {
@@ -51,18 +68,25 @@ bool WriteSymbolSettingsFile(const char* path, const TradeflowSettings& s, const
     return WriteFieldFile(path, SymbolSettingsFileFields(), &s, &flat, 1);
 }
 
-bool ReadSettings(TradeflowSettings* s) { return ReadSettingsFile(kSettingsFileName, s); }
+bool ReadSettings(const char* baseFolder, TradeflowSettings* s) {
+    char path[kMaxPathChars];
+    return BuildSettingsPath(baseFolder, path, sizeof path) && ReadSettingsFile(path, s);
+}
 
-bool WriteSettings(const TradeflowSettings& s) { return WriteSettingsFile(kSettingsFileName, s); }
+bool WriteSettings(const char* baseFolder, const TradeflowSettings& s) {
+    char path[kMaxPathChars];
+    return BuildSettingsPath(baseFolder, path, sizeof path) && WriteSettingsFile(path, s);
+}
 
-bool ReadSymbolSettings(TradeflowSettings* s, SymbolSettingsHooks& hooks, const char* symbol, bool keepModeAndFilter) {
+bool ReadSymbolSettings(const char* baseFolder, TradeflowSettings* s, SymbolSettingsHooks& hooks, const char* symbol,
+                        bool keepModeAndFilter) {
     char path[kMaxPathChars];
     uint8_t flat[kFlatTrendlineTableBytes];
     bool flatRead = false;
-    const bool own = BuildSymbolSettingsPath(symbol, path, sizeof path) &&
+    const bool own = BuildSymbolSettingsPath(baseFolder, symbol, path, sizeof path) &&
                      ReadSymbolSettingsFile(path, s, flat, &flatRead, keepModeAndFilter);
     if (!own) {
-        ReadSettings(s);
+        ReadSettings(baseFolder, s);
     } else if (flatRead) {
         hooks.LoadFlatTrendlines(flat);
     }
@@ -70,9 +94,10 @@ bool ReadSymbolSettings(TradeflowSettings* s, SymbolSettingsHooks& hooks, const 
     return own;
 }
 
-bool WriteSymbolSettings(const TradeflowSettings& s, SymbolSettingsHooks& hooks, const char* symbol) {
+bool WriteSymbolSettings(const char* baseFolder, const TradeflowSettings& s, SymbolSettingsHooks& hooks,
+                         const char* symbol) {
     char path[kMaxPathChars];
-    if (!BuildSymbolSettingsPath(symbol, path, sizeof path)) return false;
+    if (!BuildSymbolSettingsPath(baseFolder, symbol, path, sizeof path)) return false;
     uint8_t flat[kFlatTrendlineTableBytes] = {};
     hooks.StoreFlatTrendlines(flat);
     return WriteSymbolSettingsFile(path, s, flat);

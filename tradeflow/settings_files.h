@@ -18,12 +18,15 @@ constexpr const char* kSymbolSettingsFolder = "SymbolSettings";
 constexpr const char* kWindowPositionFolder = "SumbrWinPos";
 constexpr const char* kListReaderFileName = "ListRead.set";
 
-// "SymbolSettings\<symbol>_QV.set" and "SumbrWinPos\<symbol>_<interval>.dspos"
-// (interval in minutes, 1000 daily, 10000 weekly), the symbol made safe by
-// SymbolToFileName. False, with out empty, when the symbol is refused or the
-// path does not fit.
-bool BuildSymbolSettingsPath(const char* symbol, char* out, size_t size);
-bool BuildWindowPositionPath(const char* symbol, int interval, char* out, size_t size);
+// "<base>SymbolSettings\<symbol>_QV.set" and
+// "<base>SumbrWinPos\<symbol>_<interval>.dspos" (interval in minutes, 1000
+// daily, 10000 weekly), the symbol made safe by SymbolToFileName; the base
+// folder ends in its separator. False, with out empty, when the symbol is
+// refused or the path does not fit.
+bool BuildSymbolSettingsPath(const char* baseFolder, const char* symbol, char* out, size_t size);
+bool BuildWindowPositionPath(const char* baseFolder, const char* symbol, int interval, char* out, size_t size);
+// "<base>PVLK_QV.set"; false, with out empty, when it does not fit.
+bool BuildSettingsPath(const char* baseFolder, char* out, size_t size);
 
 // The files at a given path. Readers open read-only, take the fields the file
 // holds whole, then hold the values to the dialogs' ranges (ClampSettings);
@@ -52,17 +55,19 @@ public:
     virtual void SettingsApplied() {}
 };
 
-// The program's settings files over its settings.
+// The program's settings files over its settings, in the base folder.
 // Reads "PVLK_QV.set"; a missing file changes nothing. True when it opened.
-bool ReadSettings(TradeflowSettings* s);
+bool ReadSettings(const char* baseFolder, TradeflowSettings* s);
 // Writes all 74 fields to "PVLK_QV.set".
-bool WriteSettings(const TradeflowSettings& s);
+bool WriteSettings(const char* baseFolder, const TradeflowSettings& s);
 // Reads the symbol's SymbolSettingsFile, or "PVLK_QV.set" whole when the
 // symbol has none (or its name is refused), then runs the settingsApplied
 // hook. True when the symbol's own file was read.
-bool ReadSymbolSettings(TradeflowSettings* s, SymbolSettingsHooks& hooks, const char* symbol, bool keepModeAndFilter);
+bool ReadSymbolSettings(const char* baseFolder, TradeflowSettings* s, SymbolSettingsHooks& hooks, const char* symbol,
+                        bool keepModeAndFilter);
 // Writes the symbol's SymbolSettingsFile with the current flat trend lines.
-bool WriteSymbolSettings(const TradeflowSettings& s, SymbolSettingsHooks& hooks, const char* symbol);
+bool WriteSymbolSettings(const char* baseFolder, const TradeflowSettings& s, SymbolSettingsHooks& hooks,
+                         const char* symbol);
 
 // "ListRead.set": one 228-byte record of the list reader, of which only the
 // window's left and top (i32 at offsets 104 and 108) mean anything; the other

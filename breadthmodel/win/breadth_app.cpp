@@ -11,14 +11,12 @@ bool RegisterBreadthClasses(HINSTANCE instance) {
                                   {"GRAPHCLASS", ChartWindow::Procedure}});
 }
 
-BreadthApp::BreadthApp(HINSTANCE instance)
-    : instance_(instance), main_(instance, feed_, session_, BreadthFeatures{}), limits_(&sound_, this, [this] {
-          if (HWND main = main_.window()) SendMessageA(main, WM_COMMAND, CMD_LIMIT_ALERT, 0);
-      }) {
+BreadthApp::BreadthApp(HINSTANCE instance) : instance_(instance), main_(instance, feed_, session_, BreadthFeatures{}) {
     BreadthFeatures& f = main_.features;
     f.limits = &limits_;
     f.sound = &sound_;
     f.lists = &lists_;
+    main_.engine.out.SendTo(outputs_);
 }
 
 BreadthApp::~BreadthApp() {
@@ -37,6 +35,22 @@ HWND BreadthApp::Start() {
     return main;
 }
 
-void BreadthApp::AddLine(LineList list, const char* text) {
+void BreadthWindowOutputs::AddLine(LineList list, const char* text) {
     if (LineSink* lines = main_.features.lists->DataLines()) lines->AddLine(list, text);
+}
+
+void BreadthWindowOutputs::Play(const char* path, unsigned flags) { main_.features.sound->Play(path, flags); }
+
+void BreadthWindowOutputs::Stop() { main_.features.sound->Stop(); }
+
+void BreadthWindowOutputs::ArmTimer(int timerId, unsigned periodMs) {
+    if (HWND main = main_.window()) SetTimer(main, UINT_PTR(timerId), periodMs, nullptr);
+}
+
+void BreadthWindowOutputs::ShowPosition(uint8_t position) {
+    if (HWND data = main_.features.lists->DataWindow()) SendMessageA(data, WM_COMMAND, CMD_SHOW_POSITION, position);
+}
+
+void BreadthWindowOutputs::LimitAlert() {
+    if (HWND main = main_.window()) SendMessageA(main, WM_COMMAND, CMD_LIMIT_ALERT, 0);
 }

@@ -23,10 +23,28 @@
 // exists already (a second start in one process) is no error.
 bool RegisterBreadthClasses(HINSTANCE instance);
 
-class BreadthApp : private LineSink {
+// The engine's and the limit alarms' outputs in this program: lines to the
+// data window of the moment, sounds to the main window's sound feature, the
+// alert-stop timer on the main window, the position notice to the data
+// window and the limit alert to the main window.
+class BreadthWindowOutputs : public BreadthOutputs {
+public:
+    explicit BreadthWindowOutputs(BreadthMainWindow& main) : main_(main) {}
+    void AddLine(LineList list, const char* text) override;
+    void Play(const char* path, unsigned flags) override;
+    void Stop() override;
+    void ArmTimer(int timerId, unsigned periodMs) override;
+    void ShowPosition(uint8_t position) override;
+    void LimitAlert() override;
+
+private:
+    BreadthMainWindow& main_;
+};
+
+class BreadthApp {
 public:
     explicit BreadthApp(HINSTANCE instance);
-    ~BreadthApp() override;
+    ~BreadthApp();
     BreadthApp(const BreadthApp&) = delete;
     BreadthApp& operator=(const BreadthApp&) = delete;
 
@@ -44,16 +62,14 @@ public:
     WaveSounds& waves() { return waves_; }
 
 private:
-    // The limit alarms' lines go to the data window of the moment.
-    void AddLine(LineList list, const char* text) override;
-
     HINSTANCE instance_;
     BreadthFeed feed_;
     BreadthSession session_{feed_};
     WaveSounds waves_;
     WaveAlertSound sound_{waves_};
     BreadthMainWindow main_;
-    BreadthLimitAlarms limits_;
+    BreadthWindowOutputs outputs_{main_};
+    BreadthLimitAlarms limits_{outputs_};
     // After the main window, which they reach; their windows go with it.
     MainWindowListHost listHost_{main_};
     BreadthListWindowSet lists_{instance_, listHost_};

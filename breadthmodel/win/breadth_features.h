@@ -12,7 +12,7 @@
 #include "line_output.h"
 #include "sound.h"
 
-// The engine's and the alarms' sounds over the program's wave sounds.
+// The program's alert sounds over its wave sounds.
 class WaveAlertSound : public AlertSound {
 public:
     explicit WaveAlertSound(WaveSounds& waves) : waves_(waves) {}
@@ -53,7 +53,7 @@ public:
 };
 
 struct BreadthFeatures {
-    BreadthLimitAlarms* limits = nullptr;
-    AlertSound* sound = nullptr;
+    LimitAlarmFeature* limits = nullptr;
+    AlertSound* sound = nullptr;  // where the program's outputs play their sounds
     BreadthListWindows* lists = nullptr;
 };

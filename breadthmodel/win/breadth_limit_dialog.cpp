@@ -20,7 +20,7 @@ constexpr AlarmControls kRows[kLimitSlots] = {
 // there), so the rows take no lock.
 class LimitSettingsDialog : public BaseDialog<LimitSettingsDialog> {
 public:
-    LimitSettingsDialog(BreadthLimitAlarms& alarms, const char* symbol) : alarms_(alarms), symbol_(symbol) {}
+    LimitSettingsDialog(LimitAlarmFeature& alarms, const char* symbol) : alarms_(alarms), symbol_(symbol) {}
 
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) {
         switch (message) {
@@ -79,14 +79,14 @@ private:
         }
     }
 
-    BreadthLimitAlarms& alarms_;
+    LimitAlarmFeature& alarms_;
     const char* symbol_;
     LimitDialogKept kept_ = {};
 };
 
 }  // namespace
 
-INT_PTR ShowBreadthLimitSettings(HINSTANCE instance, HWND owner, BreadthLimitAlarms& alarms, const char* symbol) {
+INT_PTR ShowBreadthLimitSettings(HINSTANCE instance, HWND owner, LimitAlarmFeature& alarms, const char* symbol) {
     LimitSettingsDialog dialog(alarms, symbol);
     return dialog.Run(instance, "PLIMSETDIALOG2", owner);
 }

@@ -9,4 +9,4 @@
 
 // Modal to owner, from the program's resources. OK and "Save" take the edits
 // and write the symbol's limits file; Cancel restores what the user edited.
-INT_PTR ShowBreadthLimitSettings(HINSTANCE instance, HWND owner, BreadthLimitAlarms& alarms, const char* symbol);
+INT_PTR ShowBreadthLimitSettings(HINSTANCE instance, HWND owner, LimitAlarmFeature& alarms, const char* symbol);

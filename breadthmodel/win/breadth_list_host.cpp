@@ -10,7 +10,7 @@
 
 void MainWindowListHost::GenerateSignals() {
     BreadthRecords& r = main_.records;
-    DeferredOutputs::Run(main_.engine, main_.feed.recordLock, [&] {
+    main_.engine.out.Run(main_.feed.recordLock, [&] {
         GenerateBackSignals(&r.bar[0], &r.model[0], &r.model[1], &r.signal, 1, 1, main_.engine);
     });
     main_.engine.backSignalsRan = 1;
@@ -27,7 +27,7 @@ uint8_t MainWindowListHost::Position() {
     return main_.records.signal.position;
 }
 
-void MainWindowListHost::StopAlertSound() { PlayAlertSound(0, main_.engine); }
+void MainWindowListHost::StopAlertSound() { PlayAlertSound(0, main_.engine.out); }
 
 int32_t* MainWindowListHost::CrossLimit(int index) {
     BreadthSettings& s = main_.settings;

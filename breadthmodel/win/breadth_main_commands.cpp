@@ -110,7 +110,7 @@ void BreadthMainWindow::OnSetsLoaded() {
 }
 
 void BreadthMainWindow::StepSignals(bool completedBar) {
-    DeferredOutputs::Run(engine, feed.recordLock, [&] {
+    engine.out.Run(feed.recordLock, [&] {
         engine.completedBar = completedBar ? 1 : 0;
         if (AdLoaded()) StepLiveSignals(&records.bar[0], &records.model[0], &records.model[1], &records.signal, engine);
         engine.completedBar = 0;
@@ -292,7 +292,7 @@ void BreadthMainWindow::PresetSequence(int preset) {
 
 void BreadthMainWindow::ApplyWindowPosition() {
     WindowPositionValues v;
-    if (!ReadBreadthWindowPosition(symbol, &v)) return;
+    if (!ReadBreadthWindowPosition(baseFolder, symbol, &v)) return;
     WINDOWPLACEMENT wp = PlacementFromValues(v);
     SetWindowPlacement(window(), &wp);
 }
@@ -301,13 +301,13 @@ void BreadthMainWindow::SaveWindowPosition() {
     WINDOWPLACEMENT wp = {};
     wp.length = sizeof wp;
     if (!GetWindowPlacement(window(), &wp)) return;
-    WriteBreadthWindowPosition(symbol, ValuesFromPlacement(wp));
+    WriteBreadthWindowPosition(baseFolder, symbol, ValuesFromPlacement(wp));
 }
 
 // --- Commands ------------------------------------------------------------------------------
 
 void BreadthMainWindow::RunBackSignals() {
-    DeferredOutputs::Run(engine, feed.recordLock, [&] {
+    engine.out.Run(feed.recordLock, [&] {
         if (!AdLoaded()) return;
         GenerateBackSignalsOfMode(&records.bar[0], &records.model[0], &records.model[1], &records.signal, 1, 1, engine);
     });

@@ -23,9 +23,8 @@ BreadthMainWindow::~BreadthMainWindow() {
     if (window() != nullptr) DestroyWindow(window());
     std::lock_guard<std::mutex> lock(feed.recordLock);
     if (feed.records == &records) feed.records = nullptr;
-    FreeBreadthRecords(&records);
-    FreeTrendlines(trendlines.table);
-    trendlines.table = nullptr;
+    // The arrays go here, under the lock, not after it with the members.
+    records = BreadthRecords();
 }
 
 HWND BreadthMainWindow::Create() {
@@ -49,7 +48,7 @@ void BreadthMainWindow::OnCreate() {
     CurrentFolderWithSeparator(baseFolder, sizeof baseFolder);
     CreateBreadthFolders(baseFolder);
     ResetVolumeOnPrice(&chart.paneState().profile);
-    BreadthLimitAlarms& limits = *features.limits;
+    LimitAlarmFeature& limits = *features.limits;
     limits.SetBaseFolder(baseFolder);
     for (AlarmRecord& r : limits.limits().limits) r = AlarmRecord{};
 
@@ -76,13 +75,6 @@ void BreadthMainWindow::OnCreate() {
     PublishModelSettings();
 
     engine.signalMode = settings.signalMode;
-    engine.sound = features.sound;
-    engine.armTimer = [this](int timer, unsigned periodMs) {
-        if (window() != nullptr) SetTimer(window(), UINT_PTR(timer), periodMs, nullptr);
-    };
-    engine.showPosition = [this](uint8_t position) {
-        if (HWND data = features.lists->DataWindow()) SendMessageA(data, WM_COMMAND, CMD_SHOW_POSITION, position);
-    };
 
     GetClientRect(window(), &client);
     CreateFrameChildren(window(), instance, &chart.window(), &strip.window());
@@ -96,7 +88,6 @@ void BreadthMainWindow::OnCreate() {
 
     features.lists->Create(window());
     features.lists->SetSignalMode(settings.signalMode);
-    engine.dataWindow = features.lists->DataLines();
     // The Debugger Window is shown only while debugging is switched on, and
     // nothing in this program switches it on.
     if (HWND debugger = features.lists->Debugger()) ShowWindow(debugger, SW_HIDE);
@@ -163,17 +154,16 @@ void BreadthMainWindow::OnClose() {
     for (UINT_PTR timer : {UINT_PTR(kBreadthTimerMain), UINT_PTR(1), UINT_PTR(kTimerAlertStop),
                            UINT_PTR(kBreadthTimerReconnect), UINT_PTR(kBreadthTimerHeartbeat)})
         KillTimer(window(), timer);
-    if (features.sound != nullptr) features.sound->Stop();
+    engine.out.Stop();
     // Whatever is left of the feed stops before the records go: no callback
     // begins after this.
     session.ShutDown();
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);
         if (feed.records == &records) feed.records = nullptr;
-        FreeBreadthRecords(&records);
+        records = BreadthRecords();  // the arrays go here, under the lock
     }
-    FreeTrendlines(trendlines.table);
-    trendlines.table = nullptr;
+    trendlines.table.reset();
     // The children go first (their WM_DESTROY releases what they hold), then
     // the palette they drew with.
     DestroyWindow(window());
@@ -185,7 +175,7 @@ void BreadthMainWindow::OnClose() {
 void BreadthMainWindow::HandleTimer(UINT_PTR timer) {
     switch (timer) {
     case kTimerAlertStop:
-        if (features.sound != nullptr) features.sound->Stop();
+        engine.out.Stop();
         KillTimer(window(), timer);
         break;
     case kBreadthTimerReconnect:

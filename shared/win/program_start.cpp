@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "file_names.h"
 #include "login_file.h"
 #include "username_dialog.h"
 
@@ -31,8 +32,11 @@ void CurrentFolderWithSeparator(char* out, size_t size) {
     if (std::snprintf(out, size, "%s\\", current) >= int(size)) out[0] = '\0';
 }
 
-void CreateFolders(std::initializer_list<const char*> names) {
-    for (const char* name : names) CreateDirectoryA(name, nullptr);
+void CreateFolders(const char* baseFolder, std::initializer_list<const char*> names) {
+    char path[MAX_PATH];
+    for (const char* name : names) {
+        if (FormatBounded(path, sizeof path, "%s%s", baseFolder, name)) CreateDirectoryA(path, nullptr);
+    }
 }
 
 void FillWithCurrentFolderWhenEmpty(char* folder, size_t size) {

@@ -27,8 +27,9 @@ bool RegisterWindowClasses(HINSTANCE instance, std::initializer_list<WindowClass
 // The current folder with its "\" appended into out (empty when it does not
 // fit: the files are then named from the current folder).
 void CurrentFolderWithSeparator(char* out, size_t size);
-// Folders in the current folder; one that exists is no error.
-void CreateFolders(std::initializer_list<const char*> names);
+// Folders in the base folder (ending in its separator); one that exists is no
+// error.
+void CreateFolders(const char* baseFolder, std::initializer_list<const char*> names);
 // The current folder into `folder` when it is empty.
 void FillWithCurrentFolderWhenEmpty(char* folder, size_t size);
 // Without "QZXUSER.txt" in the current folder: USERNAMEDIALOG asks for the

@@ -20,7 +20,6 @@ struct BreadthFeedFixture {
         feed.session.connected = 1;
         feed.notifier = &notifier;
     }
-    ~BreadthFeedFixture() { FreeBreadthRecords(&records); }
     BreadthFeedFixture(const BreadthFeedFixture&) = delete;
     BreadthFeedFixture& operator=(const BreadthFeedFixture&) = delete;
 

@@ -1,18 +1,22 @@
-// Where the breadth client's engine, alarms and limits send lines and sounds,
-// recorded for tests.
+// Where the breadth client's engine, alarms and limits send lines, sounds,
+// timers and notices, recorded for tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "line_output.h"
 
-struct RecordedOutputs : LineSink, AlertSound {
+struct RecordedOutputs : BreadthOutputs {
     std::vector<std::string> lines;
     std::vector<std::string> sounds;  // path, or "stop"
     std::vector<unsigned> soundFlags;
+    std::vector<std::pair<int, unsigned>> timers;
+    std::vector<int> positions;
+    int alerts = 0;
     void AddLine(LineList list, const char* text) override {
         EXPECT_EQ(list, LineList::kFirst);
         lines.push_back(text);
@@ -22,4 +26,7 @@ struct RecordedOutputs : LineSink, AlertSound {
         soundFlags.push_back(flags);
     }
     void Stop() override { sounds.push_back("stop"); }
+    void ArmTimer(int timerId, unsigned periodMs) override { timers.push_back({timerId, periodMs}); }
+    void ShowPosition(uint8_t position) override { positions.push_back(position); }
+    void LimitAlert() override { ++alerts; }
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "debug_log.h"
+#include "temp_folder.h"
 
 // The lines of a text file (text mode: the same lines on every platform).
 inline std::vector<std::string> ReadLines(const std::filesystem::path& path) {
@@ -20,18 +21,9 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& path) {
 }
 
 struct TempLogFolder {
-    std::filesystem::path dir;
-    explicit TempLogFolder(const std::string& prefix) {
-        dir = std::filesystem::temp_directory_path() / (prefix + "_" + std::to_string(std::random_device{}()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~TempLogFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    TempLogFolder(const TempLogFolder&) = delete;
-    TempLogFolder& operator=(const TempLogFolder&) = delete;
+    explicit TempLogFolder(const std::string& prefix) : folder(prefix) {}
+    TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
 
     // Points the log at this folder, with a clock that tells `clock`.
     void Attach(DebugLogState* log, LocalClockFn clock) const {

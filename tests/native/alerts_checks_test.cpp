@@ -17,14 +17,17 @@
 
 namespace {
 
-class RecordingSounds : public AlertSoundOutput {
+class RecordingSounds : public AlertSound, public AlertFront {
 public:
     struct Call {
         std::string what;  // "play", "stop", "front"
         std::string path;
         bool loop;
     };
-    void Play(const char* path, bool loop) override { calls.push_back({"play", path, loop}); }
+    void Play(const char* path, unsigned flags) override {
+        EXPECT_EQ(flags & kWaveFileSoundFlags, kWaveFileSoundFlags);
+        calls.push_back({"play", path, (flags & kSoundLoop) != 0});
+    }
     void Stop() override { calls.push_back({"stop", "", false}); }
     void BringToFront() override { calls.push_back({"front", "", false}); }
     std::vector<Call> calls;
@@ -158,7 +161,6 @@ TEST(SpikeLevels, DisplayModeFlipSettingAndFilterChooseTheCounters) {
         EXPECT_EQ(buy, r.totalsBuy);
         EXPECT_EQ(sell, r.totalsSell);
     }
-    FreeChartRecord(&chart);
 }
 
 TEST(SpikeLevels, LiveUpdatesAtIntervalOneAlertUnderThePreviousUpdatesBarEnd) {
@@ -219,7 +221,6 @@ TEST(SpikeLevels, LiveUpdatesAtIntervalOneAlertUnderThePreviousUpdatesBarEnd) {
             EXPECT_TRUE(s.lockFree);
         }
     }
-    FreeChartRecord(&chart);
 }
 
 // --- Limits ------------------------------------------------------------------------------------
@@ -333,7 +334,6 @@ TEST(ClockAlert, RunsOnTheNewestBarWithTheInjectedClockAndPlaysTheClockSound) {
     EXPECT_EQ(out.calls[0].what, "play");
     EXPECT_EQ(out.calls[0].path, "clock.wav");
     EXPECT_TRUE(out.calls[0].loop);
-    FreeChartRecord(&chart);
 }
 
 // --- Sounds ------------------------------------------------------------------------------------
@@ -346,12 +346,12 @@ TEST(AlertSounds, PlayTheRecordWhenLiveThenBringTheWindowToTheFront) {
     SetLevel(&a.limits[kLimitDown], 5, true, "down.wav");
     a.spikeToFront = 1;
     RecordingSounds out;
-    PlaySpikeSound(feed, a, 6, out);
-    PlayLimitSound(feed, a, kLimitDown, out);
+    PlaySpikeSound(feed, a, 6, out, out);
+    PlayLimitSound(feed, a, kLimitDown, out, out);
     a.limits[kLimitDown].use = 0;
-    PlayLimitSound(feed, a, kLimitDown, out);
-    PlaySpikeSound(feed, a, 8, out);  // no such slot
-    PlayLimitSound(feed, a, -1, out);
+    PlayLimitSound(feed, a, kLimitDown, out, out);
+    PlaySpikeSound(feed, a, 8, out, out);  // no such slot
+    PlayLimitSound(feed, a, -1, out, out);
     ASSERT_EQ(out.calls.size(), 3u);
     EXPECT_EQ(out.calls[0].what, "play");
     EXPECT_EQ(out.calls[0].path, "spike7.wav");
@@ -365,7 +365,7 @@ TEST(AlertSounds, PlayTheRecordWhenLiveThenBringTheWindowToTheFront) {
 TEST(AlertSounds, TheProgramsAlarmsUseTheirOutput) {
     RecordingSounds out;
     TradeFlowFeed feed;
-    TradeflowAlarms alarms(feed, out);
+    TradeflowAlarms alarms(feed, out, out);
     alarms.ZeroAlarmRecords();
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);

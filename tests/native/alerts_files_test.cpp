@@ -13,6 +13,7 @@
 #include "alerts.h"
 #include "file_bytes.h"
 #include "file_names.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,21 +44,13 @@ std::string Sep() { return std::string(1, kPathSeparator); }
 class AlertFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("alerts_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "Alerts");
         fs::create_directories(dir_ / "Limits");
         fs::create_directories(dir_ / "base" / "Alerts");
-        fs::current_path(dir_);
         base_ = (dir_ / "base").string() + Sep();
     }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-    fs::path old_, dir_;
+    TempFolder folder_{std::string("alerts_files_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(), TempFolder::Enter::kYes};
+    const fs::path& dir_ = folder_.path();
     std::string base_;
     TradeFlowFeed feed;
     TradeflowAlerts a;

@@ -15,6 +15,7 @@
 #include "command_codes.h"
 #include "file_names.h"
 #include "recording_notifier.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +44,6 @@ private:
 class BurstFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("breadth_bursts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "Data_Burst");
         location_ = Write("BurstLocation.txt", dir_.string() + "\n");
         ASSERT_TRUE(AllocBreadthRecords(&records_, kBars));
@@ -68,11 +66,6 @@ protected:
             m1.hour[i] = end / 60;
             m1.minute[i] = end % 60;
         }
-    }
-    void TearDown() override {
-        FreeBreadthRecords(&records_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     // Days back from 2024-01-05 over January and December 2023.
     static void DailyDate(int back, int32_t* y, int32_t* m, int32_t* d) {
@@ -101,7 +94,8 @@ protected:
     uint32_t M1(int bar) const { return records_.model[0].bursts.count[0][bar]; }
     uint32_t M2(int array, int bar) const { return records_.model[1].bursts.count[array][bar]; }
 
-    fs::path dir_;
+    TempFolder folder_{std::string("breadth_bursts_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const fs::path& dir_ = folder_.path();
     std::string location_;
     BreadthRecords records_;
     BreadthFeed feed_;
@@ -213,5 +207,4 @@ TEST(BreadthBurstPane, LinesStartTwoRowsAboveThePaneBottomAndABarWithoutBurstsIs
     EXPECT_EQ(lines[9].pen, BurstPen::kLow);
     EXPECT_EQ(lines[0].yTop, 213);  // one-pixel stub: 212 down to 213
     EXPECT_EQ(lines[0].x, 1);
-    FreeBurstCounters(&c);
 }

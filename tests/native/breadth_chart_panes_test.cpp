@@ -24,7 +24,6 @@ constexpr float kS = 0.85f;
 class Model {
 public:
     explicit Model(int n) { EXPECT_TRUE(AllocModelRecord(n, &m)); }
-    ~Model() { FreeModelRecord(&m); }
     ModelRecord m;
 };
 

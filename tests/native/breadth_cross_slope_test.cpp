@@ -25,7 +25,6 @@ struct Model {
         m.fastAverage[48] = fast;
         m.slowAverage[48] = slow;
     }
-    ~Model() { FreeModelRecord(&m); }
 };
 
 }  // namespace

@@ -57,9 +57,6 @@ TEST(BreadthDataBox, TenLinesFromTheShownRecordAndModel) {
     EXPECT_EQ(BuildBreadthDataBoxLines(r, small, 3, true, 1.0f, lines), 7);
     EXPECT_STREQ(lines[5].value, "0");
     EXPECT_STREQ(lines[6].label, "Level:");
-    FreeModelRecord(&small);
-    FreeModelRecord(&m);
-    FreeBarRecord(&r);
 }
 
 TEST(BreadthDataBox, EightByTwelveFontHeightsAtTheEdgeAwayFromTheCrosshair) {

@@ -148,7 +148,6 @@ TEST(MclnDialog, RecalcBeforeAnyLoadLeavesTheRecordsAndAfterItComputesBothModels
     }
     EXPECT_GT(agreements, 0);
     EXPECT_NE(f.records.model[0].value[119], 0.0);
-    FreeBreadthRecords(&expected);
 }
 
 TEST(OtherDialogs, DaySystemAndLegendRanges) {

@@ -20,7 +20,6 @@ struct Bars {
             r.low[i] = 90.0 + i;
         }
     }
-    ~Bars() { FreeBarRecord(&r); }
     void Shape() {
         r.high[30] = 200.0;
         r.high[60] = r.high[62] = 300.0;

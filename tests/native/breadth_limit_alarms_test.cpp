@@ -15,6 +15,7 @@
 #include "breadth_feed_fixture.h"
 #include "file_bytes.h"
 #include "limit_alarms.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +23,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Outputs : RecordedOutputs {
-    int alerts = 0;
-};
-
 struct Limits {
-    Outputs out;
-    BreadthLimitAlarms alarms{&out, &out, [this] { ++out.alerts; }};
+    RecordedOutputs out;
+    BreadthLimitAlarms alarms{out};
 
     void Set(int slot, double level, uint8_t use, const char* path = "", uint8_t loop = 0) {
         AlarmRecord& r = alarms.limits().limits[slot];
@@ -47,16 +44,13 @@ const uint8_t kMinus500[8] = {0, 0, 0, 0, 0, 0x40, 0x7F, 0xC0};
 class LimitsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        base_ = fs::temp_directory_path() /
-                ("breadth_limits_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(base_);
         fs::create_directories(base_ / "VeltrLimits");
         l.alarms.SetBaseFolder((base_.string() + kPathSeparator).c_str());
     }
-    void TearDown() override { fs::remove_all(base_); }
     fs::path File(const char* name) { return base_ / "VeltrLimits" / name; }
 
-    fs::path base_;
+    TempFolder folder_{std::string("breadth_limits_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const fs::path& base_ = folder_.path();
     Limits l;
 };
 

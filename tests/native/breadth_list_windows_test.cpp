@@ -61,7 +61,7 @@ TEST(DebuggerWindow, DumpTimesListsThreeRecordsWithARuleAtEachNewDay) {
     EXPECT_EQ(sink.lines[0], "01/04\t09:05\t 01/05\t10:01\t 12/31\t16:00");
     EXPECT_EQ(sink.lines[2], "--------------");
     EXPECT_EQ(sink.lines[3], "01/05\t09:15\t 01/05\t10:03\t 12/31\t16:00");
-    FreeBreadthRecords(&r);
+    r = BreadthRecords();
     EXPECT_EQ(DumpTimesLines(r, &sink), 0);  // no records
 }
 

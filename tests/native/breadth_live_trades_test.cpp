@@ -92,7 +92,7 @@ void ExpectTime(const BarRecord& r, int i, int hour, int minute, int day) {
 
 // The full pass leaves nothing to change: running it again gives the same values.
 void ExpectFullPassRan(ModelRecord* m, const EngineSettings& settings) {
-    std::vector<double> value(m->value, m->value + m->barCount), slope(m->slope, m->slope + m->barCount);
+    std::vector<double> value(m->value.get(), m->value + m->barCount), slope(m->slope.get(), m->slope + m->barCount);
     ComputeBreadthModel(m, settings);
     for (int i = 0; i < m->barCount; ++i) {
         ASSERT_EQ(m->value[i], value[i]) << i;
@@ -236,7 +236,6 @@ TEST(BreadthLive, NewBarTest) {
         stamp.month = c.month, stamp.day = c.day, stamp.hour = c.hour, stamp.minute = c.minute;
         EXPECT_EQ(IsNewBar(r, stamp) != NewBarKind::kNone, c.expected);
         EXPECT_EQ(r.minute[3], c.newestMinute) << "the test only answers";
-        FreeBarRecord(&r);
     }
 }
 

@@ -16,7 +16,6 @@ constexpr int S = kFirstModelBar;
 struct Model {
     ModelRecord m;
     explicit Model(int n) { AllocModelRecord(n, &m); }
-    ~Model() { FreeModelRecord(&m); }
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
     // Inputs with weight w[i] on a base of 1000 issues.
@@ -269,13 +268,11 @@ TEST(BreadthModel, DayStartAndDayVolume) {
     } cases[] = {{0, 16777232.0f}, {1, 18.0f}, {4, 9.0f}, {5, 0.0f}, {6, 0.0f}, {-3, 16777232.0f}};
     for (const Case& c : cases) EXPECT_EQ(SumVolumeFrom(&bar, c.from), c.sum) << "from " << c.from;
     EXPECT_EQ(SumVolumeFrom(&bar, 0) - 16777216.0f, 16.0f);
-    FreeBarRecord(&bar);
 
     BarRecord one;
     ASSERT_TRUE(AllocBarRecord(1, &one));
     EXPECT_EQ(FindDayStartBar(&one), 0);
     EXPECT_EQ(SumVolumeFrom(&one, 0), 0.0f);
-    FreeBarRecord(&one);
 }
 
 TEST(BreadthModel, AverageRangeCountsBarsWithARange) {
@@ -293,5 +290,4 @@ TEST(BreadthModel, AverageRangeCountsBarsWithARange) {
     bar.high[20] = bar.low[20] = 12.0;  // no range
     ASSERT_TRUE(ComputeAverageRange(&bar, &mean));
     EXPECT_EQ(mean, 2.0);
-    FreeBarRecord(&bar);
 }

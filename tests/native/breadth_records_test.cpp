@@ -2,13 +2,17 @@
 // the copies into the models and the date lookups.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <type_traits>
+#include <utility>
+
 #include "breadth_model.h"
 #include "breadth_records.h"
 
 namespace {
 
 template <typename T>
-bool AllZero(const T* p, int n) {
+bool AllZero(const HeapArray<T>& p, int n) {
     for (int i = 0; i < n; ++i) {
         if (p[i] != T(0)) return false;
     }
@@ -40,9 +44,10 @@ void ExpectSignalRecordZero(const SignalRecord& s) {
     EXPECT_TRUE(AllZero(s.closeCopy, n));
     EXPECT_TRUE(AllZero(s.entryPrice, n));
     EXPECT_TRUE(AllZero(s.exitPrice, n));
-    for (const int32_t* a : {s.entryHour, s.entrySecond, s.entryMinute, s.entryDay, s.entryMonth, s.entryYear,
-                             s.exitHour, s.exitSecond, s.exitMinute, s.exitDay, s.exitMonth, s.exitYear}) {
-        EXPECT_TRUE(AllZero(a, n));
+    for (const HeapArray<int32_t>* a : {&s.entryHour, &s.entrySecond, &s.entryMinute, &s.entryDay, &s.entryMonth,
+                                        &s.entryYear, &s.exitHour, &s.exitSecond, &s.exitMinute, &s.exitDay,
+                                        &s.exitMonth, &s.exitYear}) {
+        EXPECT_TRUE(AllZero(*a, n));
     }
     EXPECT_EQ(s.position, 0);
     EXPECT_EQ(s.compressActive + s.slopeChangePending + s.spreadAlarm + s.compressAlarm + s.entryAlarm + s.exitAlarm +
@@ -70,7 +75,7 @@ TEST(BreadthRecords, SignalRecordAllocatesAndClearsToZero) {
     ClearSignalRecord(&s);
     EXPECT_EQ(s.barCount, 2500);
     ExpectSignalRecordZero(s);
-    FreeSignalRecord(&s);
+    s = SignalRecord();  // an empty record in its place releases the arrays
     EXPECT_EQ(s.barCount, 0);
     EXPECT_EQ(s.signal, nullptr);
 }
@@ -86,7 +91,7 @@ TEST(BreadthRecords, BarAndModelRecordsAllocateZeroedAndClear) {
     EXPECT_TRUE(AllZero(bar.markerB, 300));
     EXPECT_TRUE(AllZero(model.value, 300));
     EXPECT_TRUE(AllZero(model.compress, 300));
-    for (uint32_t* counts : model.bursts.count) EXPECT_TRUE(AllZero(counts, 300));
+    for (const HeapArray<uint32_t>& counts : model.bursts.count) EXPECT_TRUE(AllZero(counts, 300));
 
     bar.close[299] = 5.0;
     bar.markerA[10] = 2;
@@ -104,9 +109,10 @@ TEST(BreadthRecords, BarAndModelRecordsAllocateZeroedAndClear) {
     // A second allocation releases the first (the sanitizer build sees leaks).
     ASSERT_TRUE(AllocBarRecord(64, &bar));
     EXPECT_EQ(bar.barCount, 64);
-    FreeBarRecord(&bar);
-    FreeModelRecord(&model);
-    FreeModelRecord(&model);  // harmless twice
+    model = ModelRecord();
+    EXPECT_EQ(model.barCount, 0);
+    EXPECT_EQ(model.value, nullptr);
+    EXPECT_EQ(model.bursts.count[9], nullptr);
 }
 
 TEST(BreadthRecords, EmptyRecordIsRefusedAndEveryOperationIsHarmless) {
@@ -147,9 +153,6 @@ TEST(BreadthRecords, ModelBTakesTheTimesOfItsOwnBarRecord) {
     EXPECT_EQ(m.hour[50], 11);
     EXPECT_EQ(m.minute[50], 30);
     EXPECT_EQ(m.day[0], 4);
-    FreeBarRecord(&adv);
-    FreeBarRecord(&dec);
-    FreeModelRecord(&m);
 }
 
 TEST(BreadthRecords, CopyIntoAModelOfOtherCapacityStaysInsideBoth) {
@@ -160,8 +163,6 @@ TEST(BreadthRecords, CopyIntoAModelOfOtherCapacityStaysInsideBoth) {
     for (int i = 0; i < 200; ++i) big.close[i] = i;
     CopyBarRecordToModelA(&big, &small);  // ASan would catch a write past 100
     EXPECT_EQ(small.inputA[99], 99.0);
-    FreeBarRecord(&big);
-    FreeModelRecord(&small);
 }
 
 TEST(BreadthRecords, TrendStateByDateNeverMatchesTheFirstTwoBars) {
@@ -191,9 +192,6 @@ TEST(BreadthRecords, TrendStateByDateNeverMatchesTheFirstTwoBars) {
     }
     SetDate(&a, 5, 2025, 3, 2, 0);
     EXPECT_EQ(ModelTrendStateByDate(&a, &two, 5), 0);
-    FreeModelRecord(&a);
-    FreeModelRecord(&b);
-    FreeModelRecord(&two);
 }
 
 TEST(BreadthRecords, OneLoadSharesOneCapacityAcrossReloads) {
@@ -227,8 +225,44 @@ TEST(BreadthRecords, OneLoadSharesOneCapacityAcrossReloads) {
     EXPECT_EQ(ClampBarsHeld(-7), kMinBarsHeld);
     EXPECT_EQ(ClampBarsHeld(2500), 2500);
     EXPECT_EQ(ClampBarsHeld(1 << 30), kMaxBarsHeld);
-    FreeBreadthRecords(&r);
+    r = BreadthRecords();
     EXPECT_EQ(r.barCount, 0);
+}
+
+// The records own their arrays: a move hands them over whole (names and state
+// with them) and leaves the source empty; copies do not compile.
+static_assert(!std::is_copy_constructible<BreadthRecords>::value && !std::is_copy_assignable<BarRecord>::value &&
+                  !std::is_copy_assignable<ModelRecord>::value && !std::is_copy_assignable<SignalRecord>::value,
+              "records are never copied");
+static_assert(std::is_nothrow_move_constructible<BreadthRecords>::value &&
+                  std::is_nothrow_move_assignable<BreadthRecords>::value,
+              "records move");
+
+TEST(BreadthRecords, MovesHandOverTheArraysWhole) {
+    BreadthRecords a;
+    ASSERT_TRUE(AllocBreadthRecords(&a, 100));
+    a.bar[3].close[99] = 7.0;
+    std::snprintf(a.bar[3].symbol, sizeof a.bar[3].symbol, "%s", "ADV");
+    a.model[1].bursts.count[2][99] = 5;
+    a.signal.position = kShort;
+    a.signal.exitYear[50] = 2025;
+    const double* close = a.bar[3].close;
+
+    BreadthRecords b = std::move(a);
+    EXPECT_EQ(b.barCount, 100);
+    EXPECT_EQ(b.bar[3].close.get(), close);
+    EXPECT_EQ(b.bar[3].close[99], 7.0);
+    EXPECT_STREQ(b.bar[3].symbol, "ADV");
+    EXPECT_EQ(b.model[1].bursts.count[2][99], 5u);
+    EXPECT_EQ(b.signal.position, kShort);
+    EXPECT_EQ(b.signal.exitYear[50], 2025);
+    EXPECT_EQ(a.bar[3].close, nullptr);
+    EXPECT_EQ(a.model[1].bursts.count[2], nullptr);
+    EXPECT_EQ(a.signal.exitYear, nullptr);
+
+    a = std::move(b);
+    EXPECT_EQ(a.bar[3].close[99], 7.0);
+    EXPECT_EQ(b.bar[3].close, nullptr);
 }
 
 TEST(BreadthRecords, EntryAndExitTimesCopyTheBar) {
@@ -250,6 +284,4 @@ TEST(BreadthRecords, EntryAndExitTimesCopyTheBar) {
     EXPECT_EQ(s.entryYear[40], 2025);
     EXPECT_EQ(s.exitDay[40], 17);
     EXPECT_EQ(s.exitMonth[40], 6);
-    FreeBarRecord(&bar);
-    FreeSignalRecord(&s);
 }

@@ -14,6 +14,7 @@
 #include "file_image.h"
 #include "file_names.h"
 #include "trendline.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -175,23 +176,13 @@ Bytes Encoded(const BreadthSettings& s) {
 class BreadthSettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("pvlk_breadth_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
         base_ = dir_.string() + kPathSeparator;
         ASSERT_TRUE(CreateBreadthFolders(base_.c_str()));
     }
-    void TearDown() override {
-        fs::current_path(saved_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path saved_;
-    fs::path dir_;
+    TempFolder folder_{std::string("pvlk_breadth_settings_") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                       TempFolder::Enter::kYes};
+    const fs::path& dir_ = folder_.path();
     std::string base_;
 };
 
@@ -416,21 +407,40 @@ TEST_F(BreadthSettingsFiles, TheSymbolFileHoldsTheSettingsAndTheTwentyFiveTrendL
 
 TEST_F(BreadthSettingsFiles, TheWindowPositionIsKeptPerSymbolWhateverTheInterval) {
     char path[kMaxPathChars];
-    ASSERT_TRUE(BuildBreadthWindowPositionPath("BRK:B", path, sizeof path));
-    EXPECT_EQ(std::string(path), std::string(kBreadthWindowPositionFolder) + kPathSeparator + "BRK_B.dspos");
+    ASSERT_TRUE(BuildBreadthWindowPositionPath(base_.c_str(), "BRK:B", path, sizeof path));
+    EXPECT_EQ(std::string(path), base_ + kBreadthWindowPositionFolder + kPathSeparator + "BRK_B.dspos");
     WindowPositionValues v;
     v.normalLeft = 11;
     v.normalTop = 22;
     v.normalRight = 871;
     v.normalBottom = 622;
     v.showCmd = 1;
-    ASSERT_TRUE(WriteBreadthWindowPosition("SPY", v));
+    ASSERT_TRUE(WriteBreadthWindowPosition(base_.c_str(), "SPY", v));
     WindowPositionValues back;
-    ASSERT_TRUE(ReadBreadthWindowPosition("SPY", &back));
+    ASSERT_TRUE(ReadBreadthWindowPosition(base_.c_str(), "SPY", &back));
     EXPECT_EQ(back.normalRight, 871);
     EXPECT_EQ(back.showCmd, 1);
     // No symbol shown: no file is named, so none is written.
-    EXPECT_FALSE(WriteBreadthWindowPosition("", v));
+    EXPECT_FALSE(WriteBreadthWindowPosition(base_.c_str(), "", v));
     EXPECT_FALSE(fs::exists(fs::path(kBreadthWindowPositionFolder) / ".dspos"));
-    EXPECT_FALSE(ReadBreadthWindowPosition("QQQ", &back));
+    EXPECT_FALSE(ReadBreadthWindowPosition(base_.c_str(), "QQQ", &back));
+}
+
+// A file dialog may change the current folder while the program runs: every
+// folder and file still goes to the base folder, none to the current one.
+TEST_F(BreadthSettingsFiles, FoldersAndFilesGoToTheBaseFolderWhateverTheCurrentFolder) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::current_path(elsewhere);
+    ASSERT_TRUE(CreateBreadthFolders(base_.c_str()));
+    WindowPositionValues v;
+    v.normalRight = 500;
+    ASSERT_TRUE(WriteBreadthWindowPosition(base_.c_str(), "SPY", v));
+    ASSERT_TRUE(WriteBreadthSettings(base_.c_str(), BreadthSettings{}));
+    for (const char* folder : {kBreadthLimitsFolder, kBreadthWindowPositionFolder, kBreadthSymbolSettingsFolder,
+                               kBreadthTrendlineFolder})
+        EXPECT_TRUE(fs::is_directory(dir_ / folder)) << folder;
+    EXPECT_TRUE(fs::exists(dir_ / kBreadthWindowPositionFolder / "SPY.dspos"));
+    EXPECT_TRUE(fs::exists(dir_ / kBreadthSettingsFileName));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
 }

@@ -18,8 +18,6 @@ namespace {
 constexpr int N = 60;
 
 struct Outputs : RecordedOutputs {
-    std::vector<std::pair<int, unsigned>> timers;
-    std::vector<int> positions;
     void Clear() {
         lines.clear();
         sounds.clear();
@@ -51,16 +49,7 @@ struct History {
             m1.ownInput[i] = 1;  // loaded history: every bar holds its own inputs
         }
         engine.signalMode = mode;
-        engine.dataWindow = &out;
-        engine.sound = &out;
-        engine.armTimer = [this](int id, unsigned ms) { out.timers.push_back({id, ms}); };
-        engine.showPosition = [this](uint8_t p) { out.positions.push_back(p); };
-    }
-    ~History() {
-        FreeBarRecord(&bar);
-        FreeModelRecord(&m1);
-        FreeModelRecord(&m2);
-        FreeSignalRecord(&sig);
+        engine.out.SendTo(out);
     }
     History(const History&) = delete;
     History& operator=(const History&) = delete;
@@ -592,7 +581,7 @@ TEST(AlarmLines, EverySoundCallRearmsTheStopTimer) {
     };
     for (const Case& c : cases) {
         Outputs out;
-        PlayAlertSound(c.kind, &out, [&](int id, unsigned ms) { out.timers.push_back({id, ms}); });
+        PlayAlertSound(c.kind, out);
         if (c.call) {
             EXPECT_EQ(out.sounds, std::vector<std::string>{c.call}) << c.kind;
         } else {

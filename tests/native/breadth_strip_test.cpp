@@ -37,14 +37,12 @@ TEST(BreadthStripModel, SlopeChangeAndBarsToZero) {
         FormatTtxSlope(c.slope, c.before, out, sizeof out);
         EXPECT_STREQ(out, c.ttx) << c.slope << " after " << c.before;
     }
-    FreeModelRecord(&m);
 
     ModelRecord one;
     ASSERT_TRUE(AllocModelRecord(1, &one));
     f = FormatModelFigures(one);
     EXPECT_STREQ(f.changeOfSlope, "");
     EXPECT_STREQ(f.ttxSlope, " ");
-    FreeModelRecord(&one);
     EXPECT_FALSE(FormatModelFigures(ModelRecord{}).hasBars);
 }
 
@@ -63,7 +61,6 @@ TEST(BreadthStripBar, AccVolumeIsTruncatedOnceAndTheDailyRecordComparesWithTheBa
     EXPECT_TRUE(f.hasDaily);
     EXPECT_STREQ(f.dailyNetChange, "-1.0000");  // against bar N-2
     EXPECT_STREQ(f.percent, "-0.96 %");
-    FreeBarRecord(&r);
 }
 
 TEST(BreadthStripFields, SpreadClockAndButtons) {

@@ -14,6 +14,7 @@
 #include "presets.h"
 #include "command_codes.h"
 #include "file_names.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -60,9 +61,6 @@ namespace {
 class BreadthLines : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("breadth_lines_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / kBreadthTrendlineFolder);
         base_ = dir_.string() + kPathSeparator;
         ASSERT_TRUE(AllocBreadthRecords(&records_, 100));
@@ -76,12 +74,6 @@ protected:
             r1.year[i] = 2023 + i / 60, r1.month[i] = 1 + (i % 60) / 28, r1.day[i] = 1 + i % 28, r1.hour[i] = 16;
         }
         lines_.table = AllocTrendlines(kTrendlineCount);
-    }
-    void TearDown() override {
-        FreeTrendlines(lines_.table);
-        FreeBreadthRecords(&records_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     // A line from bar a to bar b on the shown record.
     void Draw(int shown, int a, int b) {
@@ -101,7 +93,8 @@ protected:
         ClearTrendlines(lines_.table, kTrendlineCount);
         LoadBreadthTrendlines(feed_, lines_, base_.c_str(), "SPY", c.enterCode, ShownBarRecord(*v));
     }
-    fs::path dir_;
+    TempFolder folder_{std::string("breadth_lines_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const fs::path& dir_ = folder_.path();
     std::string base_;
     BreadthRecords records_;
     BreadthFeed feed_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "recording_notifier.h"
+#include "temp_folder.h"
 #include "burst_files.h"
 #include "burst_pane.h"
 #include "feed_effects.h"
@@ -27,26 +28,6 @@ namespace {
 fs::path FixtureDir(const char* name) {
     return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "bursts" / name;
 }
-
-class TempDir {
-public:
-    explicit TempDir(const std::string& name) : path_(fs::temp_directory_path() / ("burst_test_" + name)) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-    fs::path Write(const std::string& name, const std::string& text) const {
-        const fs::path p = path_ / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream out(p, std::ios::binary);
-        out << text;
-        return p;
-    }
-
-private:
-    fs::path path_;
-};
 
 class CountingEffects : public BurstLoadEffects {
 public:
@@ -75,7 +56,6 @@ struct Chart {
             c.close[i] = 100;
         }
     }
-    ~Chart() { FreeChartRecord(&c); }
     uint32_t At(int array, int bar) const { return c.bursts.count[array][bar]; }
 };
 
@@ -87,7 +67,7 @@ void AddDay(std::vector<BarTime>* bars, int y, int m, int d, int firstEnd, int c
     }
 }
 
-std::string LocationFileFor(const TempDir& dir, const fs::path& folder) {
+std::string LocationFileFor(const TempFolder& dir, const fs::path& folder) {
     return dir.Write("BurstLocation.txt", folder.string() + "\n").string();
 }
 
@@ -96,7 +76,7 @@ std::string LocationFileFor(const TempDir& dir, const fs::path& folder) {
 // --- Line reader and folder file ---------------------------------------------------------
 
 TEST(BurstLines, ReadTextLineKeepsTerminatorsAndBoundsEveryLine) {
-    TempDir dir("lines");
+    TempFolder dir("burst_test_lines");
     const std::string longLine(300, 'x');
     const fs::path p = dir.path() / "t.txt";
     {
@@ -129,7 +109,7 @@ TEST(BurstLines, ReadTextLineKeepsTerminatorsAndBoundsEveryLine) {
 }
 
 TEST(BurstLines, TheFolderFileGivesItsFirstLineWithDataBurstOrLeavesTheFolder) {
-    TempDir dir("location");
+    TempFolder dir("burst_test_location");
     const std::string sep(1, kPathSeparator);
     BurstFolder folder;
     EXPECT_FALSE(ReadBurstLocation((dir.path() / "missing.txt").string().c_str(), &folder));
@@ -195,7 +175,7 @@ TEST(BurstPlacement, TheBarOfABurstByInterval) {
 }
 
 TEST(BurstLoad, AFixtureFolderCountsIntoTheBarsOfEachDay) {
-    TempDir dir("fixture");
+    TempFolder dir("burst_test_fixture");
     std::vector<BarTime> bars = {{2024, 1, 3, 16, 0}};
     AddDay(&bars, 2024, 1, 4, 9 * 60 + 32, 9, 1);   // bars 1..9
     AddDay(&bars, 2024, 1, 5, 9 * 60 + 32, 30, 1);  // bars 10..39
@@ -237,7 +217,7 @@ TEST(BurstLoad, AFixtureFolderCountsIntoTheBarsOfEachDay) {
 }
 
 TEST(BurstLoad, NoFileAtAllShowsTheBoxOnceAndTurnsBurstsOff) {
-    TempDir dir("none");
+    TempFolder dir("burst_test_none");
     std::vector<BarTime> bars;
     AddDay(&bars, 2024, 1, 4, 9 * 60 + 35, 10, 5);
     AddDay(&bars, 2024, 1, 5, 9 * 60 + 35, 10, 5);
@@ -267,7 +247,7 @@ TEST(BurstLoad, NoFileAtAllShowsTheBoxOnceAndTurnsBurstsOff) {
 TEST(BurstLoad, CountsMatchASearchOfEveryBarAndStopAtTheDaysBackLimit) {
     for (int interval : {1, 5, 15}) {
         SCOPED_TRACE("interval " + std::to_string(interval));
-        TempDir dir("random" + std::to_string(interval));
+        TempFolder dir("burst_test_random" + std::to_string(interval));
         std::vector<BarTime> bars = {{2024, 2, 1, 16, 0}};
         const int perDay = 390 / interval;
         const int days = interval == 1 ? 13 : 4;
@@ -389,5 +369,4 @@ TEST(BurstPane, LinesScaleToTheHighestCountAndTheCutOffCapsAndMarks) {
     for (const BurstPaneLine& l : ComputeBurstPane(in)) EXPECT_LE(l.x, 1);
     in.barsShown = 0;
     EXPECT_TRUE(ComputeBurstPane(in).empty());
-    FreeBurstCounters(&counters);
 }

@@ -14,7 +14,6 @@ namespace {
 struct TestRecord {
     ChartRecord r;
     explicit TestRecord(int n) { EXPECT_TRUE(AllocChartRecord(n, &r)); }
-    ~TestRecord() { FreeChartRecord(&r); }
     TestRecord(const TestRecord&) = delete;
     TestRecord& operator=(const TestRecord&) = delete;
 };
@@ -124,7 +123,7 @@ TEST_F(DataBoxTest, ValuesOfTheBar) {
     BuildDataBoxLines(t_.r, 99, o, lines);
     EXPECT_STREQ(lines[0].value, "00/00/0000 - 00:00");
     TestRecord empty(1);
-    FreeChartRecord(&empty.r);
+    empty.r = ChartRecord();
     EXPECT_EQ(BuildDataBoxLines(empty.r, 0, o, lines), 0);
 }
 

@@ -17,7 +17,6 @@ namespace {
 struct TestRecord {
     ChartRecord r;
     explicit TestRecord(int n) { EXPECT_TRUE(AllocChartRecord(n, &r)); }
-    ~TestRecord() { FreeChartRecord(&r); }
     TestRecord(const TestRecord&) = delete;
     TestRecord& operator=(const TestRecord&) = delete;
     void Bar(int i, double high, double low, double close) {

@@ -1,5 +1,5 @@
 // The engine's outputs leave only after the record lock is let go, in the
-// order the engine said them, and the engine gets its own outputs back.
+// order the engine said them; outside a step they go straight on.
 #include "deferred_outputs.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "signal_engine.h"
+
 namespace {
 
-struct LockCheckingOutputs : LineSink, AlertSound {
+struct LockCheckingOutputs : BreadthOutputs {
     explicit LockCheckingOutputs(std::mutex& lock) : lock_(lock) {}
     std::vector<std::string> said;
     void Note(const std::string& what) {
@@ -29,6 +31,11 @@ struct LockCheckingOutputs : LineSink, AlertSound {
         Note("play " + std::string(path) + " " + std::to_string(flags));
     }
     void Stop() override { Note("stop"); }
+    void ArmTimer(int timer, unsigned period) override {
+        Note("timer " + std::to_string(timer) + " " + std::to_string(period));
+    }
+    void ShowPosition(uint8_t position) override { Note("position " + std::to_string(position)); }
+    void LimitAlert() override { Note("limit alert"); }
     std::mutex& lock_;
 };
 
@@ -38,23 +45,19 @@ TEST(DeferredOutputs, EverythingLeavesAfterTheLockInOrder) {
     std::mutex lock;
     LockCheckingOutputs out(lock);
     SignalEngine engine;
-    engine.dataWindow = &out;
-    engine.sound = &out;
-    engine.armTimer = [&](int timer, unsigned period) {
-        out.Note("timer " + std::to_string(timer) + " " + std::to_string(period));
-    };
-    engine.showPosition = [&](uint8_t position) { out.Note("position " + std::to_string(position)); };
+    engine.out.SendTo(out);
 
     bool ran = false;
-    DeferredOutputs::Run(engine, lock, [&] {
+    engine.out.Run(lock, [&] {
         ran = true;
         EXPECT_FALSE(lock.try_lock());  // the step holds the lock
-        engine.dataWindow->AddLine(LineList::kFirst, "Long Entry");
-        engine.sound->Play("enter.wav", kSoundAsync | kSoundLoop);
-        engine.armTimer(kTimerAlertStop, kAlertStopPeriodMs);
-        engine.dataWindow->AddLine(LineList::kSecond, "second list");
-        engine.sound->Stop();
-        engine.showPosition(kLong);
+        engine.out.AddLine(LineList::kFirst, "Long Entry");
+        engine.out.Play("enter.wav", kSoundAsync | kSoundLoop);
+        engine.out.ArmTimer(kTimerAlertStop, kAlertStopPeriodMs);
+        engine.out.AddLine(LineList::kSecond, "second list");
+        engine.out.Stop();
+        engine.out.ShowPosition(kLong);
+        engine.out.LimitAlert();
         EXPECT_TRUE(out.said.empty());  // nothing left yet
     });
     ASSERT_TRUE(ran);
@@ -63,23 +66,28 @@ TEST(DeferredOutputs, EverythingLeavesAfterTheLockInOrder) {
                                                "timer 2 30000",
                                                "line2 second list",
                                                "stop",
-                                               "position 1"};
+                                               "position 1",
+                                               "limit alert"};
     EXPECT_EQ(out.said, expected);
-    // The engine speaks to its own outputs again, at once.
-    engine.dataWindow->AddLine(LineList::kFirst, "after");
+    // The engine speaks to its outputs again at once, and the next step
+    // hands on only what it said itself.
+    engine.out.AddLine(LineList::kFirst, "after");
     EXPECT_EQ(out.said.back(), "line after");
+    out.said.clear();
+    engine.out.Run(lock, [&] { engine.out.Stop(); });
+    EXPECT_EQ(out.said, std::vector<std::string>{"stop"});
 }
 
-TEST(DeferredOutputs, MissingOutputsAreSkipped) {
+TEST(DeferredOutputs, AnEngineWithoutOutputsSaysNothingAnywhere) {
     std::mutex lock;
     SignalEngine engine;  // no outputs at all
-    DeferredOutputs::Run(engine, lock, [&] {
-        engine.dataWindow->AddLine(LineList::kFirst, "dropped");
-        engine.sound->Play("x.wav", 0);
-        engine.armTimer(2, 1);
-        engine.showPosition(kShort);
+    engine.out.Run(lock, [&] {
+        engine.out.AddLine(LineList::kFirst, "dropped");
+        engine.out.Play("x.wav", 0);
+        engine.out.ArmTimer(2, 1);
+        engine.out.ShowPosition(kShort);
     });
-    EXPECT_EQ(engine.dataWindow, nullptr);
-    EXPECT_EQ(engine.sound, nullptr);
-    EXPECT_FALSE(engine.armTimer);
+    engine.out.Stop();
+    EXPECT_TRUE(lock.try_lock());
+    lock.unlock();
 }

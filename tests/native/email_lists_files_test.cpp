@@ -10,6 +10,7 @@
 
 #include "email_files.h"
 #include "symbol_lists.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,14 +18,6 @@ namespace {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("pvlk_email_lists_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
     void WriteBytes(const char* name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -33,7 +26,9 @@ protected:
         std::ifstream f(Path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
-    fs::path dir_;
+    TempFolder folder_{std::string("pvlk_email_lists_") +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const fs::path& dir_ = folder_.path();
 };
 
 using EmailFiles = TempDir;

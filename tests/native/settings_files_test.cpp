@@ -17,6 +17,7 @@
 #include "settings.h"
 #include "settings_files.h"
 #include "window_position.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -219,23 +220,16 @@ Bytes Encoded(const TradeflowSettings& s) {
 class SettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("pvlk_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / kSymbolSettingsFolder);
         fs::create_directories(dir_ / kWindowPositionFolder);
-        fs::current_path(dir_);
+        base_ = dir_.string() + kPathSeparator;
     }
-    void TearDown() override {
-        fs::current_path(saved_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    const char* base() const { return base_.c_str(); }
     static fs::path SymbolFile(const std::string& name) { return fs::path(kSymbolSettingsFolder) / (name + "_QV.set"); }
-    fs::path saved_;
-    fs::path dir_;
+    TempFolder folder_{std::string("pvlk_settings_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                       TempFolder::Enter::kYes};
+    const fs::path& dir_ = folder_.path();
+    std::string base_;
     // The settings the files are read into and written from, and the hooks of
     // the symbol settings (none unless a test installs its own).
     TradeflowSettings settings_;
@@ -244,7 +238,7 @@ protected:
 };
 
 TEST_F(SettingsFiles, DefaultsWriteTheGoldenFile) {
-    ASSERT_TRUE(WriteSettings(settings_));
+    ASSERT_TRUE(WriteSettings(base(), settings_));
     const Bytes file = ReadAll(kSettingsFileName);
     ASSERT_EQ(file.size(), 1310u);
     EXPECT_EQ(file, Image(DefaultRows(), 1310));
@@ -272,7 +266,7 @@ TEST_F(SettingsFiles, EveryFieldAtItsOffsetAndReservedWrittenAsOne) {
     Bytes file = distinct;
     std::memcpy(&file[169], "C:\\pics", 8);
     WriteAll(kSettingsFileName, file);
-    ASSERT_TRUE(ReadSettings(&settings_));
+    ASSERT_TRUE(ReadSettings(base(), &settings_));
     EXPECT_EQ(settings_.barsShown, 333);
     EXPECT_EQ(settings_.barsHeld, 1500);
     EXPECT_EQ(settings_.displayMode, 4);
@@ -312,7 +306,7 @@ TEST_F(SettingsFiles, OldFileOf1254BytesLeavesTheTailAtItsValues) {
     file.resize(1254);
     WriteAll(kSettingsFileName, file);
     settings_.dataBoxFontSize = 30;  // a value of this run, not the default
-    ASSERT_TRUE(ReadSettings(&settings_));
+    ASSERT_TRUE(ReadSettings(base(), &settings_));
     EXPECT_EQ(settings_.barsShown, 333);
     EXPECT_EQ(settings_.upVolumeColor, 0x10000u * 55 + 0x0A0B);
     EXPECT_EQ(settings_.volumeOnPriceColor, Rgb(182, 182, 182));
@@ -323,7 +317,7 @@ TEST_F(SettingsFiles, OldFileOf1254BytesLeavesTheTailAtItsValues) {
 
 TEST_F(SettingsFiles, MissingFileChangesNothing) {
     settings_.barsShown = 125;
-    EXPECT_FALSE(ReadSettings(&settings_));
+    EXPECT_FALSE(ReadSettings(base(), &settings_));
     EXPECT_EQ(settings_.barsShown, 125);
 }
 
@@ -379,7 +373,7 @@ TEST_F(SettingsFiles, HostileValuesAreHeldToTheDialogRanges) {
         }
         WriteAll(kSettingsFileName, Image(rows, 1310));
         settings_ = TradeflowSettings();
-        ASSERT_TRUE(ReadSettings(&settings_));
+        ASSERT_TRUE(ReadSettings(base(), &settings_));
         const TradeflowSettings& s = settings_;
         double got = 0;
         switch (c.field) {
@@ -436,7 +430,7 @@ TEST_F(SettingsFiles, JpegFolderIsTerminatedAtItsLastByte) {
     Bytes file = Image(DefaultRows(), 1310);
     std::memset(&file[169], 'A', 1064);
     WriteAll(kSettingsFileName, file);
-    ASSERT_TRUE(ReadSettings(&settings_));
+    ASSERT_TRUE(ReadSettings(base(), &settings_));
     EXPECT_EQ(std::strlen(settings_.jpegFolder), 1063u);
 }
 
@@ -458,7 +452,7 @@ TEST_F(SettingsFiles, SymbolFileLayout) {
     FlatHooks hooks;
     hooks_ = &hooks;
     settings_ = DistinctRecord();
-    ASSERT_TRUE(WriteSymbolSettings(settings_, *hooks_, "IBM"));
+    ASSERT_TRUE(WriteSymbolSettings(base(), settings_, *hooks_, "IBM"));
     const Bytes file = ReadAll(SymbolFile("IBM"));
     ASSERT_EQ(file.size(), 1697u);
 
@@ -480,13 +474,13 @@ TEST_F(SettingsFiles, ReadingASymbolLeavesTheDataBoxAndLoadsFlatLines) {
     FlatHooks hooks;
     hooks_ = &hooks;
     settings_ = DistinctRecord();
-    ASSERT_TRUE(WriteSymbolSettings(settings_, *hooks_, "BRK:B"));
+    ASSERT_TRUE(WriteSymbolSettings(base(), settings_, *hooks_, "BRK:B"));
     EXPECT_TRUE(fs::exists(SymbolFile("BRK_B")));
 
     settings_ = TradeflowSettings();
     settings_.dataBoxFontSize = 40;
     settings_.dataBoxBackColor = Rgb(1, 2, 3);
-    ASSERT_TRUE(ReadSymbolSettings(&settings_, *hooks_, "BRK:B", false));
+    ASSERT_TRUE(ReadSymbolSettings(base(), &settings_, *hooks_, "BRK:B", false));
     EXPECT_EQ(settings_.barsShown, 333);
     EXPECT_EQ(settings_.displayMode, 4);
     EXPECT_EQ(settings_.tradeFilter, 2);
@@ -515,13 +509,13 @@ TEST_F(SettingsFiles, CommandLineModeAndFilterStayUntilTheFirstReRequest) {
     // Command line: mode 0 (out of the file range, kept as given), filter 0.
     settings_.displayMode = 0;
     settings_.tradeFilter = 0;
-    EXPECT_TRUE(ReadSymbolSettings(&settings_, *hooks_, "SPY", true));
+    EXPECT_TRUE(ReadSymbolSettings(base(), &settings_, *hooks_, "SPY", true));
     EXPECT_EQ(settings_.displayMode, 0);
     EXPECT_EQ(settings_.tradeFilter, 0);
     EXPECT_EQ(settings_.barsShown, 250);
 
     // A symbol without its own file: the SettingsFile replaces both.
-    EXPECT_FALSE(ReadSymbolSettings(&settings_, *hooks_, "QQQ", true));
+    EXPECT_FALSE(ReadSymbolSettings(base(), &settings_, *hooks_, "QQQ", true));
     EXPECT_EQ(settings_.displayMode, 3);
     EXPECT_EQ(settings_.tradeFilter, 2);
     EXPECT_EQ(hooks.applied, 2);
@@ -532,13 +526,13 @@ TEST_F(SettingsFiles, SymbolFileCutInsideTheFlatTable) {
     FlatHooks hooks;
     hooks_ = &hooks;
     settings_ = DistinctRecord();
-    ASSERT_TRUE(WriteSymbolSettings(settings_, *hooks_, "MSFT"));
+    ASSERT_TRUE(WriteSymbolSettings(base(), settings_, *hooks_, "MSFT"));
     Bytes file = ReadAll(SymbolFile("MSFT"));
     file.resize(1500);
     WriteAll(SymbolFile("MSFT"), file);
 
     settings_ = TradeflowSettings();
-    ASSERT_TRUE(ReadSymbolSettings(&settings_, *hooks_, "MSFT", false));
+    ASSERT_TRUE(ReadSymbolSettings(base(), &settings_, *hooks_, "MSFT", false));
     EXPECT_EQ(settings_.tradeFilter, 2);  // field 64, the last one held
     EXPECT_TRUE(hooks.loaded.empty());
     EXPECT_EQ(settings_.burstLowColor, Rgb(255, 255, 255));
@@ -549,23 +543,23 @@ TEST_F(SettingsFiles, SymbolFileCutInsideTheFlatTable) {
 TEST_F(SettingsFiles, NoSymbolNamesAFileOutsideItsFolder) {
     WriteSettingsFile(kSettingsFileName, TradeflowSettings());
     const Bytes before = ReadAll(kSettingsFileName);
-    EXPECT_FALSE(WriteSymbolSettings(settings_, *hooks_, ".."));
-    EXPECT_FALSE(WriteSymbolSettings(settings_, *hooks_, ""));
-    EXPECT_TRUE(WriteSymbolSettings(settings_, *hooks_, "../PVLK_QV.set"));
-    EXPECT_TRUE(WriteSymbolSettings(settings_, *hooks_, "..\\x"));
+    EXPECT_FALSE(WriteSymbolSettings(base(), settings_, *hooks_, ".."));
+    EXPECT_FALSE(WriteSymbolSettings(base(), settings_, *hooks_, ""));
+    EXPECT_TRUE(WriteSymbolSettings(base(), settings_, *hooks_, "../PVLK_QV.set"));
+    EXPECT_TRUE(WriteSymbolSettings(base(), settings_, *hooks_, "..\\x"));
     EXPECT_EQ(ReadAll(kSettingsFileName), before);
     EXPECT_TRUE(fs::exists(SymbolFile(".._PVLK_QV.set")));
     EXPECT_TRUE(fs::exists(SymbolFile(".._x")));
     // A refused symbol reads the SettingsFile instead.
     settings_.barsShown = 125;
-    EXPECT_FALSE(ReadSymbolSettings(&settings_, *hooks_, "..", false));
+    EXPECT_FALSE(ReadSymbolSettings(base(), &settings_, *hooks_, "..", false));
     EXPECT_EQ(settings_.barsShown, 400);
 
     char path[kMaxPathChars];
-    EXPECT_FALSE(BuildSymbolSettingsPath(std::string(300, 'A').c_str(), path, sizeof path));
+    EXPECT_FALSE(BuildSymbolSettingsPath(base(), std::string(300, 'A').c_str(), path, sizeof path));
     EXPECT_STREQ(path, "");
-    ASSERT_TRUE(BuildWindowPositionPath("ES:1", 1000, path, sizeof path));
-    EXPECT_EQ(std::string(path), std::string("SumbrWinPos") + kPathSeparator + "ES_1_1000.dspos");
+    ASSERT_TRUE(BuildWindowPositionPath(base(), "ES:1", 1000, path, sizeof path));
+    EXPECT_EQ(std::string(path), base_ + "SumbrWinPos" + kPathSeparator + "ES_1_1000.dspos");
 }
 
 TEST(WindowPositionLine, ElevenNumbersOrNothing) {
@@ -604,9 +598,30 @@ TEST(WindowPositionLine, ElevenNumbersOrNothing) {
     }
 }
 
+// A file dialog may change the current folder while the program runs: the
+// settings files still go to (and come from) the base folder.
+TEST_F(SettingsFiles, SettingsFilesGoToTheBaseFolderWhateverTheCurrentFolder) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere / kSymbolSettingsFolder);
+    fs::current_path(elsewhere);
+    settings_.barsShown = 321;
+    ASSERT_TRUE(WriteSettings(base(), settings_));
+    ASSERT_TRUE(WriteSymbolSettings(base(), settings_, *hooks_, "SPY"));
+    EXPECT_TRUE(fs::exists(dir_ / kSettingsFileName));
+    EXPECT_TRUE(fs::exists(dir_ / kSymbolSettingsFolder / "SPY_QV.set"));
+    EXPECT_TRUE(fs::is_empty(elsewhere / kSymbolSettingsFolder));
+    EXPECT_FALSE(fs::exists(elsewhere / kSettingsFileName));
+    TradeflowSettings read;
+    ASSERT_TRUE(ReadSettings(base(), &read));
+    EXPECT_EQ(read.barsShown, 321);
+    char path[kMaxPathChars];
+    ASSERT_TRUE(BuildWindowPositionPath(base(), "SPY", 5, path, sizeof path));
+    EXPECT_EQ(fs::path(path).parent_path(), dir_ / kWindowPositionFolder);
+}
+
 TEST_F(SettingsFiles, WindowPositionFileRoundTripAndShortFiles) {
     char path[kMaxPathChars];
-    ASSERT_TRUE(BuildWindowPositionPath("IBM", 5, path, sizeof path));
+    ASSERT_TRUE(BuildWindowPositionPath(base(), "IBM", 5, path, sizeof path));
     WindowPositionValues v;
     v.flags = 2;
     v.maxX = -1;

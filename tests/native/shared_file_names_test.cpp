@@ -11,6 +11,7 @@
 
 #include "atomic_file.h"
 #include "file_names.h"
+#include "temp_folder.h"
 
 #if defined(_WIN32)
 #include <direct.h>
@@ -108,23 +109,13 @@ std::string ReadText(const fs::path& p) {
 
 class AtomicFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("pvlk_atomic_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     int FilesInDir() const {
         int n = 0;
         for (const auto& e : fs::directory_iterator(dir_)) n += e.is_regular_file() ? 1 : 0;
         return n;
     }
-    fs::path dir_;
+    TempFolder folder_{std::string("pvlk_atomic_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(AtomicFile, ReplacesAnExistingFileWhole) {

@@ -9,7 +9,6 @@ namespace {
 struct TestRecord {
     ChartRecord r;
     explicit TestRecord(int n) { EXPECT_TRUE(AllocChartRecord(n, &r)); }
-    ~TestRecord() { FreeChartRecord(&r); }
     TestRecord(const TestRecord&) = delete;
     TestRecord& operator=(const TestRecord&) = delete;
 };

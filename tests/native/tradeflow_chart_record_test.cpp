@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "chart_record.h"
@@ -33,7 +35,6 @@ FlowBlock DistinctFlow(int seed) {
 struct Record {
     ChartRecord r;
     explicit Record(int n) { EXPECT_TRUE(AllocChartRecord(n, &r)); }
-    ~Record() { FreeChartRecord(&r); }
 };
 
 void FillSentinels(SeriesBlock& b) {
@@ -71,12 +72,49 @@ TEST(ChartRecord, AllocationZeroesEverythingAndFreeLeavesNothing) {
         }
         for (uint32_t* c : r.bursts.count) EXPECT_EQ(c[i], 0u);
     }
-    FreeChartRecord(&r);
+    r = ChartRecord();  // an empty record in its place releases the arrays
     EXPECT_EQ(r.barCount, 0);
     EXPECT_EQ(r.close, nullptr);
     EXPECT_EQ(r.series[2].f64[44], nullptr);
-    FreeChartRecord(&r);  // harmless twice
     EXPECT_FALSE(AllocChartRecord(0, &r));
+}
+
+// The record owns its arrays: a move hands them over whole and leaves the
+// source empty, copies do not compile, and reallocating a held record releases
+// the old arrays (the sanitizer build reports any that leak).
+static_assert(!std::is_copy_constructible<ChartRecord>::value && !std::is_copy_assignable<ChartRecord>::value,
+              "a record is never copied");
+static_assert(std::is_nothrow_move_constructible<ChartRecord>::value &&
+                  std::is_nothrow_move_assignable<ChartRecord>::value,
+              "a record moves");
+
+TEST(ChartRecord, MovesHandOverTheArraysAndReallocationReleasesThem) {
+    ChartRecord a;
+    ASSERT_TRUE(AllocChartRecord(40, &a));
+    a.close[39] = 12.5;
+    a.series[2].u32[1][39] = 9;
+    a.bursts.count[4][39] = 3;
+    const double* close = a.close;
+
+    ChartRecord b = std::move(a);
+    EXPECT_EQ(b.barCount, 40);
+    EXPECT_EQ(b.close.get(), close);
+    EXPECT_EQ(b.close[39], 12.5);
+    EXPECT_EQ(b.series[2].u32[1][39], 9u);
+    EXPECT_EQ(b.bursts.count[4][39], 3u);
+    EXPECT_EQ(a.close, nullptr);
+    EXPECT_EQ(a.series[2].u32[1], nullptr);
+    EXPECT_EQ(a.bursts.count[4], nullptr);
+
+    ASSERT_TRUE(AllocChartRecord(20, &b));  // the 40-bar arrays go first
+    EXPECT_EQ(b.barCount, 20);
+    EXPECT_EQ(b.close[19], 0.0);
+    a = std::move(b);
+    EXPECT_EQ(a.barCount, 20);
+    EXPECT_EQ(b.close, nullptr);
+    EXPECT_FALSE(AllocChartRecord(0, &a));  // refused: nothing held afterwards
+    EXPECT_EQ(a.barCount, 0);
+    EXPECT_EQ(a.high, nullptr);
 }
 
 TEST(ChartRecord, ClearZeroesValuesAndTellsTheFlatTrendlineTable) {
@@ -101,7 +139,6 @@ TEST(ChartRecord, ClearZeroesValuesAndTellsTheFlatTrendlineTable) {
     EXPECT_EQ(r.bursts.count[9][29], 0u);
     EXPECT_EQ(r.crossState, 0);
     EXPECT_EQ(r.spareValues[5], 0.0);
-    FreeChartRecord(&r);
 }
 
 TEST(FlowStore, StoreFlowBlockWritesEachFieldToItsSeriesAndNothingElse) {
@@ -135,7 +172,6 @@ TEST(FlowStore, StoreFlowBlockWritesEachFieldToItsSeriesAndNothingElse) {
     // Outside the block: nothing, no write past the arrays.
     StoreFlowBlock(&b, 5, &f);
     StoreFlowBlock(&b, -1, &f);
-    FreeSeriesBlock(&b);
 }
 
 TEST(FlowStore, CumulativeStoreContinuesTheMainLineWithWrappingDifferences) {
@@ -162,7 +198,6 @@ TEST(FlowStore, CumulativeStoreContinuesTheMainLineWithWrappingDifferences) {
     EXPECT_EQ(b.u32[1][3], 1103u);
     EXPECT_EQ(b.f64[2][3], kSentinel);
     EXPECT_EQ(b.f64[33][3], kSentinel);
-    FreeSeriesBlock(&b);
 }
 
 TEST(FlowStore, AddAndSubtractTouchAll24FieldsAndWrap) {

@@ -12,6 +12,7 @@
 #include "debug_log.h"
 #include "log_folder.h"
 #include "session_log.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,17 +32,12 @@ LocalDateTime FixedTime() {
 class LogFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               (std::string("pvlk_log_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                std::to_string(std::random_device{}()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         std::snprintf(log_.folder, sizeof log_.folder, "%s%c", dir_.string().c_str(), kPathSeparator);
         log_.clock = FixedTime;
         SetDebugLogSubject(&log_, "BRK:B", 5);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    TempFolder folder_{std::string("pvlk_log_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const fs::path& dir_ = folder_.path();
     DebugLogState log_;
 };
 

@@ -40,7 +40,6 @@ struct Fixture {
         feed.notifier = &notifier;
         feed.alerts = &alerts;
     }
-    ~Fixture() { FreeChartRecord(&chart); }
     bool Request(const char* symbol, const char* code) { return BeginHistoryRequest(&feed, symbol, code, &chart); }
     BarDataDisposition Deliver(BarDataBlock* block) { return HandleBarDataEvent(&feed, QORR_BD_BARDATAINFO, block); }
 };

@@ -98,7 +98,6 @@ struct Live {
         chart.open[n] = 99.5;
         chart.series[0].f64[0][n - 1] = 500;  // main line of the bar before
     }
-    ~Live() { FreeChartRecord(&chart); }
     int Apply(const Trade& t, const char* symbol = "ABC") {
         const UpdateRecord u = MakeUpdate(t);
         return ApplyTradeUpdate(&feed, symbol, &u);

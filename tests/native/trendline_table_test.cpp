@@ -69,8 +69,7 @@ TrendlineGeometry Geometry() {
 }
 
 struct Table {
-    TrendlineEntry* t = AllocTrendlines(kTrendlineCount);
-    ~Table() { FreeTrendlines(t); }
+    TrendlineTable t = AllocTrendlines(kTrendlineCount);
     int last() const { return TrendlineLastIndex(t); }
 };
 

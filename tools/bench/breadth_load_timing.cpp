@@ -88,7 +88,6 @@ int main(int argc, char** argv) {
         session.ShutDown();
     }
     service.Stop();
-    FreeBreadthRecords(&records);
     DestroyWindow(sink);
     DeleteFileA(kLoginFileName);
     return result;

@@ -86,7 +86,6 @@ struct Chart {
         in.separatorsOn = true;
         in.dataBoxFont = style.palette.fonts.dataBoxFont.get();
     }
-    ~Chart() { FreeChartRecord(&record); }
     // One live update of the newest bar: a new high and more volume and flow.
     void Update(int k) {
         const int n = record.barCount - 1;

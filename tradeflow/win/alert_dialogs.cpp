@@ -243,7 +243,7 @@ public:
 
 }  // namespace
 
-void WindowSounds::Play(const char* path, bool loop) { waves_.Play(path, loop); }
+void WindowSounds::Play(const char* path, unsigned flags) { waves_.Play(path, (flags & kSoundLoop) != 0); }
 void WindowSounds::Stop() { waves_.Stop(); }
 void WindowSounds::BringToFront() {
     HWND main = host_.MainWindowHandle();
@@ -251,7 +251,7 @@ void WindowSounds::BringToFront() {
 }
 
 TradeflowAlertsFeature::TradeflowAlertsFeature(TradeFlowFeed& feed, FeatureHost& host)
-    : feed_(feed), host_(host), sounds_(host), alarms_(feed, sounds_) {
+    : feed_(feed), host_(host), sounds_(host), alarms_(feed, sounds_, sounds_) {
     feed_.alerts = &alarms_.checks();
 }
 

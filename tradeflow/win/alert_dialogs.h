@@ -12,10 +12,10 @@
 
 // Plays wave files through sound.h; brings the main window to the front
 // when a record asks for it.
-class WindowSounds : public AlertSoundOutput {
+class WindowSounds : public AlertSound, public AlertFront {
 public:
     explicit WindowSounds(FeatureHost& host) : host_(host) {}
-    void Play(const char* path, bool loop) override;
+    void Play(const char* path, unsigned flags) override;
     void Stop() override;
     void BringToFront() override;
     WaveSounds& waves() { return waves_; }

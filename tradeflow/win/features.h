@@ -55,9 +55,9 @@ public:
 class TrendlineFeature {
 public:
     virtual ~TrendlineFeature() = default;
-    // Creation: the 25 entries (false: none could be made); close: freed.
+    // Creation: the 25 entries (false: none could be made); close: released.
     virtual bool Alloc() = 0;
-    virtual void Free() = 0;
+    virtual void Release() = 0;
     virtual void Clear() = 0;
     virtual void DeleteLast() = 0;
     // The TrendlineFile of a symbol and IntervalCode.

@@ -47,7 +47,7 @@ void MainWindow::LogOff() {
 void MainWindow::SaveWindowPosition() {
     if (requests.symbol[0] == '\0') return;
     char path[kMaxPathChars];
-    if (BuildWindowPositionPath(requests.symbol, CurrentInterval(), path, sizeof path))
+    if (BuildWindowPositionPath(baseFolder, requests.symbol, CurrentInterval(), path, sizeof path))
         SaveWindowPositionFile(window(), path);
 }
 
@@ -187,7 +187,7 @@ void MainWindow::HandleCommand(int code) {
         InvalidateChart();
         return;
     case IDM_SAVE_DEFAULT:
-        WriteSettings(settings);
+        WriteSettings(baseFolder, settings);
         return;
     case IDM_SAVE_FOR_SYMBOL:
         WriteSymbolSettings(requests.symbol);
@@ -197,7 +197,7 @@ void MainWindow::HandleCommand(int code) {
         return;
     case IDM_PARAMETERS:
         // A nonzero end recomputes through SystemSettingsApplied (OnSetsLoaded).
-        RunSystemSetDialog(instance, main, settings, *this);
+        RunSystemSetDialog(instance, main, settings, baseFolder, *this);
         return;
     case IDM_TRENDLINE_MODE_ON:
     case CMD_TRENDLINE_MODE:

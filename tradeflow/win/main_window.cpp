@@ -41,7 +41,8 @@ MainWindow::~MainWindow() {
     if (window() != nullptr) DestroyWindow(window());
     std::lock_guard<std::mutex> lock(feed.recordLock);
     if (feed.history.targetRecord == &record) feed.history.targetRecord = nullptr;
-    FreeChartRecord(&record);
+    // The arrays go here, under the lock, not after it with the members.
+    record = ChartRecord();
 }
 
 // --- Start ---------------------------------------------------------------------------------
@@ -81,7 +82,7 @@ CascadePosition MainWindow::StartPosition() const {
     bool fileExists = false;
     if (options.windowNumber != 0) {
         char path[kMaxPathChars];
-        if (BuildWindowPositionPath(options.symbol, options.interval, path, sizeof path)) {
+        if (BuildWindowPositionPath(baseFolder, options.symbol, options.interval, path, sizeof path)) {
             if (std::FILE* f = std::fopen(path, "r")) {
                 std::fclose(f);
                 fileExists = true;
@@ -92,6 +93,9 @@ CascadePosition MainWindow::StartPosition() const {
 }
 
 HWND MainWindow::Create() {
+    // Every file goes through the start folder, whatever the current folder
+    // becomes later (the file dialogs change it).
+    CurrentFolderWithSeparator(baseFolder, sizeof baseFolder);
     const CascadePosition at = StartPosition();
     return CreateMainFrame(instance, kProgramTitle, at.x, at.y, kMainWindowWidth, kMainWindowHeight, this);
 }
@@ -107,17 +111,17 @@ int MainWindow::Windows(HWND* out) {
 void MainWindow::OnCreate() {
     requests.historyRequest = 0;
     requests.reconnectBusy = 0;
-    CreateFolders({"SymbolSettings", "Trendlines", "Limits", "Alerts", kWindowPositionFolder});
+    // Tracing is never on, so no "Debugging" folder is made.
+    CreateFolders(baseFolder, {"SymbolSettings", "Trendlines", "Limits", "Alerts", kWindowPositionFolder});
     ResetVolumeOnPrice(&chart.paneState().profile);
     features.alerts->ZeroAlarmRecords();
-    CurrentFolderWithSeparator(baseFolder, sizeof baseFolder);
     features.alerts->ReadAlerts("default_alerts");
     requests.symbol[0] = '\0';
     requests.previous[0] = '\0';
 
     AskForLoginFileWhenMissing(instance, window());
 
-    ReadSettings(&settings);
+    ReadSettings(baseFolder, &settings);
     palette.CreatePensAndBrushes();
     features.alerts->ReadClockAlert();
     features.mail->LoadSettings();
@@ -173,9 +177,12 @@ void MainWindow::FinalClose() {
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);
         if (feed.history.targetRecord == &record) feed.history.targetRecord = nullptr;
-        FreeChartRecord(&record);
+        // The arrays go here, under the lock; the flat trend lines stay hooked.
+        FlatTrendlineTableHook* const flat = record.flatTrendlines;
+        record = ChartRecord();
+        record.flatTrendlines = flat;
     }
-    features.trendlines->Free();
+    features.trendlines->Release();
     features.trendlines->DeleteFlatPens();
     // The children go first (their WM_DESTROY releases what they hold), then
     // the palette they drew with.
@@ -336,12 +343,14 @@ void MainWindow::CheckIntervalButton(int interval) {
 }
 
 bool MainWindow::LoadSymbolSettings(const char* symbol, bool keepModeAndFilter) {
-    const bool own = ::ReadSymbolSettings(&settings, *this, symbol, keepModeAndFilter);
+    const bool own = ::ReadSymbolSettings(baseFolder, &settings, *this, symbol, keepModeAndFilter);
     PublishSpikeChoice();
     return own;
 }
 
-bool MainWindow::WriteSymbolSettings(const char* symbol) { return ::WriteSymbolSettings(settings, *this, symbol); }
+bool MainWindow::WriteSymbolSettings(const char* symbol) {
+    return ::WriteSymbolSettings(baseFolder, settings, *this, symbol);
+}
 
 // --- Requests ------------------------------------------------------------------------------
 
@@ -432,10 +441,10 @@ void MainWindow::ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) 
     if (wanted == record.barCount) return;
     std::lock_guard<std::mutex> lock(feed.recordLock);
     const int had = record.barCount;
-    FreeChartRecord(&record);
     // The levels were read with the settings just now (or zeroed by the
     // clearing before): a new size must not zero them, or they are lost for
-    // good, since the next request of this symbol keeps what it holds.
+    // good, since the next request of this symbol keeps what it holds. The old
+    // arrays go before the new ones are made (inside AllocChartRecord).
     FlatTrendlineTableHook* flat = record.flatTrendlines;
     record.flatTrendlines = nullptr;
     // Without memory for the new number the record keeps the old one.
@@ -472,7 +481,8 @@ void MainWindow::SetCaption(const char* symbol) {
 
 void MainWindow::ApplyWindowPosition(const char* symbol, int interval) {
     char path[kMaxPathChars];
-    if (BuildWindowPositionPath(symbol, interval, path, sizeof path)) ApplyWindowPositionFile(window(), path);
+    if (BuildWindowPositionPath(baseFolder, symbol, interval, path, sizeof path))
+        ApplyWindowPositionFile(window(), path);
 }
 
 int MainWindow::BarsHeld() { return record.barCount; }

@@ -14,7 +14,7 @@ constexpr const char* kCutoffFormat = "%0.0f";
 // spins as this program's own part.
 class SystemSetDialog : public SystemSetHost {
 public:
-    explicit SystemSetDialog(TradeflowSettings& settings) : settings_(settings) {}
+    SystemSetDialog(TradeflowSettings& settings, const char* baseFolder) : settings_(settings), baseFolder_(baseFolder) {}
 
     VolumeOnPriceCopies Begin(HWND d) override {
         work_ = BeginSystemSet(settings_);
@@ -45,7 +45,7 @@ public:
         work_.absolutePricing = copies.absolutePricing;
         ApplySystemSet(work_, &settings_);
     }
-    void Save() override { WriteSettings(settings_); }
+    void Save() override { WriteSettings(baseFolder_, settings_); }
     void Cancel() override { CancelSystemSet(work_, &settings_); }
 
 private:
@@ -55,13 +55,15 @@ private:
     }
 
     TradeflowSettings& settings_;
+    const char* baseFolder_;
     SystemSetWork work_;
 };
 
 }  // namespace
 
-INT_PTR RunSystemSetDialog(HINSTANCE instance, HWND owner, TradeflowSettings& settings, SettingsDialogHooks& hooks) {
-    SystemSetDialog dialog(settings);
+INT_PTR RunSystemSetDialog(HINSTANCE instance, HWND owner, TradeflowSettings& settings, const char* baseFolder,
+                           SettingsDialogHooks& hooks) {
+    SystemSetDialog dialog(settings, baseFolder);
     const INT_PTR result = RunSystemSetFrame(instance, owner, dialog, TRUE);
     if (result != 0 && result != -1) hooks.SystemSettingsApplied();
     return result;

@@ -31,9 +31,11 @@ public:
 
 // What the main window's menu commands run. Each dialog edits working copies
 // of `settings` and hands them over only on "Ok" (or "Save").
-// "&Parameters": SYSTEMSETDIALOG; on a nonzero result the
-// SystemSettingsApplied hook. Returns the dialog's result.
-INT_PTR RunSystemSetDialog(HINSTANCE instance, HWND owner, TradeflowSettings& settings, SettingsDialogHooks& hooks);
+// "&Parameters": SYSTEMSETDIALOG ("Save" writes the settings file in the base
+// folder); on a nonzero result the SystemSettingsApplied hook. Returns the
+// dialog's result.
+INT_PTR RunSystemSetDialog(HINSTANCE instance, HWND owner, TradeflowSettings& settings, const char* baseFolder,
+                           SettingsDialogHooks& hooks);
 // "&Num Bars": DAYDIALOG on a working copy of the bars shown; on 1 the copy
 // becomes the bars shown and the chart is repainted. True when it was taken.
 bool RunDayDialog(HINSTANCE instance, HWND owner, TradeflowSettings& settings, SettingsDialogHooks& hooks);

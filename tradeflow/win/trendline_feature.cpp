@@ -16,13 +16,10 @@ TradeflowTrendlinesFeature::TradeflowTrendlinesFeature(MainWindow& main) : main_
 
 TradeflowTrendlinesFeature::~TradeflowTrendlinesFeature() {
     if (main_.record.flatTrendlines == &flat_) main_.record.flatTrendlines = nullptr;
-    FreeTrendlines(lines_.table);
-    lines_.table = nullptr;
     flat_.DeletePens();
 }
 
 bool TradeflowTrendlinesFeature::Alloc() {
-    FreeTrendlines(lines_.table);
     lines_.table = AllocTrendlines(kTrendlineCount);
     lines_.drag = TrendlineDrag{};
     lines_.stamp = TrendlineStamp{};
@@ -30,10 +27,7 @@ bool TradeflowTrendlinesFeature::Alloc() {
     return lines_.table != nullptr;
 }
 
-void TradeflowTrendlinesFeature::Free() {
-    FreeTrendlines(lines_.table);
-    lines_.table = nullptr;
-}
+void TradeflowTrendlinesFeature::Release() { lines_.table.reset(); }
 
 void TradeflowTrendlinesFeature::Clear() {
     ClearTrendlines(lines_.table, kTrendlineCount);

@@ -28,7 +28,7 @@ public:
     FlatTrendlines& flat() { return flat_; }
 
     bool Alloc() override;
-    void Free() override;
+    void Release() override;
     void Clear() override;
     void DeleteLast() override;
     void Write(const char* symbol, const char* intervalCode) override;

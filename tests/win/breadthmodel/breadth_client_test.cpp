@@ -96,7 +96,7 @@ protected:
     }
     int PlotWidth() { return Main().chart.window().geometry().plotWidth; }
 
-    double Newest(double* BarRecord::*series, int record) {
+    double Newest(HeapArray<double> BarRecord::*series, int record) {
         std::lock_guard<std::mutex> lock(Feed().recordLock);
         const BarRecord& r = Main().records.bar[record];
         return (r.*series)[r.barCount - 1];
@@ -307,11 +307,10 @@ TEST_F(BreadthClientTest, ATrendLineDrawnWithTheMouseSurvivesAPresetChangeAndBac
 
     // QQQ's file holds no line.
     ASSERT_TRUE(BuildBreadthTrendlinePath(Main().baseFolder, "QQQ", "30", path, sizeof path));
-    TrendlineEntry* qqq = AllocTrendlines(kTrendlineCount);
+    TrendlineTable qqq = AllocTrendlines(kTrendlineCount);
     ClearTrendlines(qqq, kTrendlineCount);
     ReadTrendlineFile(path, qqq);
     EXPECT_EQ(qqq[0].lastIndex, -1);
-    FreeTrendlines(qqq);
 }
 
 // Each view keeps its own lines: the daily model's under "D", the working
@@ -327,10 +326,9 @@ TEST_F(BreadthClientTest, EachViewShowsAndKeepsItsOwnTrendLines) {
     auto linesIn = [&](const char* code) {
         char path[MAX_PATH];
         if (!BuildBreadthTrendlinePath(Main().baseFolder, "SPY", code, path, sizeof path)) return -2;
-        TrendlineEntry* table = AllocTrendlines(kTrendlineCount);
+        TrendlineTable table = AllocTrendlines(kTrendlineCount);
         ClearTrendlines(table, kTrendlineCount);
         const int n = ReadTrendlineFile(path, table) ? table[0].lastIndex + 1 : -1;
-        FreeTrendlines(table);
         return n;
     };
     DrawTrendline(plot / 4, height / 2, plot * 3 / 4, height / 3);
@@ -678,11 +676,10 @@ TEST_F(BreadthClientTest, TheProgramRunsEndToEndAndEndsWithExitCodeZero) {
     key(VK_F5);
     ASSERT_TRUE(caption("QQQ - Skelvane Veltrane Varnel Model #3 -  Ver 3.3.C CL"));
     auto linesIn = [&](const char* name) {
-        TrendlineEntry* table = AllocTrendlines(kTrendlineCount);
+        TrendlineTable table = AllocTrendlines(kTrendlineCount);
         ClearTrendlines(table, kTrendlineCount);
         const bool read = ReadTrendlineFile(InFolder(std::string("DataSets\\") + name).c_str(), table);
         const int n = read ? table[0].lastIndex + 1 : -1;
-        FreeTrendlines(table);
         return n;
     };
     EXPECT_EQ(linesIn("SPY-30"), 1);

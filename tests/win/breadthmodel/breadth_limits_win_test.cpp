@@ -64,8 +64,7 @@ protected:
 
     fs::path dir_;
     RecordedOutputs out_;
-    int alerts_ = 0;
-    BreadthLimitAlarms alarms_{&out_, &out_, [this] { ++alerts_; }};
+    BreadthLimitAlarms alarms_{out_};
 };
 
 }  // namespace
@@ -76,7 +75,7 @@ TEST_F(BreadthLimitDialogTest, OkAndSaveTakeTheEditsWriteTheFileAndAFiredLimitSt
         SetRecord(&Limits().limits[kLimitDown], "", -500, 0);
         Limits().autoLimitAmount = 100;
         alarms_.ResetLimits();
-        const int alertsBefore = alerts_;
+        const int alertsBefore = out_.alerts;
         out_.sounds.clear();
         fs::remove(dir_ / "VeltrLimits" / "BRK_B.txt");
 
@@ -114,10 +113,10 @@ TEST_F(BreadthLimitDialogTest, OkAndSaveTakeTheEditsWriteTheFileAndAFiredLimitSt
         EXPECT_EQ(l.autoLimitAmount, 250);
         // Fired once, and it stays fired: a weight far above the new level
         // does not sound it again.
-        EXPECT_EQ(alerts_, alertsBefore + 1) << button;
+        EXPECT_EQ(out_.alerts, alertsBefore + 1) << button;
         EXPECT_EQ(l.limits[kLimitUp].word1, 1) << button;
         alarms_.CheckLimitAlarms(5000);
-        EXPECT_EQ(alerts_, alertsBefore + 1) << button;
+        EXPECT_EQ(out_.alerts, alertsBefore + 1) << button;
 
         // The file under the symbol's file name, read back by a fresh reader.
         const std::vector<uint8_t> file = File();
@@ -151,8 +150,8 @@ TEST_F(BreadthLimitDialogTest, CancelRestoresExactlyWhatWasEditedButNotAFiredFla
     }
     EXPECT_EQ(l.autoLimitAmount, 100);
     EXPECT_EQ(l.limits[kLimitDown].word1, 1);  // still fired: no second sound
-    EXPECT_EQ(alerts_, 1);
+    EXPECT_EQ(out_.alerts, 1);
     alarms_.CheckLimitAlarms(-900);
-    EXPECT_EQ(alerts_, 1);
+    EXPECT_EQ(out_.alerts, 1);
     EXPECT_FALSE(fs::exists(dir_ / "VeltrLimits" / "BRK_B.txt"));
 }

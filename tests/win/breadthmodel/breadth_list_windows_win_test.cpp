@@ -23,8 +23,8 @@
 #include "command_codes.h"
 #include "list_windows.h"
 #include "login_file_win.h"
+#include "temp_folder.h"
 #include "winharness.h"
-#include "work_folder.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ class BreadthListWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(winharness::EnsureGui(), "");
-        folder_ = std::make_unique<WorkFolder>("pvlk_breadth_lists");
+        folder_ = std::make_unique<TempFolder>("pvlk_breadth_lists", TempFolder::Enter::kYes);
         ASSERT_TRUE(folder_->entered());
         ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
         app_ = std::make_unique<BreadthApp>(GetModuleHandleA(nullptr));
@@ -135,7 +135,7 @@ protected:
     std::vector<std::string> StatsLines(int list) { return winharness::ListBoxItems(GetDlgItem(stats_, list)); }
     void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
-    std::unique_ptr<WorkFolder> folder_;
+    std::unique_ptr<TempFolder> folder_;
     RecordingSound sound_;
     std::unique_ptr<BreadthApp> app_;
     HWND main_ = nullptr;

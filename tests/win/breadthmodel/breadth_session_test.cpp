@@ -87,7 +87,6 @@ protected:
         session_.reset();
         service_->Stop();
         winharness::PumpPending();
-        FreeBreadthRecords(&records_);
         sink_.reset();
         DeleteFileA(kLoginFileName);
         SetCurrentDirectoryA(previousDir_);

@@ -65,7 +65,6 @@ protected:
         session_.reset();
         service_->Stop();
         winharness::PumpPending();
-        FreeChartRecord(&record_);
         sink_.reset();
         DeleteFileA(kLoginFileName);
         std::error_code ignored;

@@ -57,7 +57,6 @@ struct FixtureChart {
             for (int i = 0; i < 40; ++i) c.bursts.count[k][i] = 77;  // to be zeroed by the reload
         }
     }
-    ~FixtureChart() { FreeChartRecord(&c); }
 };
 
 using Surface = winharness::DrawingSurface;

@@ -120,7 +120,6 @@ protected:
         in_.dataBoxFont = palette_.fonts.dataBoxFont.get();
     }
     void TearDown() override {
-        FreeChartRecord(&record_);
         palette_.DeleteFonts();
         palette_.DeleteGdiObjects();
         winharness::GuiTest::TearDown();
@@ -388,7 +387,6 @@ TEST_F(ChartPanesTest, MoreBarsShownThanHeldAndOddSettings) {
     window_.mouse.crosshairY = -40;
     Paint(s);
     RefreshNewestOnWindow(s.dc(), in_, window_, &geometry_);
-    FreeChartRecord(&small);
 }
 
 TEST_F(ChartPanesTest, RepaintThroughTheWindowsBackBuffer) {

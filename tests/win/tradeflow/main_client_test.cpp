@@ -35,7 +35,7 @@ public:
     int reads = 0;
     int shifts = 0;
     bool Alloc() override { return true; }
-    void Free() override {}
+    void Release() override {}
     void Clear() override {}
     void DeleteLast() override {}
     void Write(const char* symbol, const char* code) override { writes.emplace_back(symbol, code); }

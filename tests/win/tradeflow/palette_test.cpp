@@ -26,37 +26,14 @@ static auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::Gu
 
 namespace {
 
-int g_chartRepaints = 0;
-int g_stripRepaints = 0;
-
-// The settings and the palette under test, and hooks that count the repaints
-// the colour dialog asks for.
-TradeflowSettings g_settings;
-TradeflowPalette g_palette{g_settings};
+// Hooks that count the repaints the colour dialog asks for.
 class CountingHooks : public SettingsDialogHooks {
 public:
-    void RepaintChart() override { ++g_chartRepaints; }
-    void RepaintStrip() override { ++g_stripRepaints; }
+    void RepaintChart() override { ++chartRepaints; }
+    void RepaintStrip() override { ++stripRepaints; }
+    int chartRepaints = 0;
+    int stripRepaints = 0;
 };
-CountingHooks g_hooks;
-
-TradeflowPalette& PaletteUnderTest() { return g_palette; }
-ChartFonts& FontsUnderTest() { return g_palette.fonts; }
-void CreatePensAndBrushes() { g_palette.CreatePensAndBrushes(); }
-void RecreateDashPens() { g_palette.RecreateDashPens(); }
-void DeleteGdiObjects() { g_palette.DeleteGdiObjects(); }
-int PaletteObjectCount() { return g_palette.ObjectCount(); }
-uint32_t* PaletteColourSetting(PaletteColour c) { return ::PaletteColourSetting(g_settings, c); }
-void RecreateColourObjects(PaletteColour c) { g_palette.RecreateColourObjects(c); }
-HBRUSH PaletteSwatchBrush(PaletteColour c) { return g_palette.SwatchBrush(c); }
-void CreateChartFonts() { g_palette.CreateFonts(); }
-void DeleteChartFonts() { g_palette.DeleteFonts(); }
-void RecreateDataBoxFont() { g_palette.RecreateDataBoxFont(); }
-void WatchPaletteDC(HDC dc) { g_palette.WatchDC(dc); }
-void UnwatchPaletteDC(HDC dc) { g_palette.UnwatchDC(dc); }
-INT_PTR RunColorDialog(HINSTANCE instance, HWND owner) {
-    return ::RunColorDialog(instance, owner, g_settings, g_palette, g_hooks);
-}
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
@@ -201,23 +178,41 @@ const PaletteColour kAllColours[] = {
     PaletteColour::BurstCapper,
 };
 
+// The settings and the palette under test and the hooks, fresh for every test.
 class PaletteTest : public winharness::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        g_settings = TradeflowSettings{};
-        DeleteGdiObjects();
-        DeleteChartFonts();
-        g_chartRepaints = g_stripRepaints = 0;
         failedBefore_ = GdiObjectCounts().failedDeletes;
     }
     void TearDown() override {
         DeleteGdiObjects();
         DeleteChartFonts();
         EXPECT_EQ(GdiObjectCounts().failedDeletes, failedBefore_) << "a deletion the platform refused";
-        g_settings = TradeflowSettings{};
         GuiTest::TearDown();
     }
+
+    TradeflowPalette& PaletteUnderTest() { return palette_; }
+    ChartFonts& FontsUnderTest() { return palette_.fonts; }
+    void CreatePensAndBrushes() { palette_.CreatePensAndBrushes(); }
+    void RecreateDashPens() { palette_.RecreateDashPens(); }
+    void DeleteGdiObjects() { palette_.DeleteGdiObjects(); }
+    int PaletteObjectCount() { return palette_.ObjectCount(); }
+    uint32_t* PaletteColourSetting(PaletteColour c) { return ::PaletteColourSetting(settings_, c); }
+    void RecreateColourObjects(PaletteColour c) { palette_.RecreateColourObjects(c); }
+    HBRUSH PaletteSwatchBrush(PaletteColour c) { return palette_.SwatchBrush(c); }
+    void CreateChartFonts() { palette_.CreateFonts(); }
+    void DeleteChartFonts() { palette_.DeleteFonts(); }
+    void RecreateDataBoxFont() { palette_.RecreateDataBoxFont(); }
+    void WatchPaletteDC(HDC dc) { palette_.WatchDC(dc); }
+    void UnwatchPaletteDC(HDC dc) { palette_.UnwatchDC(dc); }
+    INT_PTR RunColorDialog(HINSTANCE instance, HWND owner) {
+        return ::RunColorDialog(instance, owner, settings_, palette_, hooks_);
+    }
+
+    TradeflowSettings settings_;
+    TradeflowPalette palette_{settings_};
+    CountingHooks hooks_;
 
 private:
     long failedBefore_ = 0;
@@ -228,7 +223,7 @@ private:
 
 TEST_F(PaletteTest, EveryObjectHasItsColourStyleAndWidth) {
     for (int32_t style : {0, 1, 2}) {
-        g_settings.penStyle = style;
+        settings_.penStyle = style;
         CreatePensAndBrushes();
         ChartPalette& p = PaletteUnderTest();
         for (const PenCase& c : DefaultPens()) {
@@ -244,7 +239,7 @@ TEST_F(PaletteTest, EveryObjectHasItsColourStyleAndWidth) {
         EXPECT_EQ(PaletteObjectCount(), static_cast<int>(DefaultPens().size() + DefaultBrushes().size()));
     }
     // The cursor pen differs from the price bars it highlights.
-    EXPECT_NE(PenOf(PaletteUnderTest().cursorPen.get()).lopnColor, g_settings.priceBarColor);
+    EXPECT_NE(PenOf(PaletteUnderTest().cursorPen.get()).lopnColor, settings_.priceBarColor);
 }
 
 TEST_F(PaletteTest, RebuildingAHundredTimesKeepsTheObjectCount) {
@@ -254,9 +249,9 @@ TEST_F(PaletteTest, RebuildingAHundredTimesKeepsTheObjectCount) {
     EXPECT_EQ(built - before, PaletteObjectCount());
     for (int i = 0; i < 100; ++i) {
         // As loading symbol after symbol does: new colours, then a rebuild.
-        g_settings.priceBarColor = Rgb(i, 0, 255 - i);
-        g_settings.gridColor = Rgb(0, i, 0);
-        g_settings.penStyle = i % 3;
+        settings_.priceBarColor = Rgb(i, 0, 255 - i);
+        settings_.gridColor = Rgb(0, i, 0);
+        settings_.penStyle = i % 3;
         CreatePensAndBrushes();
         ASSERT_EQ(Live(), built) << "rebuild " << i;
         DeleteGdiObjects();
@@ -277,7 +272,7 @@ TEST_F(PaletteTest, PenStyleRemakesOnlyTheDashPens) {
     const HPEN solidBefore = p.gridPen.get();
     const HPEN barsBefore = p.priceBarPen.get();
     const long built = Live();
-    g_settings.penStyle = 1;
+    settings_.penStyle = 1;
     RecreateDashPens();
     for (auto pen : {&ChartPalette::gridLinePen, &ChartPalette::separatorPen, &ChartPalette::crosshairPen,
                      &ChartPalette::movingAveragePen}) {
@@ -342,7 +337,7 @@ TEST_F(PaletteTest, FontsAndTheDataBoxFont) {
     }
     const long made = Live();
     for (int i = 0; i < 100; ++i) {
-        g_settings.dataBoxFontSize = 8 + i;
+        settings_.dataBoxFontSize = 8 + i;
         RecreateDataBoxFont();
         ASSERT_EQ(Live(), made);
     }
@@ -387,12 +382,12 @@ RECT Swatch(HWND dialog, int buttonId) {
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 TEST_F(PaletteTest, ColorDialogShowsTheSettingsAndTheirSwatches) {
-    g_settings.penStyle = 2;
-    g_settings.dataBoxFlat = 1;
-    g_settings.stripBackColor = Rgb(1, 2, 3);
+    settings_.penStyle = 2;
+    settings_.dataBoxFlat = 1;
+    settings_.stripBackColor = Rgb(1, 2, 3);
     CreatePensAndBrushes();
     DialogDriver driver;
-    driver.Expect("Color Settings", [](Dialog& d) {
+    driver.Expect("Color Settings", [&](Dialog& d) {
         EXPECT_EQ(d.ItemText(IDC_COLOR_FONT_SIZE), "15");
         EXPECT_TRUE(d.IsChecked(IDC_COLOR_DOT));
         EXPECT_FALSE(d.IsChecked(IDC_COLOR_DASH));
@@ -405,12 +400,12 @@ TEST_F(PaletteTest, ColorDialogShowsTheSettingsAndTheirSwatches) {
             uint32_t colour;
         };
         const Shown swatches[] = {
-            {IDC_COLOR_PRICE_BARS, g_settings.priceBarColor},
-            {IDC_COLOR_GRID, g_settings.gridColor},
-            {IDC_COLOR_STRIP_BACK, g_settings.stripBackColor},
-            {IDC_COLOR_VOLUME_ON_PRICE, g_settings.volumeOnPriceColor},
-            {IDC_COLOR_BURST_CAPPER, g_settings.burstCapperColor},
-            {IDC_COLOR_DOWN_VOLUME, g_settings.downVolumeColor},
+            {IDC_COLOR_PRICE_BARS, settings_.priceBarColor},
+            {IDC_COLOR_GRID, settings_.gridColor},
+            {IDC_COLOR_STRIP_BACK, settings_.stripBackColor},
+            {IDC_COLOR_VOLUME_ON_PRICE, settings_.volumeOnPriceColor},
+            {IDC_COLOR_BURST_CAPPER, settings_.burstCapperColor},
+            {IDC_COLOR_DOWN_VOLUME, settings_.downVolumeColor},
         };
         RECT client;
         GetClientRect(d.hwnd(), &client);
@@ -445,30 +440,30 @@ TEST_F(PaletteTest, ColorDialogSetButtonChangesTheColourAtOnce) {
     DialogDriver driver;
     driver.Expect("Color Settings", [&](Dialog& d) {
         d.Click(IDC_COLOR_PRICE_BARS);  // opens the chooser, which the next script fills
-        EXPECT_EQ(g_settings.priceBarColor, Rgb(10, 20, 30));
+        EXPECT_EQ(settings_.priceBarColor, Rgb(10, 20, 30));
         ChartPalette& p = PaletteUnderTest();
         EXPECT_EQ(PenOf(p.priceBarPen.get()).lopnColor, Rgb(10, 20, 30));
         EXPECT_EQ(BrushColour(p.priceBarBrush.get()), Rgb(10, 20, 30));
         // The cursor pen follows the price-bar colour.
-        EXPECT_EQ(PenOf(p.cursorPen.get()).lopnColor, CursorPenColour(Rgb(10, 20, 30), g_settings.graphBackColor));
+        EXPECT_EQ(PenOf(p.cursorPen.get()).lopnColor, CursorPenColour(Rgb(10, 20, 30), settings_.graphBackColor));
         EXPECT_EQ(Live(), built);
-        EXPECT_EQ(g_chartRepaints, 1);
-        EXPECT_EQ(g_stripRepaints, 0);
+        EXPECT_EQ(hooks_.chartRepaints, 1);
+        EXPECT_EQ(hooks_.stripRepaints, 0);
         const POINT c = Centre(Swatch(d.hwnd(), IDC_COLOR_PRICE_BARS));
         EXPECT_EQ(winharness::CaptureClient(d.hwnd()).Pixel(c.x, c.y), Rgb(10, 20, 30));
 
         // A strip colour repaints the strip instead of the chart.
         d.Click(IDC_COLOR_STRIP_TEXT_BACK);
-        EXPECT_EQ(g_settings.stripFieldBackColor, Rgb(40, 50, 60));
+        EXPECT_EQ(settings_.stripFieldBackColor, Rgb(40, 50, 60));
         EXPECT_EQ(BrushColour(p.stripFieldBackBrush.get()), Rgb(40, 50, 60));
-        EXPECT_EQ(g_stripRepaints, 1);
-        EXPECT_EQ(g_chartRepaints, 1);
+        EXPECT_EQ(hooks_.stripRepaints, 1);
+        EXPECT_EQ(hooks_.chartRepaints, 1);
 
         // A cancelled chooser changes nothing and leaks nothing.
-        const auto image = Image(g_settings);
+        const auto image = Image(settings_);
         d.Click(IDC_COLOR_CROSSHAIR);
-        EXPECT_EQ(Image(g_settings), image);
-        EXPECT_EQ(PenOf(p.crosshairPen.get()).lopnColor, g_settings.crosshairColor);
+        EXPECT_EQ(Image(settings_), image);
+        EXPECT_EQ(PenOf(p.crosshairPen.get()).lopnColor, settings_.crosshairColor);
         EXPECT_EQ(Live(), built);
         d.Click(IDOK);
     });
@@ -483,45 +478,45 @@ TEST_F(PaletteTest, ColorDialogSetButtonChangesTheColourAtOnce) {
     ASSERT_EQ(driver.Seen().size(), 4u);
     // The chooser opened on the colour being set.
     EXPECT_EQ(driver.Seen()[1].ControlText(winharness::kColorBlueId), "255");
-    EXPECT_EQ(g_settings.priceBarColor, Rgb(10, 20, 30));  // Ok keeps what was set
+    EXPECT_EQ(settings_.priceBarColor, Rgb(10, 20, 30));  // Ok keeps what was set
     EXPECT_EQ(Live(), built);
 }
 
 TEST_F(PaletteTest, ColorDialogPenStyleRadios) {
     CreatePensAndBrushes();
     DialogDriver driver;
-    driver.Expect("Color Settings", [](Dialog& d) {
+    driver.Expect("Color Settings", [&](Dialog& d) {
         EXPECT_TRUE(d.IsChecked(IDC_COLOR_SOLID));
         d.Click(IDC_COLOR_DOT);
-        EXPECT_EQ(g_settings.penStyle, 2);
+        EXPECT_EQ(settings_.penStyle, 2);
         EXPECT_TRUE(d.IsChecked(IDC_COLOR_DOT));
         EXPECT_FALSE(d.IsChecked(IDC_COLOR_SOLID));
         EXPECT_EQ(PenOf(PaletteUnderTest().crosshairPen.get()).lopnStyle, static_cast<UINT>(PS_DOT));
         d.Click(IDC_COLOR_DASH);
-        EXPECT_EQ(g_settings.penStyle, 1);
+        EXPECT_EQ(settings_.penStyle, 1);
         EXPECT_FALSE(d.IsChecked(IDC_COLOR_DOT));
         EXPECT_EQ(PenOf(PaletteUnderTest().gridLinePen.get()).lopnStyle, static_cast<UINT>(PS_DASH));
-        EXPECT_EQ(g_chartRepaints, 2);
+        EXPECT_EQ(hooks_.chartRepaints, 2);
         d.Click(IDOK);
     });
     EXPECT_EQ(RunColorDialog(Instance(), nullptr), 1);
-    EXPECT_EQ(g_settings.penStyle, 1);
+    EXPECT_EQ(settings_.penStyle, 1);
 }
 
 TEST_F(PaletteTest, ColorDialogCancelPutsEverythingBack) {
     CreatePensAndBrushes();
     CreateChartFonts();
-    const auto before = Image(g_settings);
+    const auto before = Image(settings_);
     const long built = Live();
     const HFONT dataBoxFont = FontsUnderTest().dataBoxFont.get();
     DialogDriver driver;
-    driver.Expect("Color Settings", [](Dialog& d) {
+    driver.Expect("Color Settings", [&](Dialog& d) {
         d.Click(IDC_COLOR_PRICE_BARS);
         d.Click(IDC_COLOR_GRID);
         d.Click(IDC_COLOR_STRIP_BACK);
         d.Click(IDC_COLOR_DASH);
         d.Click(IDC_COLOR_FLAT);
-        EXPECT_EQ(g_settings.dataBoxFlat, 1);
+        EXPECT_EQ(settings_.dataBoxFlat, 1);
         d.SetItemText(IDC_COLOR_FONT_SIZE, "30");
         EXPECT_EQ(PenOf(PaletteUnderTest().gridLinePen.get()).lopnColor, Rgb(2, 2, 2));
         d.Command(IDCANCEL);
@@ -532,18 +527,18 @@ TEST_F(PaletteTest, ColorDialogCancelPutsEverythingBack) {
                                               {winharness::kColorGreenId, text},
                                               {winharness::kColorBlueId, text}}));
     }
-    g_chartRepaints = g_stripRepaints = 0;
+    hooks_.chartRepaints = hooks_.stripRepaints = 0;
     EXPECT_EQ(RunColorDialog(Instance(), nullptr), 0);
-    EXPECT_EQ(Image(g_settings), before);
+    EXPECT_EQ(Image(settings_), before);
     // The pens drawn with the restored colours are back too.
     ChartPalette& p = PaletteUnderTest();
-    EXPECT_EQ(PenOf(p.priceBarPen.get()).lopnColor, g_settings.priceBarColor);
-    EXPECT_EQ(PenOf(p.gridLinePen.get()).lopnColor, g_settings.gridColor);
+    EXPECT_EQ(PenOf(p.priceBarPen.get()).lopnColor, settings_.priceBarColor);
+    EXPECT_EQ(PenOf(p.gridLinePen.get()).lopnColor, settings_.gridColor);
     EXPECT_EQ(PenOf(p.gridLinePen.get()).lopnStyle, static_cast<UINT>(PS_SOLID));
-    EXPECT_EQ(BrushColour(p.stripBackBrush.get()), g_settings.stripBackColor);
+    EXPECT_EQ(BrushColour(p.stripBackBrush.get()), settings_.stripBackColor);
     EXPECT_EQ(Live(), built);
-    EXPECT_GE(g_chartRepaints, 1);
-    EXPECT_GE(g_stripRepaints, 1);
+    EXPECT_GE(hooks_.chartRepaints, 1);
+    EXPECT_GE(hooks_.stripRepaints, 1);
     EXPECT_EQ(FontsUnderTest().dataBoxFont.get(), dataBoxFont);  // the data-box font stays
 }
 
@@ -558,17 +553,17 @@ TEST_F(PaletteTest, ColorDialogOkTakesTheDataBoxFontSizeInsideItsRange) {
     // With 2500 bars held; before each case the size is 15.
     const Case cases[] = {{"7", 15}, {"8", 8}, {"2501", 15}, {"2500", 2500}, {"20", 20}, {"", 15}, {"abc", 15}};
     for (const Case& c : cases) {
-        g_settings.dataBoxFontSize = 15;
+        settings_.dataBoxFontSize = 15;
         RecreateDataBoxFont();
-        g_chartRepaints = 0;
+        hooks_.chartRepaints = 0;
         DialogDriver driver;
         driver.Expect("Color Settings", DialogDriver::Fill({{IDC_COLOR_FONT_SIZE, c.typed}}, IDOK));
         EXPECT_EQ(RunColorDialog(Instance(), nullptr), 1);
-        EXPECT_EQ(g_settings.dataBoxFontSize, c.size) << c.typed;
+        EXPECT_EQ(settings_.dataBoxFontSize, c.size) << c.typed;
         // Made again with the size now set, the old one deleted.
         EXPECT_EQ(FontOf(FontsUnderTest().dataBoxFont.get()).lfHeight, c.size) << c.typed;
         EXPECT_EQ(Live(), built) << c.typed;
-        EXPECT_EQ(g_chartRepaints, 1);
+        EXPECT_EQ(hooks_.chartRepaints, 1);
     }
 }
 

@@ -130,7 +130,10 @@ TEST_F(RecoveryClientTest, LogOffAndLogOnRequestTheShownSymbolAgainWithItsLines)
     Start("");
     winharness::KeyDown(main_, VK_F1);
     ASSERT_TRUE(winharness::PumpUntil([&] { return Online(); }, 5000));
-    winharness::PumpFor(200);  // longer than the re-request timer's period
+    // Neither request timer was armed (KillTimer finds a timer that is), so
+    // nothing is going to be requested.
+    EXPECT_FALSE(KillTimer(main_, TIMER_RECONNECT));
+    EXPECT_FALSE(KillTimer(main_, TIMER_AUTO_REQUEST));
     EXPECT_EQ(service_->CountLog("request symbol="), 2);
     EXPECT_EQ(StatusText(), "Online");
 }

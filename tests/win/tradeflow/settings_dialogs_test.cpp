@@ -13,6 +13,7 @@
 #include "settings.h"
 #include "settings_dialogs.h"
 #include "settings_files.h"
+#include "temp_folder.h"
 #include "wave_picker.h"
 #include "winharness.h"
 
@@ -24,24 +25,16 @@ static auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::Gu
 
 namespace {
 
-int g_chartRepaints = 0;
-int g_stripRepaints = 0;
-int g_systemApplied = 0;
-
-// The settings the dialogs under test edit, and hooks that count what they ask.
-TradeflowSettings g_settings;
+// Hooks that count what the dialogs ask.
 class CountingHooks : public SettingsDialogHooks {
 public:
-    void RepaintChart() override { ++g_chartRepaints; }
-    void RepaintStrip() override { ++g_stripRepaints; }
-    void SystemSettingsApplied() override { ++g_systemApplied; }
+    void RepaintChart() override { ++chartRepaints; }
+    void RepaintStrip() override { ++stripRepaints; }
+    void SystemSettingsApplied() override { ++systemApplied; }
+    int chartRepaints = 0;
+    int stripRepaints = 0;
+    int systemApplied = 0;
 };
-CountingHooks g_hooks;
-
-INT_PTR RunSystemSetDialog(HINSTANCE instance, HWND owner) {
-    return ::RunSystemSetDialog(instance, owner, g_settings, g_hooks);
-}
-bool RunDayDialog(HINSTANCE instance, HWND owner) { return ::RunDayDialog(instance, owner, g_settings, g_hooks); }
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
@@ -57,49 +50,25 @@ void Spin(Dialog& d, int spinId, int code) {
     SendMessageA(d.hwnd(), WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(d.Item(spinId)));
 }
 
-// A folder of its own as the current folder for the length of a test.
-class TempFolder {
-public:
-    explicit TempFolder(const char* name) {
-        char base[MAX_PATH] = {};
-        GetTempPathA(sizeof base, base);
-        path_ = fs::path(base) / name;
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        char old[MAX_PATH * 4] = {};
-        GetCurrentDirectoryA(sizeof old, old);
-        old_ = old;
-        SetCurrentDirectoryA(path_.string().c_str());
-    }
-    ~TempFolder() {
-        SetCurrentDirectoryA(old_.c_str());
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-    std::string old_;
-};
-
 std::string CurrentFolder() {
     char folder[MAX_PATH * 4] = {};
     GetCurrentDirectoryA(sizeof folder, folder);
     return folder;
 }
 
+// The settings the dialogs under test edit and the hooks they call, fresh
+// for every test.
 class SettingsDialogsTest : public winharness::GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        g_settings = TradeflowSettings{};
-        g_chartRepaints = g_stripRepaints = g_systemApplied = 0;
+    // The settings file goes to the current folder (a test's TempFolder).
+    INT_PTR RunSystemSetDialog(HINSTANCE instance, HWND owner) {
+        const std::string base = CurrentFolder() + "\\";
+        return ::RunSystemSetDialog(instance, owner, settings_, base.c_str(), hooks_);
     }
-    void TearDown() override {
-        g_settings = TradeflowSettings{};
-        GuiTest::TearDown();
-    }
+    bool RunDayDialog(HINSTANCE instance, HWND owner) { return ::RunDayDialog(instance, owner, settings_, hooks_); }
+
+    TradeflowSettings settings_;
+    CountingHooks hooks_;
 };
 
 // ---------------------------------------------------------------------------
@@ -119,10 +88,10 @@ TEST_F(SettingsDialogsTest, SystemSetShowsTheSettingsAndOkAppliesTheSegments) {
         d.Click(IDOK);
     });
     EXPECT_EQ(RunSystemSetDialog(Instance(), nullptr), 1);
-    EXPECT_EQ(g_settings.volumeOnPriceSegments, 51);
-    EXPECT_EQ(g_settings.volumeOnPriceBins, 51);
-    EXPECT_EQ(g_settings.chartSpikeCutoff, 50000.0);
-    EXPECT_EQ(g_systemApplied, 1);
+    EXPECT_EQ(settings_.volumeOnPriceSegments, 51);
+    EXPECT_EQ(settings_.volumeOnPriceBins, 51);
+    EXPECT_EQ(settings_.chartSpikeCutoff, 50000.0);
+    EXPECT_EQ(hooks_.systemApplied, 1);
 }
 
 TEST_F(SettingsDialogsTest, SystemSetTakesOnlyTypedValuesInsideTheirRanges) {
@@ -148,8 +117,8 @@ TEST_F(SettingsDialogsTest, SystemSetTakesOnlyTypedValuesInsideTheirRanges) {
         {IDC_SYSSET_SEGMENTS, "1001", 50000, 500, 101},
     };
     for (const Case& c : cases) {
-        g_settings = TradeflowSettings{};
-        g_settings.burstSpikeCutoff = 500;
+        settings_ = TradeflowSettings{};
+        settings_.burstSpikeCutoff = 500;
         std::string shown;
         DialogDriver driver;
         driver.Expect("System Settings", [&](Dialog& d) {
@@ -159,18 +128,18 @@ TEST_F(SettingsDialogsTest, SystemSetTakesOnlyTypedValuesInsideTheirRanges) {
         });
         EXPECT_EQ(RunSystemSetDialog(Instance(), nullptr), 1);
         EXPECT_EQ(shown, c.text) << "an ignored number stays as typed";
-        EXPECT_EQ(g_settings.chartSpikeCutoff, c.chart) << c.id << " " << c.text;
-        EXPECT_EQ(g_settings.burstSpikeCutoff, c.burst) << c.id << " " << c.text;
-        EXPECT_EQ(g_settings.volumeOnPriceSegments, c.segments) << c.id << " " << c.text;
+        EXPECT_EQ(settings_.chartSpikeCutoff, c.chart) << c.id << " " << c.text;
+        EXPECT_EQ(settings_.burstSpikeCutoff, c.burst) << c.id << " " << c.text;
+        EXPECT_EQ(settings_.volumeOnPriceSegments, c.segments) << c.id << " " << c.text;
     }
 }
 
 TEST_F(SettingsDialogsTest, SystemSetCancelLeavesEverySettingExactly) {
     // Cut-offs no f32 holds: any trip through the dialog's f32 copies shows.
-    g_settings.chartSpikeCutoff = 50000.3;
-    g_settings.burstSpikeCutoff = 1234.567;
-    g_settings.volumeOnPriceBins = 77;
-    const auto before = Image(g_settings);
+    settings_.chartSpikeCutoff = 50000.3;
+    settings_.burstSpikeCutoff = 1234.567;
+    settings_.volumeOnPriceBins = 77;
+    const auto before = Image(settings_);
     DialogDriver driver;
     driver.Expect("System Settings", [](Dialog& d) {
         for (int i = 0; i < 3; ++i) Spin(d, IDC_SYSSET_CHART_SPIN, SB_LINEUP);
@@ -181,14 +150,14 @@ TEST_F(SettingsDialogsTest, SystemSetCancelLeavesEverySettingExactly) {
         d.Command(IDCANCEL);  // Escape
     });
     EXPECT_EQ(RunSystemSetDialog(Instance(), nullptr), 0);
-    EXPECT_EQ(Image(g_settings), before);
-    EXPECT_EQ(g_systemApplied, 0);
+    EXPECT_EQ(Image(settings_), before);
+    EXPECT_EQ(hooks_.systemApplied, 0);
 }
 
 TEST_F(SettingsDialogsTest, SystemSetOkWithoutChangesKeepsExactValues) {
-    g_settings.chartSpikeCutoff = 50000.3;
-    g_settings.burstSpikeCutoff = 1234.567;
-    const auto before = Image(g_settings);
+    settings_.chartSpikeCutoff = 50000.3;
+    settings_.burstSpikeCutoff = 1234.567;
+    const auto before = Image(settings_);
     DialogDriver driver;
     driver.Expect("System Settings", [](Dialog& d) {
         EXPECT_EQ(d.ItemText(IDC_SYSSET_CHART_CUTOFF), "50000");
@@ -196,11 +165,11 @@ TEST_F(SettingsDialogsTest, SystemSetOkWithoutChangesKeepsExactValues) {
         d.Click(IDOK);
     });
     EXPECT_EQ(RunSystemSetDialog(Instance(), nullptr), 1);
-    EXPECT_EQ(Image(g_settings), before);
+    EXPECT_EQ(Image(settings_), before);
 }
 
 TEST_F(SettingsDialogsTest, SystemSetSpinsStayInsideTheFieldRanges) {
-    g_settings.chartSpikeCutoff = 5000;
+    settings_.chartSpikeCutoff = 5000;
     DialogDriver driver;
     driver.Expect("System Settings", [](Dialog& d) {
         // One step down from 5000 goes below 1 and ends at 0; at 0 the down
@@ -238,13 +207,13 @@ TEST_F(SettingsDialogsTest, SystemSetSpinsStayInsideTheFieldRanges) {
         d.Click(IDOK);
     });
     EXPECT_EQ(RunSystemSetDialog(Instance(), nullptr), 1);
-    EXPECT_EQ(g_settings.chartSpikeCutoff, 10000.0);
-    EXPECT_EQ(g_settings.volumeOnPriceSegments, 11);
-    EXPECT_EQ(g_settings.burstSpikeCutoff, 0.0);
+    EXPECT_EQ(settings_.chartSpikeCutoff, 10000.0);
+    EXPECT_EQ(settings_.volumeOnPriceSegments, 11);
+    EXPECT_EQ(settings_.burstSpikeCutoff, 0.0);
 }
 
 TEST_F(SettingsDialogsTest, SystemSetAbsolutePricingLocksTheSegments) {
-    g_settings.volumeOnPriceBins = 77;
+    settings_.volumeOnPriceBins = 77;
     DialogDriver driver;
     driver.Expect("System Settings", [](Dialog& d) {
         d.Click(IDC_SYSSET_ABSOLUTE);
@@ -255,8 +224,8 @@ TEST_F(SettingsDialogsTest, SystemSetAbsolutePricingLocksTheSegments) {
         d.Click(IDOK);
     });
     EXPECT_EQ(RunSystemSetDialog(Instance(), nullptr), 1);
-    EXPECT_EQ(g_settings.absolutePricing, 1);
-    EXPECT_EQ(g_settings.volumeOnPriceBins, 77);  // a build under absolute pricing sets them
+    EXPECT_EQ(settings_.absolutePricing, 1);
+    EXPECT_EQ(settings_.volumeOnPriceBins, 77);  // a build under absolute pricing sets them
 
     // Opened with absolute pricing on: locked from the start; turning it off
     // makes the bins follow the segments again.
@@ -269,13 +238,13 @@ TEST_F(SettingsDialogsTest, SystemSetAbsolutePricingLocksTheSegments) {
         d.Click(IDOK);
     });
     EXPECT_EQ(RunSystemSetDialog(Instance(), nullptr), 1);
-    EXPECT_EQ(g_settings.absolutePricing, 0);
-    EXPECT_EQ(g_settings.volumeOnPriceSegments, 41);
-    EXPECT_EQ(g_settings.volumeOnPriceBins, 41);
+    EXPECT_EQ(settings_.absolutePricing, 0);
+    EXPECT_EQ(settings_.volumeOnPriceSegments, 41);
+    EXPECT_EQ(settings_.volumeOnPriceBins, 41);
 }
 
 TEST_F(SettingsDialogsTest, SystemSetSaveWritesTheSettingsFile) {
-    TempFolder folder("pvlk_sysset_save");
+    TempFolder folder("pvlk_sysset_save", TempFolder::Enter::kYes);
     DialogDriver driver;
     driver.Expect("System Settings", [](Dialog& d) {
         d.SetItemText(IDC_SYSSET_CHART_CUTOFF, "60000");
@@ -283,8 +252,8 @@ TEST_F(SettingsDialogsTest, SystemSetSaveWritesTheSettingsFile) {
         d.Click(IDC_SYSSET_SAVE);
     });
     EXPECT_EQ(RunSystemSetDialog(Instance(), nullptr), 1);
-    EXPECT_EQ(g_systemApplied, 1);
-    EXPECT_EQ(g_settings.chartSpikeCutoff, 60000.0);
+    EXPECT_EQ(hooks_.systemApplied, 1);
+    EXPECT_EQ(settings_.chartSpikeCutoff, 60000.0);
     const fs::path file = folder.path() / kSettingsFileName;
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(fs::file_size(file), kSettingsFileBytes);
@@ -292,7 +261,7 @@ TEST_F(SettingsDialogsTest, SystemSetSaveWritesTheSettingsFile) {
     ASSERT_TRUE(ReadSettingsFile(file.string().c_str(), &read));
     EXPECT_EQ(read.chartSpikeCutoff, 60000.0);
     EXPECT_EQ(read.burstSpikeCutoff, 250.0);
-    EXPECT_EQ(Image(read), Image(g_settings));
+    EXPECT_EQ(Image(read), Image(settings_));
 }
 
 // ---------------------------------------------------------------------------
@@ -305,7 +274,7 @@ TEST_F(SettingsDialogsTest, DayDialogShowsTheBarsAndTheirRadio) {
     };
     const Case cases[] = {{300, IDC_DAY_300}, {125, IDC_DAY_125}, {400, 0}};
     for (const Case& c : cases) {
-        g_settings.barsShown = c.barsShown;
+        settings_.barsShown = c.barsShown;
         DialogDriver driver;
         driver.Expect("Data Points to View", [&](Dialog& d) {
             EXPECT_EQ(d.ItemText(IDC_DAY_BARS), std::to_string(c.barsShown));
@@ -336,9 +305,9 @@ TEST_F(SettingsDialogsTest, DayDialogTakesTheBarsOnlyOnExitOrARadio) {
         {"600", IDC_DAY_125, 2500, true, 125}, {nullptr, IDC_DAY_500, 300, true, 300},   // never past the bars held
     };
     for (const Case& c : cases) {
-        g_settings = TradeflowSettings{};
-        g_settings.barsHeld = c.barsHeld;
-        g_chartRepaints = 0;
+        settings_ = TradeflowSettings{};
+        settings_.barsHeld = c.barsHeld;
+        hooks_.chartRepaints = 0;
         DialogDriver driver;
         driver.Expect("Data Points to View", [&](Dialog& d) {
             if (c.typed != nullptr) d.SetItemText(IDC_DAY_BARS, c.typed);
@@ -349,8 +318,8 @@ TEST_F(SettingsDialogsTest, DayDialogTakesTheBarsOnlyOnExitOrARadio) {
             }
         });
         EXPECT_EQ(RunDayDialog(Instance(), nullptr), c.taken) << (c.typed ? c.typed : "-") << " " << c.press;
-        EXPECT_EQ(g_settings.barsShown, c.barsShown) << (c.typed ? c.typed : "-") << " " << c.press;
-        EXPECT_EQ(g_chartRepaints, c.taken ? 1 : 0);
+        EXPECT_EQ(settings_.barsShown, c.barsShown) << (c.typed ? c.typed : "-") << " " << c.press;
+        EXPECT_EQ(hooks_.chartRepaints, c.taken ? 1 : 0);
     }
 }
 
@@ -390,7 +359,7 @@ TEST_F(SettingsDialogsTest, SymbolDialogTakesNineCharactersOnEnter) {
 // ChooseWaveFile
 
 TEST_F(SettingsDialogsTest, WavePickerGivesTheFullPathAndKeepsTheFolder) {
-    TempFolder base("pvlk_wave_picker");
+    TempFolder base("pvlk_wave_picker", TempFolder::Enter::kYes);
     fs::create_directories(base.path() / "sounds");
     const fs::path wave = base.path() / "sounds" / "alarm.wav";
     std::FILE* f = std::fopen(wave.string().c_str(), "wb");

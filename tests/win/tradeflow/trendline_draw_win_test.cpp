@@ -83,7 +83,7 @@ protected:
 }  // namespace
 
 TEST_F(TrendlineDrawTest, LinesAreDrawnFromTheirBarsAndPricesAndThePenIsPutBack) {
-    TrendlineEntry* table = AllocTrendlines(kTrendlineCount);
+    TrendlineTable table = AllocTrendlines(kTrendlineCount);
     ASSERT_NE(table, nullptr);
     table[0].lastIndex = 0;
     table[0].bar1 = 100;
@@ -106,11 +106,10 @@ TEST_F(TrendlineDrawTest, LinesAreDrawnFromTheirBarsAndPricesAndThePenIsPutBack)
     ASSERT_TRUE(b.ColorBounds(RGB(255, 255, 255), &bounds));
     EXPECT_EQ(bounds.left, 61);
     EXPECT_EQ(bounds.top, 15);  // the end point itself is left out
-    FreeTrendlines(table);
 }
 
 TEST_F(TrendlineDrawTest, TheRubberBandLeavesTheWindowAsItWasWhenErased) {
-    TrendlineEntry* table = AllocTrendlines(kTrendlineCount);
+    TrendlineTable table = AllocTrendlines(kTrendlineCount);
     Surface s(200, 200);
     {
         GdiBrush brush(CreateCountedBrush(RGB(20, 40, 60)));
@@ -128,7 +127,6 @@ TEST_F(TrendlineDrawTest, TheRubberBandLeavesTheWindowAsItWasWhenErased) {
     EXPECT_EQ(s.Capture().raw(), before.raw());
     EXPECT_EQ(TrendlineLastIndex(table), -1);
     EXPECT_EQ(GetROP2(s.dc()), R2_COPYPEN);
-    FreeTrendlines(table);
 }
 
 TEST_F(TrendlineDrawTest, FlatLevelsInUseAreDottedAcrossToTheLastBar) {
