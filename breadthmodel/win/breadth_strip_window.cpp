@@ -173,8 +173,41 @@ void BreadthStrip::ShowSymbol() {
     window_.SetField(kBDescriptionField, description);
 }
 
-// CMD_STRIP_MODEL (figures true) and the model part of CMD_REFRESH_NEWEST:
-// the limit check with the newest signal weight, and TTXSlope.
+void BreadthStrip::CheckLimits() {
+    ModelFigures m;
+    {
+        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
+        m = FormatModelFigures(main_.records.model[main_.ShownModel()]);
+    }
+    if (m.hasBars && main_.AdLoaded()) main_.features.limits->CheckLimitAlarms(m.weight);
+}
+
+// The check runs on every update, so that a weight that passes a limit and
+// comes back before the next showing still sounds.
+void BreadthStrip::LiveUpdate(bool model) {
+    CheckLimits();
+    (model ? modelDue_ : newestDue_) = true;
+    if (showings_.Arrived(handle())) ShowDue();
+}
+
+void BreadthStrip::ShowDue() {
+    if (newestDue_) RefreshNewest();
+    // The model figures are held back while a request rebuilds the records.
+    if (modelDue_ && !main_.Busy()) ShowModel(true);
+    newestDue_ = false;
+    modelDue_ = false;
+}
+
+void BreadthStrip::BeforeCommand() {
+    if (showings_.TakePending(handle())) ShowDue();
+}
+
+void BreadthStrip::Timer(UINT_PTR timer) {
+    if (timer == kTimerStripShowing && showings_.TakePending(handle())) ShowDue();
+}
+
+// The figures of CMD_STRIP_MODEL (figures true) and the model part of
+// CMD_REFRESH_NEWEST (TTXSlope); the limit check has run as each came.
 void BreadthStrip::ShowModel(bool figures) {
     ModelFigures m;
     {
@@ -188,7 +221,6 @@ void BreadthStrip::ShowModel(bool figures) {
         window_.SetField(kBChangeOfSlopeField, m.changeOfSlope);
         window_.SetField(kBValueField, m.value);
     }
-    if (main_.AdLoaded()) main_.features.limits->CheckLimitAlarms(m.weight);
     window_.SetField(kBTtxSlopeField, m.ttxSlope);
 }
 
@@ -273,10 +305,10 @@ void BreadthStrip::Command(StripWindow& strip, int code) {
         ShowClock();
         return;
     case CMD_STRIP_MODEL:
-        if (!main_.Busy()) ShowModel(true);
+        if (!main_.Busy()) LiveUpdate(true);
         return;
     case CMD_REFRESH_NEWEST:
-        RefreshNewest();
+        LiveUpdate(false);
         return;
     case CMD_STRIP_BURSTS_OFF:
         strip.SetCheck(kBurstsPlace, false);
