@@ -179,7 +179,7 @@ bool ApplyInternalsUpdate(BreadthSection& section, const InternalsSide& side, co
     UpdateBreadthModel(&r.model[0], feed.model);
     UpdateBreadthModel(&r.model[1], feed.model);
     UpdateAgreementFlag(&r.model[0], &r.model[1], feed.model);
-    section.Send(CommandTarget::kStrip, CMD_STRIP_MODEL);
+    if (feed.modelNoticeWanted) section.Send(CommandTarget::kStrip, CMD_STRIP_MODEL);
     if (!Matches(feed, symbol, side.intraday)) return false;
     const int32_t whole = WholeNumber(value);
     const int32_t time = h * 3600 + m * 60 + s;

@@ -54,6 +54,7 @@ private:
     HPEN CrosshairPen() override;
     void RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) override;
     void EraseOverlay(HDC dc, const ChartGeometry& g) override;
+    bool OverlayPossible() override { return false; }  // nothing in this program turns it on
     void ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) override;
     bool Loaded() override;
     void MoveBarCursor(HDC dc, ChartGeometry* g, bool right) override;

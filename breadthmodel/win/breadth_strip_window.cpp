@@ -68,7 +68,8 @@ StripLayout Layout() {
 
 }  // namespace
 
-BreadthStrip::BreadthStrip(BreadthMainWindow& main) : main_(main), window_(*this, Layout()) {}
+BreadthStrip::BreadthStrip(BreadthMainWindow& main)
+    : main_(main), window_(*this, Layout()), showings_(kTimerStripShowing, main.feed.modelNoticeWanted) {}
 
 void BreadthStrip::Created(StripWindow& strip) {
     intervalIndex = IntervalButtonOf(main_.WorkingInterval());
@@ -184,18 +185,16 @@ void BreadthStrip::CheckLimits() {
 
 // The check runs on every update, so that a weight that passes a limit and
 // comes back before the next showing still sounds.
-void BreadthStrip::LiveUpdate(bool model) {
+void BreadthStrip::LiveUpdate() {
     CheckLimits();
-    (model ? modelDue_ : newestDue_) = true;
     if (showings_.Arrived(handle())) ShowDue();
 }
 
+// The figures of the newest bar and, unless a request rebuilds the records,
+// of the model: a showing may stand for updates of either kind.
 void BreadthStrip::ShowDue() {
-    if (newestDue_) RefreshNewest();
-    // The model figures are held back while a request rebuilds the records.
-    if (modelDue_ && !main_.Busy()) ShowModel(true);
-    newestDue_ = false;
-    modelDue_ = false;
+    RefreshNewest();
+    if (!main_.Busy()) ShowModel(true);
 }
 
 void BreadthStrip::BeforeCommand() {
@@ -305,10 +304,10 @@ void BreadthStrip::Command(StripWindow& strip, int code) {
         ShowClock();
         return;
     case CMD_STRIP_MODEL:
-        if (!main_.Busy()) LiveUpdate(true);
+        if (!main_.Busy()) LiveUpdate();
         return;
     case CMD_REFRESH_NEWEST:
-        LiveUpdate(false);
+        LiveUpdate();
         return;
     case CMD_STRIP_BURSTS_OFF:
         strip.SetCheck(kBurstsPlace, false);

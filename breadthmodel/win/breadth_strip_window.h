@@ -79,7 +79,7 @@ private:
     // The limit check with the newest signal weight of the shown model.
     void CheckLimits();
     // A live update's figures: the limit check at once, the showing paced.
-    void LiveUpdate(bool model);
+    void LiveUpdate();
     void ShowDue();
     void ShowModel(bool figures);
     void RefreshNewest();
@@ -90,9 +90,8 @@ private:
     BreadthMainWindow& main_;
     StripWindow window_;
     // Live updates (CMD_REFRESH_NEWEST, CMD_STRIP_MODEL) come faster than
-    // anyone reads the fields: shown paced, what is due shown at once.
-    std::atomic<bool> showingWanted_{true};  // no sender leaves its notices out: the limit check needs each
-    PacedNotice showings_{kTimerStripShowing, showingWanted_};
-    bool newestDue_ = false;
-    bool modelDue_ = false;
+    // anyone reads the fields: shown paced, each showing with every live
+    // figure. While one is pending the feed thread leaves its CMD_STRIP_MODEL
+    // out (feed.modelNoticeWanted).
+    PacedNotice showings_;
 };

@@ -194,6 +194,7 @@ void ChartWindow::OnCommand(int code) {
 
 void ChartWindow::DrawCommand(int code) {
     if (code != CMD_REFRESH_NEWEST && code != CMD_ERASE_OVERLAY && code != CMD_CHART_GRID) return;
+    if (code == CMD_ERASE_OVERLAY && !content_.OverlayPossible()) return;
     WindowDC dc(window());
     std::lock_guard<std::mutex> lock(content_.RecordLock());
     if (code == CMD_REFRESH_NEWEST) content_.RefreshNewest(dc.get(), state_, &geometry_);

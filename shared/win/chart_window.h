@@ -76,6 +76,9 @@ public:
     // window's own DC.
     virtual void RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) = 0;
     virtual void EraseOverlay(HDC dc, const ChartGeometry& g) = 0;
+    // Whether an overlay can be shown at all: without one CMD_ERASE_OVERLAY,
+    // which comes with every live update, takes no DC.
+    virtual bool OverlayPossible() { return true; }
     virtual void ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) = 0;
     // The keyboard bar cursor; nothing before a chart is loaded.
     virtual bool Loaded() = 0;

@@ -290,6 +290,9 @@ TEST_F(BreadthLiveShowingTest, AWeightPastALimitBetweenTwoShowingsStillSounds) {
     for (int k = 0; k < 200 && !Main().strip.showingPending(); ++k)
         SendMessageA(strip, WM_COMMAND, CMD_STRIP_MODEL, 0);
     ASSERT_TRUE(Main().strip.showingPending());
+    // Meanwhile the feed thread leaves its CMD_STRIP_MODEL out; the
+    // CMD_BAR_UPDATED of each update still brings CMD_REFRESH_NEWEST.
+    EXPECT_FALSE(app_->feed().modelNoticeWanted.load());
     char shown[32];
     std::snprintf(shown, sizeof shown, "%0.0f", weight);
     HWND field = Main().strip.window().field(kBSignalWeightField);
@@ -312,6 +315,7 @@ TEST_F(BreadthLiveShowingTest, AWeightPastALimitBetweenTwoShowingsStillSounds) {
     ASSERT_TRUE(winharness::PumpUntil([&] { return !Main().strip.showingPending(); }, 3000));
     EXPECT_EQ(winharness::WindowText(field), shown);
     EXPECT_EQ(g_played.size(), 1u);
+    EXPECT_TRUE(app_->feed().modelNoticeWanted.load());
 
     // Another command to the strip shows a pending showing first.
     for (int k = 0; k < 200 && !Main().strip.showingPending(); ++k)
