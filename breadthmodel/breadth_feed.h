@@ -120,6 +120,11 @@ struct BreadthFeed {
     std::atomic<int> preset{1};
     // The burst pane is on.
     std::atomic<uint8_t> burstsOn{0};
+    // False while the strip has a showing of live figures pending: an advance
+    // or decline update then needs no CMD_STRIP_MODEL of its own (the strip
+    // writes it). The CMD_BAR_UPDATED that follows each update still runs the
+    // limit check.
+    std::atomic<bool> modelNoticeWanted{true};
     // Outgoing effects; a null notifier drops the sends, a null log traces nothing.
     FeedNotifier* notifier = nullptr;
     DebugLogState* debugLog = nullptr;

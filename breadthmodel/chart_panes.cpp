@@ -140,6 +140,74 @@ ModelPanes ComputeModelPanes(const ModelRecord& m, bool model1, int rightmost, i
     return out;
 }
 
+bool ModelPanePoint::operator==(const ModelPanePoint& o) const {
+    return bar == o.bar && x == o.x && slopeY == o.slopeY && valueY == o.valueY && joinPrevious == o.joinPrevious &&
+           dot == o.dot && compress == o.compress && compressColor == o.compressColor && slopeArrow == o.slopeArrow &&
+           valueArrow == o.valueArrow;
+}
+
+ModelPanesChange CompareModelPanes(const ModelPanes& drawn, const ModelPanes& now) {
+    if (!(drawn.slope == now.slope) || !(drawn.value == now.value) || drawn.bars.first != now.bars.first ||
+        drawn.bars.last != now.bars.last || drawn.pixelsPerBar != now.pixelsPerBar ||
+        drawn.slopeGridRows != now.slopeGridRows || drawn.valueGridRows != now.valueGridRows ||
+        drawn.points.size() != now.points.size())
+        return ModelPanesChange::kMore;
+    if (now.points.empty()) return ModelPanesChange::kNone;
+    const size_t newest = now.points.size() - 1;
+    for (size_t k = 0; k < newest; ++k) {
+        if (!(drawn.points[k] == now.points[k])) return ModelPanesChange::kMore;
+    }
+    // The newest point moves on its own only along its column.
+    if (drawn.points[newest].x != now.points[newest].x || drawn.points[newest].bar != now.points[newest].bar)
+        return ModelPanesChange::kMore;
+    return drawn.points[newest] == now.points[newest] ? ModelPanesChange::kNone : ModelPanesChange::kNewestPoint;
+}
+
+PaneBox UnionBox(const PaneBox& a, const PaneBox& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return PaneBox{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                   a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+namespace {
+
+// The pixels a 1-pixel pen can set drawing from (x0, y0) to (x1, y1).
+PaneBox LineBox(int x0, int y0, int x1, int y1) {
+    return PaneBox{x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, (x0 > x1 ? x0 : x1) + 1, (y0 > y1 ? y0 : y1) + 1};
+}
+
+PaneBox DotBox(int x, int y, int r) { return PaneBox{x - r, y - r, x + r + 1, y + r + 1}; }
+
+PaneBox ArrowBox(int x, int y, uint8_t direction, int tip, int tail, int wing) {
+    PaneLine lines[3];
+    if (!ArrowLines(x, y, direction, tip, tail, wing, lines)) return PaneBox{};
+    PaneBox box;
+    for (const PaneLine& l : lines) box = UnionBox(box, LineBox(l.x0, l.y0, l.x1, l.y1));
+    return box;
+}
+
+}  // namespace
+
+PaneBox NewestPointBox(const ModelPanes& p, const ModelPaneSettings& s) {
+    PaneBox box;
+    if (p.points.empty()) return box;
+    const ModelPanePoint& pt = p.points.back();
+    const ModelPanePoint* before = p.points.size() > 1 ? &p.points[p.points.size() - 2] : nullptr;
+    const bool joined = pt.joinPrevious && before != nullptr;
+    if (s.slopeLineOn) {
+        if (joined) box = UnionBox(box, LineBox(before->x, before->slopeY, pt.x, pt.slopeY));
+        box = UnionBox(box, DotBox(pt.x, pt.slopeY, 2));
+        box = UnionBox(box, ArrowBox(pt.x, pt.slopeY, pt.slopeArrow, kSlopeArrowTip, kSlopeArrowTail, kSlopeArrowWing));
+    }
+    if (s.valueLineOn) {
+        if (joined) box = UnionBox(box, LineBox(before->x, before->valueY, pt.x, pt.valueY));
+        box = UnionBox(box, DotBox(pt.x, pt.valueY, 3));
+        box = UnionBox(box, ArrowBox(pt.x, pt.valueY, pt.valueArrow, kValueArrowTip, kValueArrowTail, kValueArrowWing));
+    }
+    return box;
+}
+
 bool ArrowLines(int x, int y, uint8_t direction, int tip, int tail, int wing, PaneLine out[3]) {
     if (direction != kTurnUp && direction != kTurnDown) return false;
     const int sign = direction == kTurnUp ? 1 : -1;  // up arrows stand below the point

@@ -35,6 +35,9 @@ struct ModelLineScale {
     float maximum = -999999.0f;
     float minimum = 9999999.0f;
     float scale = 1.0f;  // pixels per unit
+    bool operator==(const ModelLineScale& o) const {
+        return maximum == o.maximum && minimum == o.minimum && scale == o.scale;
+    }
 };
 
 // max starts at -999999 and min at 9999999 (f32); every value from bar
@@ -88,6 +91,7 @@ struct ModelPanePoint {
     CompressColor compressColor = CompressColor::kFlat;
     uint8_t slopeArrow = 0;  // the large move of D: 1 an up arrow below, 2 a down arrow above
     uint8_t valueArrow = 0;  // the value turn: 1 up below, 2 down above
+    bool operator==(const ModelPanePoint& o) const;
 };
 
 struct ModelPanes {
@@ -111,6 +115,30 @@ struct ModelPanes {
 // computed whether or not their line is on, so each grid keeps its own scale.
 ModelPanes ComputeModelPanes(const ModelRecord& m, bool model1, int rightmost, int clientWidth, int plotHeight,
                              int axisWidth, int topMargin, const ModelPaneSettings& s);
+
+// How the model panes a repaint would draw now differ from those drawn last.
+enum class ModelPanesChange {
+    kNone,         // the same pixels
+    kNewestPoint,  // only the newest point: its segment, dot, ring or arrows
+    kMore,         // a scale, a grid, the bars or another point: a full repaint
+};
+ModelPanesChange CompareModelPanes(const ModelPanes& drawn, const ModelPanes& now);
+
+// A rectangle of pixels, right and bottom excluded.
+struct PaneBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+// The smallest box holding both (an empty one adds nothing).
+PaneBox UnionBox(const PaneBox& a, const PaneBox& b);
+
+// Every pixel the newest point of the panes can set, with the settings the
+// panes were drawn with: the segment from the point before it, the circle,
+// the dot with its ring and the arrows of both lines. Empty without points.
+PaneBox NewestPointBox(const ModelPanes& p, const ModelPaneSettings& s);
 
 // The three lines of an arrow whose tip stands `tip` rows from the point
 // (below it for direction 1, pointing up; above it for 2, pointing down):

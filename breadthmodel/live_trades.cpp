@@ -204,7 +204,7 @@ bool ApplyInternalsUpdate(BreadthSection& section, const InternalsSide& side, co
     if (model2) UpdateBreadthModel(&r.model[1], feed.model);
     if (model1 || model2) {
         UpdateAgreementFlag(&r.model[0], &r.model[1], feed.model);
-        section.Send(CommandTarget::kStrip, CMD_STRIP_MODEL);
+        if (feed.modelNoticeWanted) section.Send(CommandTarget::kStrip, CMD_STRIP_MODEL);
     }
     if (!Matches(feed, symbol, side.intraday)) return false;
     const int32_t whole = WholeNumber(value);

@@ -51,6 +51,7 @@ ChartWindowStyle Style() {
     s.mouse.rawTrendlineEnd = true;
     s.crosshairAtOnce = true;
     s.captionOnCrosshairEnd = true;
+    s.pacedRefresh = true;
     return s;
 }
 
@@ -173,8 +174,9 @@ PricePaneContext BreadthChart::PriceContext() {
 // The price pane's own overlays of this program: the second overlay line and
 // the swing markers, over the bars just drawn (the columns of the price
 // pane's walk).
+// `only`: a clipped repaint's columns (null: all).
 static void DrawPriceOverlays(HDC dc, const BarRecord& shown, const BreadthSettings& s, const BreadthGdi& gdi,
-                              const ChartGeometry& g, int rightMargin) {
+                              const ChartGeometry& g, int rightMargin, const RECT* only) {
     if (shown.barCount < 1 || g.pixelsPerBar <= 0.0f) return;
     const float p = g.pixelsPerBar;
     const auto row = [&](double price) { return GeometryPriceRow(g, price, s.priceScaler); };
@@ -182,6 +184,8 @@ static void DrawPriceOverlays(HDC dc, const BarRecord& shown, const BreadthSetti
     for (int i = g.firstVisible; i <= g.lastVisible && i < shown.barCount; ++i) {
         const float x = BarColumn(i, g.lastVisible, s.barsShown, p, rightMargin);
         if (x < 0.0f) continue;
+        // The markers spread 7 columns each way, the overlay segment one bar back.
+        if (only != nullptr && (int(x) + 8 < only->left || int(x) - ClampPixel(p) - 8 >= only->right)) continue;
         if (s.overlayLine2On != 0 && shown.overlayLine2 != nullptr && i > 0) {
             PaneLine l;
             if (OverlayLine2Segment(i, s.overlayLine2FirstBar, x, p, row(shown.overlayLine2[i - 1]),
@@ -210,13 +214,11 @@ static void DrawPriceOverlays(HDC dc, const BarRecord& shown, const BreadthSetti
     SelectObject(dc, previous);
 }
 
-void BreadthChart::DrawModelPanes(HDC dc, int width, int plotHeight, int axisWidth, int topMargin) {
-    BreadthMainWindow& m = main_;
-    const BreadthSettings& s = m.settings;
-    const BreadthGdi& gdi = m.gdi;
+ModelPaneSettings BreadthChart::ModelSettings() const {
+    const BreadthSettings& s = main_.settings;
     ModelPaneSettings ps;
     ps.barsShown = s.barsShown;
-    ps.scrollOffset = m.chartView.rightMargin;
+    ps.scrollOffset = main_.chartView.rightMargin;
     ps.priceScaler = s.priceScaler;
     ps.fastGridOn = s.fastGridOn != 0;
     ps.slowGridOn = s.slowGridOn != 0;
@@ -227,43 +229,63 @@ void BreadthChart::DrawModelPanes(HDC dc, int width, int plotHeight, int axisWid
     ps.signalMode = s.signalMode;
     ps.weightUpLimit = s.weightUpLimit;
     ps.weightDownLimit = s.weightDownLimit;
-    const int model = m.ShownModel();
-    const ModelPanes panes = ComputeModelPanes(m.records.model[model], model == 0, m.chartView.lastBarShown, width,
-                                               plotHeight, axisWidth, topMargin, ps);
+    return ps;
+}
+
+ModelPanes BreadthChart::ShownModelPanes(int width, int plotHeight, int axisWidth, int topMargin) {
+    const int model = main_.ShownModel();
+    return ComputeModelPanes(main_.records.model[model], model == 0, main_.chartView.lastBarShown, width, plotHeight,
+                             axisWidth, topMargin, ModelSettings());
+}
+
+void BreadthChart::DrawModelPanes(HDC dc, const ModelPanes& panes, int width, int axisWidth, const Columns* only) {
+    const BreadthGdi& gdi = main_.gdi;
+    const ModelPaneSettings ps = ModelSettings();
     if (panes.points.empty()) return;
+    // A point's strokes reach 5 columns each way (the arrows) and its line
+    // back to the point before.
+    const auto reached = [only](const ModelPanePoint& pt, const ModelPanePoint* before) {
+        return only == nullptr || only->Reached(pt.x, before != nullptr ? pt.x - before->x : 0, 6);
+    };
     const HGDIOBJ oldPen = GetCurrentObject(dc, OBJ_PEN);
     const HGDIOBJ oldBrush = GetCurrentObject(dc, OBJ_BRUSH);
     if (ps.slopeLineOn) {
         const ModelPanePoint* before = nullptr;
         for (const ModelPanePoint& pt : panes.points) {
-            if (pt.joinPrevious && before != nullptr) {
-                SelectObject(dc, gdi.pen(kFastLinePen));
-                MoveToEx(dc, before->x, before->slopeY, nullptr);
-                LineTo(dc, pt.x, pt.slopeY);
+            if (reached(pt, before)) {
+                if (pt.joinPrevious && before != nullptr) {
+                    SelectObject(dc, gdi.pen(kFastLinePen));
+                    MoveToEx(dc, before->x, before->slopeY, nullptr);
+                    LineTo(dc, pt.x, pt.slopeY);
+                }
+                DrawDot(dc, pt.x, pt.slopeY, 2, gdi.pen(kFastOutlinePen), gdi.brush(kFastFillBrush));
             }
-            DrawDot(dc, pt.x, pt.slopeY, 2, gdi.pen(kFastOutlinePen), gdi.brush(kFastFillBrush));
             before = &pt;
         }
     }
     DrawGrid(dc, panes.slopeGridRows, width, axisWidth, gdi.pen(kFastGridPen));
     if (ps.slopeLineOn) {
         SelectObject(dc, gdi.pen(kSpreadSignalPen));
-        for (const ModelPanePoint& pt : panes.points)
-            DrawArrow(dc, pt.x, pt.slopeY, pt.slopeArrow, kSlopeArrowTip, kSlopeArrowTail, kSlopeArrowWing);
+        for (const ModelPanePoint& pt : panes.points) {
+            if (reached(pt, nullptr))
+                DrawArrow(dc, pt.x, pt.slopeY, pt.slopeArrow, kSlopeArrowTip, kSlopeArrowTail, kSlopeArrowWing);
+        }
     }
     if (ps.valueLineOn) {
         const ModelPanePoint* before = nullptr;
         for (const ModelPanePoint& pt : panes.points) {
-            const DotObjects dot = DotObjectsOf(pt.dot);
-            if (pt.joinPrevious && before != nullptr) {
-                SelectObject(dc, gdi.pen(dot.pen));
-                MoveToEx(dc, before->x, before->valueY, nullptr);
-                LineTo(dc, pt.x, pt.valueY);
-            }
-            DrawDot(dc, pt.x, pt.valueY, 2, gdi.pen(dot.pen), gdi.brush(dot.brush));
-            if (pt.compress) {
-                const DotObjects ring = CompressObjectsOf(pt.compressColor);
-                DrawDot(dc, pt.x, pt.valueY, 3, gdi.pen(ring.pen), gdi.brush(ring.brush));
+            if (reached(pt, before)) {
+                const DotObjects dot = DotObjectsOf(pt.dot);
+                if (pt.joinPrevious && before != nullptr) {
+                    SelectObject(dc, gdi.pen(dot.pen));
+                    MoveToEx(dc, before->x, before->valueY, nullptr);
+                    LineTo(dc, pt.x, pt.valueY);
+                }
+                DrawDot(dc, pt.x, pt.valueY, 2, gdi.pen(dot.pen), gdi.brush(dot.brush));
+                if (pt.compress) {
+                    const DotObjects ring = CompressObjectsOf(pt.compressColor);
+                    DrawDot(dc, pt.x, pt.valueY, 3, gdi.pen(ring.pen), gdi.brush(ring.brush));
+                }
             }
             before = &pt;
         }
@@ -271,15 +293,17 @@ void BreadthChart::DrawModelPanes(HDC dc, int width, int plotHeight, int axisWid
     DrawGrid(dc, panes.valueGridRows, width, axisWidth, gdi.pen(kSlowGridPen));
     if (ps.valueLineOn) {
         SelectObject(dc, gdi.pen(kSlowSignalPen));
-        for (const ModelPanePoint& pt : panes.points)
-            DrawArrow(dc, pt.x, pt.valueY, pt.valueArrow, kValueArrowTip, kValueArrowTail, kValueArrowWing);
+        for (const ModelPanePoint& pt : panes.points) {
+            if (reached(pt, nullptr))
+                DrawArrow(dc, pt.x, pt.valueY, pt.valueArrow, kValueArrowTip, kValueArrowTail, kValueArrowWing);
+        }
     }
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
 }
 
 void BreadthChart::DrawVolumePane(HDC dc, int lastBarShown, int width, int plotHeight, int axisWidth, int topMargin,
-                                  ChartGeometry* g) {
+                                  ChartGeometry* g, const Columns* only) {
     BreadthMainWindow& m = main_;
     const BarRecord& shown = m.records.bar[m.ShownBarRecord()];
     const std::vector<PaneLine> lines = ComputeVolumePane(
@@ -287,7 +311,10 @@ void BreadthChart::DrawVolumePane(HDC dc, int lastBarShown, int width, int plotH
         m.chartView.rightMargin, m.settings.volumeScaler, m.settings.axisFontHeight, g);
     if (lines.empty()) return;
     SelectedObject pen(dc, m.gdi.pen(kVolumePen));
-    for (const PaneLine& l : lines) DrawPaneLine(dc, l);
+    const int reach = m.settings.volumeWidth + 1;  // a wide pen spreads around its column
+    for (const PaneLine& l : lines) {
+        if (only == nullptr || only->Reached(l.x0, 0, reach)) DrawPaneLine(dc, l);
+    }
 }
 
 void BreadthChart::DrawBurstPane(HDC dc, int lastBarShown, int width, int plotHeight, int axisWidth, int topMargin,
@@ -312,19 +339,17 @@ void BreadthChart::DrawBurstPane(HDC dc, int lastBarShown, int width, int plotHe
     FillBurstGeometry(scale, plotHeight, g);
 }
 
-BreadthChart::ModelStamp BreadthChart::CurrentModelStamp() {
-    ModelStamp s;
-    s.model = main_.ShownModel();
-    const ModelRecord& m = main_.records.model[s.model];
-    s.barCount = m.barCount;
-    if (m.barCount > 0 && m.slope != nullptr && m.value != nullptr) {
-        s.slope = m.slope[m.barCount - 1];
-        s.value = m.value[m.barCount - 1];
-    }
-    return s;
+void BreadthChart::StampNewestBar(Drawn* d) {
+    const BarRecord& shown = main_.records.bar[main_.ShownBarRecord()];
+    if (shown.barCount < 1) return;
+    const int n = shown.barCount - 1;
+    d->high = shown.high[n];
+    d->low = shown.low[n];
+    d->close = shown.close[n];
+    d->volume = shown.volume[n];
 }
 
-bool BreadthChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) {
+bool BreadthChart::DrawChart(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g, const RECT* only) {
     BreadthMainWindow& m = main_;
     w->chart = RECT{0, 0, width, height};
     {
@@ -340,15 +365,19 @@ bool BreadthChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w
     const int pane = w->paneHeight;
     const int last = m.chartView.lastBarShown;
     const BreadthSettings& s = m.settings;
+    Columns columns;
+    if (only != nullptr) columns = Columns{only->left, only->right};
+    const Columns* cols = only != nullptr ? &columns : nullptr;
 
-    const PricePaneContext c = PriceContext();
+    PricePaneContext c = PriceContext();
+    c.within = only;
     ::DrawPricePane(c, last, width, pane, axis, margin, g, s.gridOn != 0, s.separatorsOn != 0, dc);
-    DrawPriceOverlays(dc, m.records.bar[m.ShownBarRecord()], s, m.gdi, *g, m.chartView.rightMargin);
-    DrawModelPanes(dc, width, pane, axis, margin);
-    painted_ = CurrentModelStamp();
+    DrawPriceOverlays(dc, m.records.bar[m.ShownBarRecord()], s, m.gdi, *g, m.chartView.rightMargin, only);
+    ModelPanes panes = ShownModelPanes(width, pane, axis, margin);
+    DrawModelPanes(dc, panes, width, axis, cols);
     if (s.volumePaneOn != 0) {
         if (m.feed.burstsOn.load() == 0) {
-            DrawVolumePane(dc, last, width, pane, axis, margin, g);
+            DrawVolumePane(dc, last, width, pane, axis, margin, g, cols);
         } else {
             DrawBurstPane(dc, last, width, pane, axis, margin, g);
         }
@@ -357,12 +386,31 @@ bool BreadthChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w
         ::DrawTrendlines(dc, m.trendlines.table, TrendlineScale(), m.records.bar[m.ShownBarRecord()].barCount, w->chart,
                          m.gdi.pen(kTrendlinePen));
     }
+    if (only == nullptr) {
+        // What later live updates compare with.
+        drawn_.valid = true;
+        drawn_.model = m.ShownModel();
+        drawn_.barRecord = m.ShownBarRecord();
+        drawn_.width = width;
+        drawn_.height = height;
+        drawn_.panes = std::move(panes);
+        StampNewestBar(&drawn_);
+    }
     return true;
+}
+
+bool BreadthChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) {
+    return DrawChart(dc, width, height, w, g, nullptr);
 }
 
 bool BreadthChart::Paint(HDC dc, int width, int height) {
     std::lock_guard<std::mutex> lock(RecordLock());
     return PaintPanes(dc, width, height, &window_.state(), &window_.geometry());
+}
+
+BreadthChart::NewestRedraw BreadthChart::RefreshNewestInto(HDC dc) {
+    std::lock_guard<std::mutex> lock(RecordLock());
+    return Refresh(dc, window_.state(), &window_.geometry());
 }
 
 SlotView BreadthChart::Slots(const ChartWindowState& w, int clientWidth) {
@@ -395,37 +443,105 @@ bool BreadthChart::DataBox(int bar, int y, const ChartWindowState& w, const Char
     return true;
 }
 
+void BreadthChart::DrawNewestModelSegment(HDC dc, const ChartWindowState& w, const ChartGeometry& g,
+                                          const PaneBox& box) {
+    // One pixel more on each side, kept inside the window.
+    RECT r{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+    if (r.left < 0) r.left = 0;
+    if (r.top < 0) r.top = 0;
+    if (r.right > w.chart.right) r.right = w.chart.right;
+    if (r.bottom > w.chart.bottom) r.bottom = w.chart.bottom;
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    // The scales are the last repaint's; the copies keep its state as it is.
+    ChartWindowState state = w;
+    ChartGeometry geometry = g;
+    DrawChart(dc, w.chart.right, w.chart.bottom, &state, &geometry, &r);
+    RestoreDC(dc, saved);
+}
+
 // CMD_REFRESH_NEWEST: only while the newest bar is the last bar shown of a
-// drawn chart. A move of the model repaints (its scales follow every visible
-// value); otherwise the newest volume line and price bar are drawn again
-// straight onto the window.
-void BreadthChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
+// drawn chart. The newest volume line and price bar are drawn again straight
+// onto the window when they moved; a move of the model's newest point alone
+// redraws its segment; a change of a model scale, a roll or another model
+// shown repaints the whole chart.
+void BreadthChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) { Refresh(dc, w, g); }
+
+BreadthChart::NewestRedraw BreadthChart::Refresh(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
     BreadthMainWindow& m = main_;
     const BarRecord& shown = m.records.bar[m.ShownBarRecord()];
     if (m.chartLoaded == 0 || w.axisWidth == 0 || shown.barCount < 1 || m.chartView.lastBarShown != shown.barCount - 1)
-        return;
-    if (!(CurrentModelStamp() == painted_)) {
-        InvalidateRect(handle(), nullptr, FALSE);
-        return;
-    }
+        return NewestRedraw::kNothing;
     const BreadthSettings& s = m.settings;
-    const bool burstsOn = m.feed.burstsOn.load() != 0;
-    if (NewestVolumeRedrawOn(s.chartDisplayFlag != 0, s.volumePaneOn != 0, burstsOn)) {
-        PaneLine line;
-        switch (NewestVolumeBar(shown.volume, shown.barCount, *g, s.barsShown, m.chartView.rightMargin, &line)) {
-        case NewestVolumeStep::kLine: {
-            SelectedObject pen(dc, m.gdi.pen(kVolumePen));
-            DrawPaneLine(dc, line);
-            break;
-        }
-        case NewestVolumeStep::kRedrawPane:
-            DrawVolumePane(dc, shown.barCount - 1, w.chart.right, w.paneHeight, w.axisWidth, w.topMargin, g);
-            break;
-        case NewestVolumeStep::kNothing:
-            break;
-        }
+    const int width = w.chart.right;
+    ModelPanes now = ShownModelPanes(width, w.paneHeight, w.axisWidth, w.topMargin);
+    ModelPanesChange change = ModelPanesChange::kMore;
+    if (drawn_.valid && drawn_.model == m.ShownModel() && drawn_.barRecord == m.ShownBarRecord() &&
+        drawn_.width == width && drawn_.height == w.chart.bottom)
+        change = CompareModelPanes(drawn_.panes, now);
+    // The segment is drawn over the price pane on its scale of the last repaint.
+    const PriceScale ps = ComputePriceScale(BarSeriesOf(shown), m.chartView.lastBarShown, s.barsShown, width,
+                                            w.axisWidth, w.paneHeight, s.priceScaler);
+    const bool priceScaleKept =
+        ps.range.top == g->topPrice && ps.range.bottom == g->bottomPrice && ps.pixelsPerPrice == g->pixelsPerPrice;
+    // The crosshair and its data box stay on top only through a repaint.
+    const bool crosshair = w.mouse.crosshairOn;
+    if (change == ModelPanesChange::kMore ||
+        (change == ModelPanesChange::kNewestPoint && (crosshair || !priceScaleKept))) {
+        InvalidateRect(handle(), nullptr, FALSE);
+        return NewestRedraw::kFullRepaint;
     }
-    UpdateNewestPriceBar(PriceContext(), g, dc);
+
+    const int n = shown.barCount - 1;
+    const bool barMoved = shown.high[n] != drawn_.high || shown.low[n] != drawn_.low || shown.close[n] != drawn_.close ||
+                          shown.volume[n] != drawn_.volume;
+    NewestRedraw done = NewestRedraw::kNothing;
+    PaneBox box;
+    if (barMoved) {
+        const float x = BarColumn(n, g->lastVisible, s.barsShown, g->pixelsPerBar, m.chartView.rightMargin);
+        const int xi = ClampPixel(x);
+        const int spread = s.barWidth + 2;  // a wide pen around the column, the close mark right of it
+        const auto column = [&](double top, double bottom) {
+            return PaneBox{xi - spread, ClampPixel(top) - 1, xi + spread + 1, ClampPixel(bottom) + 2};
+        };
+        box = column(paneState_.newestExtentTop, paneState_.newestExtentBottom);
+        const bool burstsOn = m.feed.burstsOn.load() != 0;
+        if (NewestVolumeRedrawOn(s.chartDisplayFlag != 0, s.volumePaneOn != 0, burstsOn)) {
+            PaneLine line;
+            switch (NewestVolumeBar(shown.volume, shown.barCount, *g, s.barsShown, m.chartView.rightMargin, &line)) {
+            case NewestVolumeStep::kLine: {
+                SelectedObject pen(dc, m.gdi.pen(kVolumePen));
+                DrawPaneLine(dc, line);
+                box = UnionBox(box, PaneBox{line.x0 - s.volumeWidth - 1, line.y1 < line.y0 ? line.y1 : line.y0,
+                                            line.x0 + s.volumeWidth + 2, (line.y1 > line.y0 ? line.y1 : line.y0) + 1});
+                break;
+            }
+            case NewestVolumeStep::kRedrawPane:
+                DrawVolumePane(dc, shown.barCount - 1, w.chart.right, w.paneHeight, w.axisWidth, w.topMargin, g);
+                break;
+            case NewestVolumeStep::kNothing:
+                break;
+            }
+        }
+        UpdateNewestPriceBar(PriceContext(), g, dc);
+        box = UnionBox(box, column(paneState_.newestExtentTop, paneState_.newestExtentBottom));
+        StampNewestBar(&drawn_);
+        done = NewestRedraw::kNewestBar;
+        // A bar that outgrew the scale stays as drawn until the next repaint.
+        if (!priceScaleKept || x < 0.0f) box = PaneBox{};
+    }
+    const ModelPaneSettings ms = ModelSettings();
+    if (change == ModelPanesChange::kNewestPoint) {
+        box = UnionBox(box, UnionBox(NewestPointBox(drawn_.panes, ms), NewestPointBox(now, ms)));
+        drawn_.panes = std::move(now);
+        done = NewestRedraw::kSegment;
+    } else if (!box.empty()) {
+        // The bar was drawn over the newest point: the point comes back on top.
+        box = UnionBox(box, NewestPointBox(drawn_.panes, ms));
+    }
+    if (!box.empty() && !crosshair) DrawNewestModelSegment(dc, w, *g, box);
+    return done;
 }
 
 void BreadthChart::EraseOverlay(HDC dc, const ChartGeometry& g) {

@@ -10,6 +10,7 @@
 
 #include "burst_day_files.h"
 #include "burst_pane_draw.h"
+#include "chart_panes.h"
 #include "chart_window.h"
 #include "price_pane.h"
 #include "trendline_steps.h"
@@ -32,6 +33,17 @@ public:
     // timing programs call it on a surface of their own).
     bool Paint(HDC dc, int width, int height);
 
+    // What a live update's CMD_REFRESH_NEWEST did to the chart.
+    enum class NewestRedraw {
+        kNothing,      // not the newest bar shown, or nothing moved
+        kNewestBar,    // the newest price bar and volume line only
+        kSegment,      // and the newest segment of both model lines
+        kFullRepaint,  // the window invalidated: a scale changed, a bar rolled, another pane is shown
+    };
+    // CMD_REFRESH_NEWEST into dc, on the state and scales of the last Paint
+    // or repaint (tests and timing programs draw on a surface of their own).
+    NewestRedraw RefreshNewestInto(HDC dc);
+
 private:
     // ChartContent.
     std::mutex& RecordLock() override;
@@ -42,6 +54,7 @@ private:
     HPEN CrosshairPen() override;
     void RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) override;
     void EraseOverlay(HDC dc, const ChartGeometry& g) override;
+    bool OverlayPossible() override { return false; }  // nothing in this program turns it on
     void ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) override;
     bool Loaded() override;
     void MoveBarCursor(HDC dc, ChartGeometry* g, bool right) override;
@@ -52,31 +65,51 @@ private:
     void End(int x, int y, int bar) override;
     void EraseLast() override;
 
+    // The columns a clipped repaint draws: only what can reach them.
+    struct Columns {
+        int left = 0;
+        int right = 0;  // excluded
+        bool Reached(int x, int before, int reach) const { return x + reach >= left && x - before - reach < right; }
+    };
+
     // The shared price pane's context over the shown bar record.
     PricePaneContext PriceContext();
     TrendlineGeometry TrendlineScale();
-    void DrawModelPanes(HDC dc, int width, int plotHeight, int axisWidth, int topMargin);
+    ModelPaneSettings ModelSettings() const;
+    // The panes of the shown model as a repaint of that size would draw them.
+    ModelPanes ShownModelPanes(int width, int plotHeight, int axisWidth, int topMargin);
+    // Every pane into dc (the record lock held); `only`: a repaint clipped to
+    // those columns, drawing what reaches them.
+    bool DrawChart(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g, const RECT* only);
+    void DrawModelPanes(HDC dc, const ModelPanes& panes, int width, int axisWidth, const Columns* only);
     void DrawVolumePane(HDC dc, int lastBarShown, int width, int plotHeight, int axisWidth, int topMargin,
-                        ChartGeometry* g);
+                        ChartGeometry* g, const Columns* only = nullptr);
     void DrawBurstPane(HDC dc, int lastBarShown, int width, int plotHeight, int axisWidth, int topMargin,
                        ChartGeometry* g);
-    // The shown model's newest values as the last repaint drew them: a live
-    // update that changes them repaints the chart, since the model lines'
-    // scales follow every visible value.
-    struct ModelStamp {
+    // The newest segment of both model lines drawn again within the box of
+    // the old and the new newest point (and of whatever the newest-bar
+    // redraw touched): a repaint clipped to it, so its pixels are a full
+    // repaint's.
+    void DrawNewestModelSegment(HDC dc, const ChartWindowState& w, const ChartGeometry& g, const PaneBox& box);
+    NewestRedraw Refresh(HDC dc, const ChartWindowState& w, ChartGeometry* g);
+
+    // What the chart shows of the newest bar and the model, as the last
+    // repaint or redraw drew it.
+    struct Drawn {
+        bool valid = false;
         int model = -1;
-        int barCount = 0;
-        double slope = 0.0;
-        double value = 0.0;
-        bool operator==(const ModelStamp& o) const {
-            return model == o.model && barCount == o.barCount && slope == o.slope && value == o.value;
-        }
+        int barRecord = -1;
+        int width = 0;
+        int height = 0;
+        ModelPanes panes;
+        // The newest bar of the shown bar record.
+        double high = 0.0, low = 0.0, close = 0.0, volume = 0.0;
     };
-    ModelStamp CurrentModelStamp();
+    void StampNewestBar(Drawn* d);
 
     BreadthMainWindow& main_;
     PricePaneState paneState_;
-    ModelStamp painted_;
+    Drawn drawn_;
     char shownCode_[8] = {};  // the IntervalCode of the view shown, for the time axis
     BurstFolder burstFolder_;
     BurstMessageBox burstBox_;

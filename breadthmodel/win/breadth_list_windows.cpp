@@ -146,9 +146,14 @@ void DataWindow::OnInit() {
 }
 
 void DataWindow::ShowPosition(uint8_t position) {
-    for (int box : {IDC_DATA_LONG, IDC_DATA_SHORT, IDC_DATA_NEUTRAL}) CheckDlgButton(window(), box, BST_UNCHECKED);
-    const int box = position == kLong ? IDC_DATA_LONG : position == kShort ? IDC_DATA_SHORT : IDC_DATA_NEUTRAL;
-    if (position <= kShort) CheckDlgButton(window(), box, BST_CHECKED);
+    // Each box is set straight to its state: one cleared and checked again
+    // would be drawn twice on every live update.
+    const int on = position == kLong    ? IDC_DATA_LONG
+                   : position == kShort ? IDC_DATA_SHORT
+                   : position == kFlat  ? IDC_DATA_NEUTRAL
+                                        : 0;
+    for (int box : {IDC_DATA_LONG, IDC_DATA_SHORT, IDC_DATA_NEUTRAL})
+        CheckDlgButton(window(), box, box == on ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void DataWindow::RunGenerator() {

@@ -70,7 +70,8 @@ StripLayout Layout() {
 
 }  // namespace
 
-BreadthStrip::BreadthStrip(BreadthMainWindow& main) : main_(main), window_(*this, Layout()) {}
+BreadthStrip::BreadthStrip(BreadthMainWindow& main)
+    : main_(main), window_(*this, Layout()), showings_(kTimerStripShowing, main.feed.modelNoticeWanted) {}
 
 void BreadthStrip::Created(StripWindow& strip) {
     intervalIndex = IntervalButtonOf(main_.WorkingInterval());
@@ -152,8 +153,39 @@ void BreadthStrip::ShowSymbol() {
     window_.SetField(kBDescriptionField, description);
 }
 
-// CMD_STRIP_MODEL (figures true) and the model part of CMD_REFRESH_NEWEST:
-// the limit check with the newest signal weight, and TTXSlope.
+void BreadthStrip::CheckLimits() {
+    ModelFigures m;
+    {
+        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
+        m = FormatModelFigures(main_.records.model[main_.ShownModel()]);
+    }
+    if (m.hasBars && main_.AdLoaded()) main_.features.limits->CheckLimitAlarms(m.weight);
+}
+
+// The check runs on every update, so that a weight that passes a limit and
+// comes back before the next showing still sounds.
+void BreadthStrip::LiveUpdate() {
+    CheckLimits();
+    if (showings_.Arrived(handle())) ShowDue();
+}
+
+// The figures of the newest bar and, unless a request rebuilds the records,
+// of the model: a showing may stand for updates of either kind.
+void BreadthStrip::ShowDue() {
+    RefreshNewest();
+    if (!main_.Busy()) ShowModel(true);
+}
+
+void BreadthStrip::BeforeCommand() {
+    if (showings_.TakePending(handle())) ShowDue();
+}
+
+void BreadthStrip::Timer(UINT_PTR timer) {
+    if (timer == kTimerStripShowing && showings_.TakePending(handle())) ShowDue();
+}
+
+// The figures of CMD_STRIP_MODEL (figures true) and the model part of
+// CMD_REFRESH_NEWEST (TTXSlope); the limit check has run as each came.
 void BreadthStrip::ShowModel(bool figures) {
     // Without a loaded chart the models are no symbol's.
     if (main_.chartLoaded == 0) return;
@@ -169,7 +201,6 @@ void BreadthStrip::ShowModel(bool figures) {
         window_.SetField(kBChangeOfSlopeField, m.changeOfSlope);
         window_.SetField(kBValueField, m.value);
     }
-    if (main_.AdLoaded()) main_.features.limits->CheckLimitAlarms(m.weight);
     window_.SetField(kBTtxSlopeField, m.ttxSlope);
 }
 
@@ -246,10 +277,10 @@ void BreadthStrip::Command(StripWindow& strip, int code) {
         ShowClock();
         return;
     case CMD_STRIP_MODEL:
-        if (!main_.Busy()) ShowModel(true);
+        if (!main_.Busy()) LiveUpdate();
         return;
     case CMD_REFRESH_NEWEST:
-        RefreshNewest();
+        LiveUpdate();
         return;
     case CMD_STRIP_BURSTS_OFF:
         strip.SetCheck(kBurstsPlace, false);

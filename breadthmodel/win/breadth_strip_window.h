@@ -8,7 +8,10 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "breadth_strip.h"
+#include "paced_notice.h"
 #include "strip_window.h"
 
 class BreadthMainWindow;
@@ -38,6 +41,7 @@ enum BreadthStripField {
     kBStripFieldCount = kBFirstSpreadField + 6,
 };
 constexpr int kBurstsPlace = 9;  // the Bursts box, after the ten places of the list
+constexpr UINT_PTR kTimerStripShowing = 1;  // a paced showing of live figures
 constexpr int kBPriceScaler = 0;
 constexpr int kBVolumeScaler = 1;
 
@@ -52,6 +56,9 @@ public:
     int modelIndex = kButtonPrimary;
     IntervalButtonPoster poster;
 
+    // A live showing of the figures waits for its timer.
+    bool showingPending() const { return showings_.pending(); }
+
 private:
     // StripContent.
     void Created(StripWindow& strip) override;
@@ -65,8 +72,15 @@ private:
     bool StaleClockTick() override;
     HWND FocusAfterClick() override;
     int Width() override;
+    void BeforeCommand() override;
+    void Timer(UINT_PTR timer) override;
 
     void ShowSymbol();
+    // The limit check with the newest signal weight of the shown model.
+    void CheckLimits();
+    // A live update's figures: the limit check at once, the showing paced.
+    void LiveUpdate();
+    void ShowDue();
     void ShowModel(bool figures);
     void RefreshNewest();
     void ShowClock();
@@ -75,4 +89,9 @@ private:
 
     BreadthMainWindow& main_;
     StripWindow window_;
+    // Live updates (CMD_REFRESH_NEWEST, CMD_STRIP_MODEL) come faster than
+    // anyone reads the fields: shown paced, each showing with every live
+    // figure. While one is pending the feed thread leaves its CMD_STRIP_MODEL
+    // out (feed.modelNoticeWanted).
+    PacedNotice showings_;
 };

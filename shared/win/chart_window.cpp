@@ -102,7 +102,11 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCMOUSEMOVE:
         OnMouse(message, lParam);
         return 0;
+    case WM_TIMER:
+        if (wParam == TIMER_CHART_REFRESH && refreshPacing_.TakePending(window())) DrawCommand(CMD_REFRESH_NEWEST);
+        return 0;
     case WM_DESTROY:
+        refreshPacing_.Stop(window());
         ReleaseOffscreen(&back_);
         return 0;
     default:
@@ -152,6 +156,8 @@ void ChartWindow::OnPaint() {
         RECT client{};
         GetClientRect(window(), &client);
         if (BeginOffscreenDraw(&back_) != nullptr) {
+            // The repaint shows the newest state: a pending refresh goes with it.
+            refreshPacing_.TakePending(window());
             {
                 std::lock_guard<std::mutex> lock(content_.RecordLock());
                 const bool drawn =
@@ -167,7 +173,13 @@ void ChartWindow::OnPaint() {
 }
 
 void ChartWindow::OnCommand(int code) {
+    if (code == CMD_REFRESH_NEWEST && style_.pacedRefresh && !refreshPacing_.Arrived(window())) return;
+    DrawCommand(code);
+}
+
+void ChartWindow::DrawCommand(int code) {
     if (code != CMD_REFRESH_NEWEST && code != CMD_ERASE_OVERLAY && code != CMD_CHART_GRID) return;
+    if (code == CMD_ERASE_OVERLAY && !content_.OverlayPossible()) return;
     WindowDC dc(window());
     std::lock_guard<std::mutex> lock(content_.RecordLock());
     if (code == CMD_REFRESH_NEWEST) content_.RefreshNewest(dc.get(), state_, &geometry_);

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 
@@ -20,6 +21,7 @@
 #include "chart_cursor.h"
 #include "chart_geometry.h"
 #include "offscreen_bitmap.h"
+#include "paced_notice.h"
 
 constexpr int kChartAxisWidth = 100;  // price-axis strip at the right edge
 constexpr int kChartTopMargin = 14;
@@ -82,6 +84,9 @@ public:
     // window's own DC.
     virtual void RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) = 0;
     virtual void EraseOverlay(HDC dc, const ChartGeometry& g) = 0;
+    // Whether an overlay can be shown at all: without one CMD_ERASE_OVERLAY,
+    // which comes with every live update, takes no DC.
+    virtual bool OverlayPossible() { return true; }
     virtual void ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) = 0;
     // The keyboard bar cursor; nothing before a chart is loaded.
     virtual bool Loaded() = 0;
@@ -103,7 +108,14 @@ struct ChartWindowStyle {
     // The right button's release and a move over the frame also set the
     // caption to the symbol shown.
     bool captionOnCrosshairEnd = false;
+    // Live refreshes of the newest bar (CMD_REFRESH_NEWEST) come faster than
+    // anyone reads them: the first after a quiet spell is drawn at once,
+    // later ones within the gap share one drawing of the newest state on
+    // TIMER_CHART_REFRESH, and a repaint takes a pending one along.
+    bool pacedRefresh = false;
 };
+
+constexpr UINT_PTR TIMER_CHART_REFRESH = 1;
 
 // Puts the crosshair x on the slot grid; returns the bar under it.
 int SnapCrosshair(ChartMouseState* m, const SlotView& v, const ChartGeometry& g);
@@ -125,11 +137,14 @@ public:
     // Draws the crosshair and data box for the state's mouse into dc, the
     // crosshair x put on the slot grid (the record lock held).
     void DrawCrosshair(HDC dc);
+    // A paced refresh of the newest bar waits for its timer.
+    bool refreshPending() const { return refreshPacing_.pending(); }
 
 private:
     void OnSize();
     void OnPaint();
     void OnCommand(int code);
+    void DrawCommand(int code);
     void OnArrowKey(bool right);
     void OnMouse(UINT message, LPARAM lParam);
     void ShowCaption();
@@ -143,4 +158,8 @@ private:
     ChartGeometry geometry_;
     OffscreenBitmap back_;
     bool crosshairShown_ = false;  // the last repaint drew the crosshair
+    // Nothing leaves its notices out on this flag: the senders' other work
+    // runs on every update.
+    std::atomic<bool> refreshWanted_{true};
+    PacedNotice refreshPacing_{TIMER_CHART_REFRESH, refreshWanted_};
 };

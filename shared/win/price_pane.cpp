@@ -1,5 +1,6 @@
 #include "price_pane.h"
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -16,11 +17,13 @@ void Segments::Add(int x0, int y0, int x1, int y1) {
 namespace {
 
 // A pen wider than one pixel: its lines are filled shapes.
-bool IsWidePen(HDC dc, HPEN pen) {
+int PenWidth(HDC dc, HPEN pen) {
     LOGPEN lp = {};
     HGDIOBJ p = pen != nullptr ? pen : GetCurrentObject(dc, OBJ_PEN);
-    return GetObjectA(p, sizeof lp, &lp) == sizeof lp && lp.lopnWidth.x > 1;
+    return GetObjectA(p, sizeof lp, &lp) == sizeof lp ? int(lp.lopnWidth.x) : 1;
 }
+
+bool IsWidePen(HDC dc, HPEN pen) { return PenWidth(dc, pen) > 1; }
 
 }  // namespace
 
@@ -92,6 +95,16 @@ void DrawPricePane(const PricePaneContext& c, int lastBarShown, int clientWidth,
     ChartGeometry pass = *g;
     FillPriceGeometry(ps, clientWidth, axisWidth, plotHeight, topMargin, &pass);
 
+    // Columns whose bars can reach the rectangle of a clipped repaint: a
+    // bar's pen spreads its width around the column, the close mark one to
+    // its right, the overlay segment reaches back one bar.
+    int leftmost = INT_MIN;
+    int rightmost = INT_MAX;
+    if (c.within != nullptr) {
+        const int reach = PenWidth(dc, c.pens.priceBar) + 2;
+        leftmost = c.within->left - reach;
+        rightmost = c.within->right + reach + ClampPixel(p) + 1;
+    }
     if (!ps.bars.empty()) {
         Segments bars;
         Segments closes;
@@ -102,6 +115,7 @@ void DrawPricePane(const PricePaneContext& c, int lastBarShown, int clientWidth,
         for (int i = ps.bars.first; i <= ps.bars.last; ++i) {
             x += p;
             if (!(x >= 0.0f)) continue;
+            if (c.within != nullptr && (ClampPixel(x) < leftmost || ClampPixel(x) > rightmost)) continue;
             const HPEN pen = BarPen(c, i);
             if (pen != current) {
                 bars.Flush(dc, current);  // keep the order of differently coloured bars
@@ -129,9 +143,16 @@ void DrawPricePane(const PricePaneContext& c, int lastBarShown, int clientWidth,
         DrawVolumeOnPrice(c, ps.range.bottom, static_cast<float>(plotHeight), ps.pixelsPerPrice, clientWidth, topMargin,
                           dc);
     }
-    DrawTimeAxis(c, ps.bars, clientWidth, plotHeight, axisWidth, topMargin, dc);
-    DrawPriceAxis(c, ps.range.top, ps.range.bottom, static_cast<float>(plotHeight), ps.pixelsPerPrice, clientWidth,
-                  axisWidth, topMargin, true, dc);
+    // The time axis' band starts axis font height + 2 rows above the bottom;
+    // the price axis' ticks and labels start 15 columns right of the plot.
+    const bool timeAxisReached =
+        c.within == nullptr || c.within->bottom > plotHeight + 2 * topMargin - c.axisFontHeight - 2;
+    const bool priceAxisReached = c.within == nullptr || c.within->right > clientWidth - axisWidth + 15;
+    if (timeAxisReached) DrawTimeAxis(c, ps.bars, clientWidth, plotHeight, axisWidth, topMargin, dc);
+    if (priceAxisReached) {
+        DrawPriceAxis(c, ps.range.top, ps.range.bottom, static_cast<float>(plotHeight), ps.pixelsPerPrice,
+                      clientWidth, axisWidth, topMargin, true, dc);
+    }
     if (gridOn) {
         DrawPriceTicks(c, ps.range.top, ps.range.bottom, static_cast<float>(plotHeight), ps.pixelsPerPrice, clientWidth,
                        axisWidth, topMargin, dc);

@@ -78,6 +78,10 @@ struct PricePaneContext {
     TimeAxisStyle timeAxis;    // the program's clock and date rules
     const BarPenSource* barPens = nullptr;
     PricePaneState* state = nullptr;
+    // A repaint clipped to this rectangle (null: the whole pane): bars whose
+    // strokes cannot reach it and axes outside it are left out, which changes
+    // no pixel inside it; the scales still follow every visible bar.
+    const RECT* within = nullptr;
 };
 
 // The whole price pane: bars, profile (volume on price on), time axis, price

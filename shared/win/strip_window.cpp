@@ -215,7 +215,7 @@ LRESULT StripWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (HIWORD(wParam) == BN_CLICKED && k >= 0) content_.ButtonClicked(*this, k);
             return 0;
         }
-        if (code != CMD_REFRESH_NEWEST) content_.BeforeCommand();
+        if (code != CMD_REFRESH_NEWEST && code != CMD_STRIP_MODEL) content_.BeforeCommand();
         if (code == IDOK) {
             // Enter in a field, from the message loop's dialog-message handling.
             content_.EnterPressed(*this);
@@ -226,7 +226,11 @@ LRESULT StripWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_TIMER:
-        if (wParam == TIMER_STALE_CLOCK && content_.StaleClockTick()) RepaintField(layout_.clockField);
+        if (wParam != TIMER_STALE_CLOCK) {
+            content_.Timer(wParam);
+        } else if (content_.StaleClockTick()) {
+            RepaintField(layout_.clockField);
+        }
         return 0;
     case WM_CLOSE:
         DestroyControls();

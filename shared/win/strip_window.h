@@ -92,10 +92,13 @@ public:
     virtual HWND FocusAfterClick() = 0;
     // The strip's width for the main window's client width.
     virtual int Width() = 0;
-    // Before a command other than CMD_REFRESH_NEWEST: a live update whose
-    // showing is still pending is shown first, so what the command shows
-    // comes after it, as the updates and the command arrived.
+    // Before a command other than the live ones (CMD_REFRESH_NEWEST,
+    // CMD_STRIP_MODEL): a live update whose showing is still pending is shown
+    // first, so what the command shows comes after it, as the updates and
+    // the command arrived.
     virtual void BeforeCommand() {}
+    // A timer of the content's own (any but TIMER_STALE_CLOCK).
+    virtual void Timer(UINT_PTR) {}
 };
 
 constexpr UINT_PTR TIMER_STALE_CLOCK = 0;

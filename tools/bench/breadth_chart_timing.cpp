@@ -9,14 +9,15 @@
 //   breadth_chart_timing.exe [iterations]
 //
 // Cases: the full repaint into a screen-format bitmap at 953 x 667 and at
-// 1920 x 1080; the newest-bar redraw of a live update of the symbol (price
-// bar, volume line) on the chart window; and the same redraw when an update
-// of the issues moved the model (the chart window then repaints in full,
-// since both model scales follow every visible value). Prints median and
-// mean; asserts nothing.
+// 1920 x 1080; on the chart window, the redraw of a live update of the symbol
+// (price bar, volume line), of an update of the issues that moved the models'
+// newest point within their scales (its segment alone) and of one that moved
+// it beyond a scale (a full repaint); and a whole CMD_BAR_UPDATED, whose
+// redraws are paced. Prints median and mean; asserts nothing.
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -28,36 +29,12 @@
 #include "bench_timing.h"
 #include "breadth_app.h"
 #include "breadth_history.h"
+#include "breadth_made_up_chart.h"
 #include "command_codes.h"
 
 namespace {
 
 constexpr int kBars = 2500;
-
-// 13 bars a day of 30 minutes (ends 10:00 to 16:00), or one a day at 16:00.
-void FillBars(BarRecord* r, bool daily, double base, double swing, unsigned seed) {
-    auto next = [&seed]() {
-        seed = seed * 1103515245u + 12345u;
-        return double((seed >> 8) & 0xFFFF) / 65536.0;
-    };
-    double price = base;
-    for (int i = 0; i < r->barCount; ++i) {
-        const int day = daily ? i : i / 13;
-        const int end = daily ? 16 * 60 : 10 * 60 + (i % 13) * 30;
-        r->hour[i] = end / 60;
-        r->minute[i] = end % 60;
-        r->day[i] = 1 + day % 28;
-        r->month[i] = 1 + (day / 28) % 12;
-        r->year[i] = 2020 + day / 336;
-        price += (next() - 0.5) * swing;
-        r->open[i] = price;
-        r->close[i] = price + (next() - 0.5) * swing;
-        r->high[i] = std::max(r->open[i], r->close[i]) + next() * swing;
-        r->low[i] = std::min(r->open[i], r->close[i]) - next() * swing;
-        r->volume[i] = 10000 + next() * 500000;
-    }
-    r->loaded = 1;
-}
 
 void Pump() {
     MSG msg;
@@ -93,25 +70,10 @@ int main(int argc, char** argv) {
     BreadthMainWindow& m = app->main();
     BreadthSettings& s = m.settings;
     s.barsShown = 400;
-    s.volumePaneOn = 1;
-    s.volumeOnPriceOn = 1;
-    s.gridOn = 1;
-    s.fastGridOn = 1;
-    s.slowGridOn = 1;
-    s.separatorsOn = 1;
-    s.level1MarkersOn = 1;
-    s.level2MarkersOn = 1;
-    s.slopeLineOn = 1;
-    s.valueLineOn = 1;
+    AllChartPanesOn(&s);
     {
         std::lock_guard<std::mutex> lock(app->feed().recordLock);
-        BreadthRecords& r = m.records;
-        FillBars(&r.bar[0], false, 450.0, 0.8, 1);
-        FillBars(&r.bar[1], true, 450.0, 4.0, 2);
-        FillBars(&r.bar[2], false, 1800.0, 60.0, 3);
-        FillBars(&r.bar[3], false, 1700.0, 60.0, 4);
-        FillBars(&r.bar[4], true, 1800.0, 120.0, 5);
-        FillBars(&r.bar[5], true, 1700.0, 120.0, 6);
+        FillMadeUpRecords(&m.records);
     }
     FillModelsAfterLoad(&app->feed());
     m.chartLoaded = 1;
@@ -178,36 +140,68 @@ int main(int argc, char** argv) {
         shown.close[n] = shown.low[n] + (shown.high[n] - shown.low[n]) * double(++k % 10) / 10.0;
         shown.volume[n] += 10;
     };
+    // What the chart window draws for one CMD_REFRESH_NEWEST that its pacing
+    // lets through.
+    HDC windowDc = GetDC(chart);
+    auto redraw = [&] { return m.chart.RefreshNewestInto(windowDc); };
     std::snprintf(name, sizeof name, "newest-bar redraw (price bar, volume line), chart %ld x %ld", client.right,
                   client.bottom);
     Report(name, Time(iterations * 5, [&] {
                liveUpdate();
-               SendMessageA(chart, WM_COMMAND, CMD_REFRESH_NEWEST, 0);
+               redraw();
            }));
     std::snprintf(name, sizeof name, "the same after %d more updates", iterations * 50);
     for (int j = 0; j < iterations * 50; ++j) {
         liveUpdate();
-        SendMessageA(chart, WM_COMMAND, CMD_REFRESH_NEWEST, 0);
+        redraw();
     }
     Report(name, Time(iterations * 5, [&] {
                liveUpdate();
-               SendMessageA(chart, WM_COMMAND, CMD_REFRESH_NEWEST, 0);
+               redraw();
            }));
-    Report("a whole CMD_BAR_UPDATED (indicators, redraw, strip, signal step)", Time(iterations * 5, [&] {
+
+    // The model's newest point moved as an update of the issues moves it:
+    // within both scales (a share of the largest visible value), or beyond one.
+    ModelRecord& model = m.records.model[0];
+    const int last = model.barCount - 1;
+    double slopeMost = 0.0, valueMost = 0.0;
+    for (int i = last - s.barsShown + 1; i < last; ++i) {
+        slopeMost = std::max(slopeMost, std::abs(model.slope[i]));
+        valueMost = std::max(valueMost, std::abs(model.value[i]));
+    }
+    auto moveModel = [&](double share) {
+        std::lock_guard<std::mutex> lock(app->feed().recordLock);
+        const double sign = ++k % 2 == 0 ? 1.0 : -1.0;
+        model.slope[last] = sign * share * slopeMost;
+        model.value[last] = -sign * share * valueMost * 0.8;
+    };
+    int segments = 0;
+    std::snprintf(name, sizeof name, "update that moves the model within its scales, chart %ld x %ld", client.right,
+                  client.bottom);
+    Report(name, Time(iterations * 5, [&] {
+               moveModel(0.5);
+               segments += redraw() == BreadthChart::NewestRedraw::kSegment ? 1 : 0;
+           }));
+    std::printf("  (%d of %d drawn as the newest segment alone)\n", segments, iterations * 5 + 1);
+    std::snprintf(name, sizeof name, "update that moves the model beyond a scale, chart %ld x %ld", client.right,
+                  client.bottom);
+    Report(name, Time(iterations, [&] {
+               moveModel(1.5 + 0.1 * (k % 2));
+               redraw();
+               UpdateWindow(chart);
+           }));
+    ReleaseDC(chart, windowDc);
+
+    Report("a whole CMD_BAR_UPDATED, redraws paced (indicators, signal step)", Time(iterations * 5, [&] {
                liveUpdate();
                SendMessageA(main, WM_COMMAND, CMD_BAR_UPDATED, 0);
            }));
-    std::snprintf(name, sizeof name, "update that moves the model: redraw and repaint, chart %ld x %ld", client.right,
-                  client.bottom);
-    ModelRecord& model = m.records.model[0];
-    Report(name, Time(iterations, [&] {
-               {
-                   std::lock_guard<std::mutex> lock(app->feed().recordLock);
-                   model.slope[model.barCount - 1] += 0.5;
-                   model.value[model.barCount - 1] += 0.5;
-               }
+    Report("  the same with a model move within its scales", Time(iterations * 5, [&] {
+               liveUpdate();
+               moveModel(0.5);
                SendMessageA(main, WM_COMMAND, CMD_BAR_UPDATED, 0);
-               UpdateWindow(chart);
+               SendMessageA(m.strip.handle(), WM_COMMAND, CMD_STRIP_MODEL, 0);
+               Pump();
            }));
     SendMessageA(main, WM_CLOSE, 0, 0);
     Pump();

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Scale benchmark: the feed service and COPIES copies of the trade-flow client
-# (PVLK_QV_CL.exe "SPY 1", one folder and one feed user each) under wine64, in a
-# network namespace and on an X display of their own, with every copy receiving
-# RATE live updates a second. After a warm-up it measures for DURATION seconds
-# and prints, per copy, CPU (% of a core and ms per update), resident memory and
-# backlog, and the CPU of the wineserver and the feed service. "ms/update" is
-# CPU time per update the copy took in (those sent less the growth of its queue).
+# Scale benchmark: the feed service and COPIES copies of a client under wine64,
+# one folder and one feed user each, in a network namespace and on an X display
+# of their own, with RATE live updates a second for each symbol a copy streams.
+# CLIENT=tradeflow (the default): PVLK_QV_CL.exe "SPY 1", one symbol streamed.
+# CLIENT=breadth: PVLK_VELT4_CL.exe logged on with F1 and showing preset 1 after
+# F4 (pvlk_press_keys.exe), three symbols streamed (SPY with its advancing and
+# declining issues), so a copy takes in 3 x RATE updates a second. After a
+# warm-up it measures for DURATION seconds and prints, per copy, CPU (% of a
+# core and ms per update), resident memory and backlog, and the CPU of the
+# wineserver and the feed service. "ms/update" is CPU time per update the copy
+# took in (those sent less the growth of its queue).
 #
 #   bash tools/bench/scale_bench.sh [COPIES [RATE [DURATION]]]     (16 10 60)
+#   CLIENT=breadth bash tools/bench/scale_bench.sh 8 33.3 300      (100 updates/s a copy)
 #
 # RATE 0 measures idle copies (no updates at all). Backlog is shown two ways:
 # "queued" counts the updates waiting in the copy's streaming connection (both
@@ -35,6 +40,13 @@ SPEED=${SPEED:-10}
 START=${START:-2026-12-14 09:45:00}
 SYMBOL=${SYMBOL:-SPY}
 SAMPLE_EVERY=${SAMPLE_EVERY:-10}
+CLIENT=${CLIENT:-tradeflow}
+case $CLIENT in
+  tradeflow) PROGRAM=PVLK_QV_CL; STREAMED=("$SYMBOL") ;;
+  # Preset 1: SPY with its advancing and declining issues.
+  breadth) PROGRAM=PVLK_VELT4_CL; SYMBOL=SPY; STREAMED=(SPY '$@IINA' '$@IIND') ;;
+  *) echo "CLIENT is tradeflow or breadth" >&2; exit 2 ;;
+esac
 
 if [ "${PVLK_BENCH_NS:-0}" != 1 ] && pvlk_can_unshare; then
   exec unshare --net bash -c 'ip link set lo up && PVLK_BENCH_NS=1 exec bash "$0" "$@"' "$0" "$COPIES" "$RATE" "$DURATION"
@@ -47,7 +59,8 @@ if [ "${SKIP_BUILD:-0}" != 1 ]; then
   [ -f "$BUILD/win64/build.ninja" ] || cmake -S . -B "$BUILD/win64" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
   ninja -C "$BUILD/native" -j "$PVLK_JOBS" pvlk_feedservice >/dev/null
-  ninja -C "$BUILD/win64" -j "$PVLK_JOBS" PVLK_QV_CL QorrCoreAS1 QorrCoreASR1 pvlk_make_login pvlk_clock_peek >/dev/null
+  ninja -C "$BUILD/win64" -j "$PVLK_JOBS" "$PROGRAM" QorrCoreAS1 QorrCoreASR1 pvlk_make_login pvlk_clock_peek \
+    pvlk_press_keys >/dev/null
 fi
 NATIVE_BIN=${NATIVE_BIN:-$BUILD/native/bin}
 WIN64_BIN=${WIN64_BIN:-$BUILD/win64/bin}
@@ -108,19 +121,34 @@ for k in $(seq "$COPIES"); do
   )
 done
 for k in $(seq "$COPIES"); do
-  (cd "$RUN/copy$k" && exec "$WINE64" "$WIN64_BIN/PVLK_QV_CL.exe" "$SYMBOL" 1 >/dev/null 2>&1) &
+  if [ "$CLIENT" = tradeflow ]; then
+    (cd "$RUN/copy$k" && exec "$WINE64" "$WIN64_BIN/PVLK_QV_CL.exe" "$SYMBOL" 1 >/dev/null 2>&1) &
+  else
+    (cd "$RUN/copy$k" && exec "$WINE64" "$WIN64_BIN/PVLK_VELT4_CL.exe" >/dev/null 2>&1) &
+  fi
   CLIENT_PIDS+=($!)
 done
+if [ "$CLIENT" = breadth ]; then
+  # One copy after the other, each found by the caption of a copy not yet
+  # driven ("... Model #3 Ver ..."; a preset's caption reads "... Model #3 -  Ver").
+  for k in $(seq "$COPIES"); do
+    "$WINE64" "$WIN64_BIN/pvlk_press_keys.exe" "Varnel Model #3 Ver" key:F1 status:Online key:F4 "caption:SPY -" \
+      >/dev/null 2>&1 || { echo "press_keys could not drive copy $k"; exit 1; }
+  done
+fi
 
-# Every copy has loaded its history and set its interest.
-deadline=$((SECONDS + 180))
+# Every copy has loaded its history and set its interest (in the last symbol it streams).
+LAST_STREAMED=${STREAMED[${#STREAMED[@]} - 1]}
+deadline=$((SECONDS + 300))
 while :; do
-  n=$(tools/feedctl log | grep -c "interest-set symbol=$SYMBOL .*result=50" || true)
+  n=$(tools/feedctl log | grep -F "interest-set symbol=$LAST_STREAMED " | grep -c "result=50" || true)
   [ "$n" -ge "$COPIES" ] && break
   [ $SECONDS -lt $deadline ] || { echo "only $n of $COPIES copies set their interest"; exit 1; }
   sleep 1
 done
-echo "$COPIES copies online; warm-up ${WARMUP} s, then ${DURATION} s measured at $RATE updates/s each"
+PER_COPY=$(awk -v r="$RATE" -v n="${#STREAMED[@]}" 'BEGIN { print r * n }')
+echo "$COPIES copies online; warm-up ${WARMUP} s, then ${DURATION} s measured at $RATE updates/s for each of" \
+  "${#STREAMED[@]} symbols ($PER_COPY a copy)"
 sleep "$WARMUP"
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
@@ -135,8 +163,11 @@ for p in /proc/[0-9]*; do
 done
 
 # Updates queued per copy: the service's send queue and the copy's receive queue
-# of its streaming connection, in updates of this symbol (frame bytes).
-FRAME=$((8 + 2 + ${#SYMBOL} + 480))
+# of its streaming connection, in updates of the symbols streamed (the mean of
+# their frame bytes).
+FRAME=0
+for sym in "${STREAMED[@]}"; do FRAME=$((FRAME + 8 + 2 + ${#sym} + 480)); done
+FRAME=$((FRAME / ${#STREAMED[@]}))
 queued() {
   ss -Htnp state established "( sport = :$ST_PORT or dport = :$ST_PORT )" 2>/dev/null | awk -v st=":$ST_PORT" -v frame="$FRAME" '
     { split($3, l, ":"); split($4, r, ":") }
@@ -184,7 +215,7 @@ calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 hz=$(getconf CLK_TCK)
 wall=$(calc "$t1 - $t0")
 echo
-echo "copies $COPIES, $RATE updates/s each, ${DURATION} s measured (speed $SPEED, $SYMBOL 1)"
+echo "$CLIENT copies $COPIES, $PER_COPY updates/s each ($RATE per symbol), ${DURATION} s measured (speed $SPEED)"
 printf '%-5s %8s %12s %9s %8s\n' copy "CPU %" "ms/update" "RSS MB" queued
 k=0
 for pid in "${CLIENT_PIDS[@]}"; do
@@ -193,7 +224,7 @@ for pid in "${CLIENT_PIDS[@]}"; do
   q=$(awk -v p="$pid" '$1 == p { print $2 }' <<<"$QUEUED")
   q0=$(awk -v p="$pid" '$1 == p { print $2 }' <<<"$QUEUED0")
   # Updates the copy took in: those sent, less the growth of its queue.
-  done_=$(calc "$RATE * $wall - (${q:-0} - ${q0:-0})")
+  done_=$(calc "$PER_COPY * $wall - (${q:-0} - ${q0:-0})")
   per=$(awk -v c="$cpu" -v n="$done_" 'BEGIN { if (n > 0) printf "%.3f", c * 1000 / n; else print "-" }')
   printf '%-5s %8.2f %12s %9.1f %8s\n' "$k" "$(calc "100 * $cpu / $wall")" "$per" \
     "$(calc "$(rss_kb "$pid") / 1024")" "${q:--}"

@@ -90,7 +90,9 @@ protected:
             << ::testing::PrintToString(service_->Log());
     }
 
+    // The chart as shown once its paced redraw of live updates has run.
     winharness::Bitmap Chart() {
+        winharness::PumpUntil([&] { return !Main().chart.window().refreshPending(); }, 3000);
         winharness::PumpPending();
         return winharness::CaptureClient(Main().chart.handle());
     }
