@@ -128,6 +128,4 @@ TEST(BreadthDataBox, MeasuredTextsSizeTheValueColumnAndTheBox) {
     r.volume[1] = 93222754.0;
     n = BuildBreadthDataBoxLines(r, m, 1, false, 608.5f, lines);
     EXPECT_EQ(MeasureBreadthDataBoxColumns(13, lines, n, width).width, small);
-    FreeModelRecord(&m);
-    FreeBarRecord(&r);
 }

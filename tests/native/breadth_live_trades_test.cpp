@@ -113,8 +113,8 @@ TEST(BreadthLive, Interval5TradesFillTheBarThenRollTheMainTheInternalsAndModel1)
 
     const double advanceClose = live.bar(2).close[n], declineClose = live.bar(3).close[n];
     const double modelA = live.model(0).inputA[n], dailyA = live.model(1).inputA[n];
-    const std::vector<double> inputA(live.model(0).inputA, live.model(0).inputA + kBars),
-        inputB(live.model(0).inputB, live.model(0).inputB + kBars);
+    const std::vector<double> inputA(live.model(0).inputA.get(), live.model(0).inputA.get() + kBars),
+        inputB(live.model(0).inputB.get(), live.model(0).inputB.get() + kBars);
     EXPECT_EQ(live.Main(10, 35, 5, 402, 300), 1);
     // Record 0 starts the bar ending 10:40.
     EXPECT_EQ(live.bar(0).close[n - 1], 401);

@@ -111,7 +111,7 @@ int MainWindow::Windows(HWND* out) {
 void MainWindow::OnCreate() {
     requests.historyRequest = 0;
     requests.reconnectBusy = 0;
-    // Tracing is never on, so no "Debugging" folder is made.
+    // "Debugging" is made with the debug log below, only while tracing is on.
     CreateFolders(baseFolder, {"SymbolSettings", "Trendlines", "Limits", "Alerts", kWindowPositionFolder});
     ResetVolumeOnPrice(&chart.paneState().profile);
     features.alerts->ZeroAlarmRecords();

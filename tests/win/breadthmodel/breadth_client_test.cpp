@@ -409,7 +409,7 @@ TEST_F(BreadthClientTest, APresetTakesItsSymbolSettingsFileWhole) {
     winharness::PumpPending();
     DrawTrendline(PlotWidth() / 4, 100, PlotWidth() * 3 / 4, 60);
     ASSERT_EQ(TrendlinesHeld(), 1);
-    std::vector<TrendlineEntry> lines(Main().trendlines.table, Main().trendlines.table + kTrendlineCount);
+    std::vector<TrendlineEntry> lines(Main().trendlines.table.get(), Main().trendlines.table.get() + kTrendlineCount);
     BreadthSettings qqq = Main().settings;
     qqq.workingInterval = 5;
     qqq.modelSelector = kShowSecondary;

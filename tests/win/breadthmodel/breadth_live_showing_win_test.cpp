@@ -28,7 +28,7 @@
 #include "command_codes.h"
 #include "login_file_win.h"
 #include "winharness.h"
-#include "work_folder.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class BreadthLiveShowingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(winharness::EnsureGui(), "");
-        folder_ = std::make_unique<WorkFolder>("pvlk_breadth_chart");
+        folder_ = std::make_unique<TempFolder>("pvlk_breadth_chart", TempFolder::Enter::kYes);
         ASSERT_TRUE(folder_->entered());
         ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
         app_ = std::make_unique<BreadthApp>(GetModuleHandleA(nullptr));
@@ -140,7 +140,7 @@ protected:
         }
     }
 
-    std::unique_ptr<WorkFolder> folder_;
+    std::unique_ptr<TempFolder> folder_;
     std::unique_ptr<BreadthApp> app_;
     HWND main_ = nullptr;
 };
