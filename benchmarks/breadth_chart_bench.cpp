@@ -6,7 +6,7 @@
 
 #include "breadth_data_box.h"
 #include "breadth_records.h"
-#include "chart_panes.h"
+#include "breadth_chart_panes.h"
 
 namespace {
 

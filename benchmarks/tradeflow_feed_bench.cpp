@@ -19,7 +19,7 @@ namespace {
 constexpr int kBars = 2500;
 
 struct Loaded {
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     ChartRecord chart;
     BarDataBlock block{};
     std::vector<HistoryBar> bars;

@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteScratchFile("Alerts/FUZZ.txt", data, size);
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     TradeflowAlerts a;
     for (AlarmRecord& r : a.spikes) r.word1 = r.word2 = 9;
     {

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteScratchFile("Data_Burst/20240105.csv", data, size);
 
     for (const int interval : {1, 5}) {
-        TradeFlowFeed feed;
+        TradeflowFeed feed;
         feed.interval = interval;
         ChartRecord chart;
         FUZZ_CHECK(AllocChartRecord(kBars, &chart));

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteScratchFile(kClockAlertFileName, data, size);
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     TradeflowAlerts a;
     a.clock.word2 = 5;
     // The base folder is the start folder, ending in its separator.

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteScratchFile("Limits/FUZZ.txt", data, size);
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     TradeflowAlerts a;
     MarkLimitsFired(&a);
     {

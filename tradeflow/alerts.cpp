@@ -224,7 +224,7 @@ void TradeflowAlertChecks::CheckSpikesOnBarTotals(RecordSection& section, const 
 
 // --- Sounds --------------------------------------------------------------------------------
 
-void PlaySpikeSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front) {
+void PlaySpikeSound(TradeflowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front) {
     if (slot < 0 || slot >= kSpikeSlots) return;
     SoundToPlay s;
     {
@@ -238,7 +238,7 @@ void PlaySpikeSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSoun
     PlayCopied(s, sound, front);
 }
 
-void PlayLimitSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front) {
+void PlayLimitSound(TradeflowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front) {
     if (slot != kLimitUp && slot != kLimitDown) return;
     SoundToPlay s;
     {
@@ -252,7 +252,7 @@ void PlayLimitSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSoun
     PlayCopied(s, sound, front);
 }
 
-bool RunClockCheck(TradeFlowFeed& feed, TradeflowAlerts& a, const ChartRecord* chart, AlertSound& sound) {
+bool RunClockCheck(TradeflowFeed& feed, TradeflowAlerts& a, const ChartRecord* chart, AlertSound& sound) {
     const LocalDateTime now = feed.localClock != nullptr ? feed.localClock() : SystemLocalTime();
     SoundToPlay s;
     {
@@ -323,7 +323,7 @@ bool BuildClockAlertPath(const char* baseFolder, char* out, size_t size) {
 // Encodes the alerts under the record lock, then writes them through a
 // temporary file; false when the path does not fit or the write failed.
 template <size_t Bytes>
-bool WriteEncoded(TradeFlowFeed& feed, const TradeflowAlerts& a, bool (*buildPath)(const char*, char*, size_t),
+bool WriteEncoded(TradeflowFeed& feed, const TradeflowAlerts& a, bool (*buildPath)(const char*, char*, size_t),
                   const char* name, void (*encode)(const TradeflowAlerts&, uint8_t*)) {
     char path[kMaxPathChars];
     if (!buildPath(name, path, sizeof path)) return false;
@@ -335,7 +335,7 @@ bool WriteEncoded(TradeFlowFeed& feed, const TradeflowAlerts& a, bool (*buildPat
     return WriteFileAtomic(path, data, sizeof data);
 }
 
-bool ReadAlerts(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol, const char* baseFolder) {
+bool ReadAlerts(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol, const char* baseFolder) {
     char path[kMaxPathChars];
     uint8_t data[kAlertsFileBytes];
     size_t got = 0;
@@ -349,11 +349,11 @@ bool ReadAlerts(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol, con
     return true;
 }
 
-bool WriteAlerts(TradeFlowFeed& feed, TradeflowAlerts& a, const char* name) {
+bool WriteAlerts(TradeflowFeed& feed, TradeflowAlerts& a, const char* name) {
     return WriteEncoded<kAlertsFileBytes>(feed, a, BuildAlertsPath, name, EncodeAlertsFile);
 }
 
-bool ReadLimitsFile(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol) {
+bool ReadLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol) {
     char path[kMaxPathChars];
     uint8_t data[kLimitsFileBytes];
     size_t got = 0;
@@ -367,11 +367,11 @@ bool ReadLimitsFile(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol)
     return true;
 }
 
-bool WriteLimitsFile(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol) {
+bool WriteLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol) {
     return WriteEncoded<kLimitsFileBytes>(feed, a, BuildLimitsPath, symbol, EncodeLimitsFile);
 }
 
-bool ReadClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFolder) {
+bool ReadClockAlert(TradeflowFeed& feed, TradeflowAlerts& a, const char* baseFolder) {
     char path[kMaxPathChars];
     uint8_t data[kClockAlertFileBytes];
     size_t got = 0;
@@ -386,7 +386,7 @@ bool ReadClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFol
     return true;
 }
 
-bool WriteClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFolder) {
+bool WriteClockAlert(TradeflowFeed& feed, TradeflowAlerts& a, const char* baseFolder) {
     return WriteEncoded<kClockAlertFileBytes>(feed, a, BuildClockAlertPath, baseFolder, EncodeClockAlertFile);
 }
 

@@ -120,11 +120,11 @@ public:
 // When the record is live, plays its wave file (looping by its loop byte);
 // then, when the matching flag is set, brings the main window to the front.
 // Out-of-range slots do nothing.
-void PlaySpikeSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front);
-void PlayLimitSound(TradeFlowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front);
+void PlaySpikeSound(TradeflowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front);
+void PlayLimitSound(TradeflowFeed& feed, TradeflowAlerts& a, int slot, AlertSound& sound, AlertFront& front);
 // Runs the clock-synch check on the newest bar of the chart at feed.localClock()
 // and plays the clock record's sound when it fires and is live.
-bool RunClockCheck(TradeFlowFeed& feed, TradeflowAlerts& a, const ChartRecord* chart, AlertSound& sound);
+bool RunClockCheck(TradeflowFeed& feed, TradeflowAlerts& a, const ChartRecord* chart, AlertSound& sound);
 
 // --- Files ------------------------------------------------------------------------------
 //
@@ -164,12 +164,12 @@ bool BuildClockAlertPath(const char* baseFolder, char* out, size_t size);
 
 // The file operations on alerts guarded by feed.recordLock. Files are read and
 // written outside the lock; writes go through a temporary file.
-bool ReadAlerts(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol, const char* baseFolder);
-bool WriteAlerts(TradeFlowFeed& feed, TradeflowAlerts& a, const char* name);
-bool ReadLimitsFile(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol);
-bool WriteLimitsFile(TradeFlowFeed& feed, TradeflowAlerts& a, const char* symbol);
-bool ReadClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFolder);
-bool WriteClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFolder);
+bool ReadAlerts(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol, const char* baseFolder);
+bool WriteAlerts(TradeflowFeed& feed, TradeflowAlerts& a, const char* name);
+bool ReadLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol);
+bool WriteLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol);
+bool ReadClockAlert(TradeflowFeed& feed, TradeflowAlerts& a, const char* baseFolder);
+bool WriteClockAlert(TradeflowFeed& feed, TradeflowAlerts& a, const char* baseFolder);
 
 // --- The program's alerts ---------------------------------------------------------------
 //
@@ -180,14 +180,14 @@ bool WriteClockAlert(TradeFlowFeed& feed, TradeflowAlerts& a, const char* baseFo
 
 class TradeflowAlarms {
 public:
-    TradeflowAlarms(TradeFlowFeed& feed, AlertSound& sounds, AlertFront& front)
+    TradeflowAlarms(TradeflowFeed& feed, AlertSound& sounds, AlertFront& front)
         : feed_(feed), sounds_(sounds), front_(front) {}
     TradeflowAlarms(const TradeflowAlarms&) = delete;
     TradeflowAlarms& operator=(const TradeflowAlarms&) = delete;
 
     TradeflowAlerts& alerts() { return alerts_; }
     TradeflowAlertChecks& checks() { return checks_; }
-    TradeFlowFeed& feed() { return feed_; }
+    TradeflowFeed& feed() { return feed_; }
     void SetBaseFolder(const char* baseFolder);
     const char* baseFolder() const { return baseFolder_; }
 
@@ -213,7 +213,7 @@ public:
     bool WriteClockAlert();
 
 private:
-    TradeFlowFeed& feed_;
+    TradeflowFeed& feed_;
     AlertSound& sounds_;
     AlertFront& front_;
     TradeflowAlerts alerts_;

@@ -73,7 +73,7 @@ int BurstDaysBack(int interval) {
     }
 }
 
-BurstLoadResult LoadBurstFiles(TradeFlowFeed& feed, ChartRecord* chart, const char* locationPath, BurstFolder* folder,
+BurstLoadResult LoadBurstFiles(TradeflowFeed& feed, ChartRecord* chart, const char* locationPath, BurstFolder* folder,
                                BurstLoadEffects& effects) {
     ReadBurstLocation(locationPath, folder);
     const int interval = feed.interval.load();

@@ -42,5 +42,5 @@ int BurstDaysBack(int interval);
 // read) until the days-back limit of files was opened. When no file opened:
 // the bursts flag of the feed goes off and effects.NoBurstFiles() runs.
 // `chart` is read and written under feed.recordLock only.
-BurstLoadResult LoadBurstFiles(TradeFlowFeed& feed, ChartRecord* chart, const char* locationPath, BurstFolder* folder,
+BurstLoadResult LoadBurstFiles(TradeflowFeed& feed, ChartRecord* chart, const char* locationPath, BurstFolder* folder,
                                BurstLoadEffects& effects);

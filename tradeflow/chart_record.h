@@ -4,7 +4,7 @@
 // panes draw from it.
 //
 // Locking: every function here works on the record as it stands and takes no
-// lock. Callers hold the record lock (TradeFlowFeed::recordLock) around every
+// lock. Callers hold the record lock (TradeflowFeed::recordLock) around every
 // call once the feed threads can reach the record.
 #pragma once
 

@@ -27,11 +27,11 @@ public:
 
 // Holds the record lock of the trade-flow feed while it lives; sends release it
 // around the send.
-class RecordSection : public FeedSection<TradeFlowFeed> {
+class RecordSection : public FeedSection<TradeflowFeed> {
 public:
-    explicit RecordSection(TradeFlowFeed& feed) : FeedSection<TradeFlowFeed>(feed) {}
+    explicit RecordSection(TradeflowFeed& feed) : FeedSection<TradeflowFeed>(feed) {}
 };
 
 // The feed's notifier and alert checks, or the silent defaults.
-FeedNotifier& NotifierOf(TradeFlowFeed& feed);
-AlertChecks& AlertsOf(TradeFlowFeed& feed);
+FeedNotifier& NotifierOf(TradeflowFeed& feed);
+AlertChecks& AlertsOf(TradeflowFeed& feed);

@@ -1,5 +1,5 @@
 // State of the trade-flow client's feed road: the feed session, the history
-// request and the live updates, gathered in one TradeFlowFeed that every
+// request and the live updates, gathered in one TradeflowFeed that every
 // function of the road takes, so that a test can start from a fresh instance.
 //
 // Threads and the record lock
@@ -9,7 +9,7 @@
 //   HistoryRequestState, the interval).
 // - Everything else (the ChartRecord, LiveUpdateState, the description text, the
 //   target-record pointer, the clock and, in the alerts code, the alert levels)
-//   is guarded by TradeFlowFeed::recordLock, from every thread.
+//   is guarded by TradeflowFeed::recordLock, from every thread.
 // - Nobody sends a message, shows a box or arms a timer while holding the lock.
 //   Work under the lock goes through a RecordSection (feed_effects.h), whose
 //   Send() releases the lock for the send and takes it again.
@@ -86,7 +86,7 @@ struct SpikeChoice {
 
 // --- The whole road -----------------------------------------------------------------
 
-struct TradeFlowFeed {
+struct TradeflowFeed {
     FeedSessionState session;
     HistoryRequestState history;
     LiveUpdateState live;

@@ -27,9 +27,9 @@ void ZeroBarState(LiveUpdateState& live) {
     live.second50 = 0;
 }
 
-void Trace(TradeFlowFeed* feed, const char* text) { DebugLog(feed->debugLog, text); }
+void Trace(TradeflowFeed* feed, const char* text) { DebugLog(feed->debugLog, text); }
 
-BarDataDisposition HandleBlock(TradeFlowFeed* feed, BarDataBlock* block) {
+BarDataDisposition HandleBlock(TradeflowFeed* feed, BarDataBlock* block) {
     if (block == nullptr) return BarDataDisposition::kNoBlock;
     if (feed->session.connected.load() == 0) return BarDataDisposition::kRelease;
     HistoryRequestState& h = feed->history;
@@ -40,7 +40,7 @@ BarDataDisposition HandleBlock(TradeFlowFeed* feed, BarDataBlock* block) {
     return BarDataDisposition::kKept;
 }
 
-void HandleError(TradeFlowFeed* feed) {
+void HandleError(TradeflowFeed* feed) {
     RecordSection section(*feed);
     TakeAnswerError(&feed->history);
 }
@@ -59,7 +59,7 @@ void CopyBlockIntoChart(const BarDataBlock& block, ChartRecord* record, bool int
 
 // --- User-interface thread ------------------------------------------------------
 
-bool BeginHistoryRequest(TradeFlowFeed* feed, const char* symbol, const char* intervalCode, ChartRecord* record) {
+bool BeginHistoryRequest(TradeflowFeed* feed, const char* symbol, const char* intervalCode, ChartRecord* record) {
     // A symbol that does not fit the request would be cut to another symbol.
     if (!TextFits(symbol, kRequestSymbolMax) || !TextFits(intervalCode, kRequestIntervalMax)) return false;
     HistoryRequestState& h = feed->history;
@@ -71,7 +71,7 @@ bool BeginHistoryRequest(TradeFlowFeed* feed, const char* symbol, const char* in
     return true;
 }
 
-int ReComputeStockRecord(TradeFlowFeed* feed, ChartRecord* record) {
+int ReComputeStockRecord(TradeflowFeed* feed, ChartRecord* record) {
     Trace(feed, "RT ReComputeStockRecord IN");
     {
         RecordSection section(*feed);
@@ -105,7 +105,7 @@ int ReComputeStockRecord(TradeFlowFeed* feed, ChartRecord* record) {
 
 // --- Bar-data callback thread -----------------------------------------------------
 
-void PrepareDeliveredBlock(TradeFlowFeed& feed, BarDataBlock* block) {
+void PrepareDeliveredBlock(TradeflowFeed& feed, BarDataBlock* block) {
     LiveUpdateState& live = feed.live;
     const int interval = SafeInterval(feed.interval.load());
     SetSessionDate(&live, block->day, block->month, block->year);
@@ -143,7 +143,7 @@ void PrepareDeliveredBlock(TradeFlowFeed& feed, BarDataBlock* block) {
     }
 }
 
-BarDataDisposition HandleBarDataEvent(TradeFlowFeed* feed, int code, void* data) {
+BarDataDisposition HandleBarDataEvent(TradeflowFeed* feed, int code, void* data) {
     BarDataDisposition result = BarDataDisposition::kNoBlock;
     if (code == QORR_BD_BARDATAINFO) {
         Trace(feed, "BD QORR_BD_BARDATAINFO");

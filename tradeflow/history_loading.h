@@ -31,7 +31,7 @@
 // and second-50 flags cleared, the HistoryRequest built (all 88 bytes zero,
 // symbol, code, flag bit 0, the record's bar count) and armed. A symbol longer
 // than 31 characters or a code longer than 7 is refused: false, nothing changed.
-bool BeginHistoryRequest(TradeFlowFeed* feed, const char* symbol, const char* intervalCode, ChartRecord* record);
+bool BeginHistoryRequest(TradeflowFeed* feed, const char* symbol, const char* intervalCode, ChartRecord* record);
 
 // ArmHistoryRequest, WithdrawHistoryRequest and TakeDeliveredBlock: history_handshake.h.
 
@@ -40,7 +40,7 @@ bool BeginHistoryRequest(TradeFlowFeed* feed, const char* symbol, const char* in
 // block is never read; intraday bars outside 9:32-16:59 and all-zero bars take
 // no slot), net changes, the limit check over the loaded closes. Then sends
 // CMD_SETS_LOADED to the notify window, with the record lock released. Returns 1.
-int ReComputeStockRecord(TradeFlowFeed* feed, ChartRecord* record);
+int ReComputeStockRecord(TradeflowFeed* feed, ChartRecord* record);
 
 // --- Bar-data callback thread -----------------------------------------------------
 
@@ -52,10 +52,10 @@ int ReComputeStockRecord(TradeFlowFeed* feed, ChartRecord* record);
 // (PrepareDeliveredBlock) and waiting is cleared last. Every other block is
 // reported for release (a late answer, a duplicate, one for another request,
 // one that arrives while not connected).
-BarDataDisposition HandleBarDataEvent(TradeFlowFeed* feed, int code, void* data);
+BarDataDisposition HandleBarDataEvent(TradeflowFeed* feed, int code, void* data);
 
 // The preparation of a kept block, with the record lock held: session date,
 // clock, bar ends of intraday bars, bar-end stamp, bar-closed flag cleared and,
 // for intervals 2-389 when the newest bar is of the session date, the newest
 // bar's main lines and the BarTotals values seeded from the bar before it.
-void PrepareDeliveredBlock(TradeFlowFeed& feed, BarDataBlock* block);
+void PrepareDeliveredBlock(TradeflowFeed& feed, BarDataBlock* block);

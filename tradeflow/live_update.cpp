@@ -11,14 +11,14 @@ namespace {
 constexpr SessionWindow kSession{9 * 60 + 31, 15 * 60 + 58};  // 9:31 to 15:58
 constexpr int kLastSnapshotMinute = 16 * 60;                  // 16:00
 
-bool IsTracing(const TradeFlowFeed& feed) { return feed.debugLog != nullptr && feed.debugLog->tracing.load() != 0; }
+bool IsTracing(const TradeflowFeed& feed) { return feed.debugLog != nullptr && feed.debugLog->tracing.load() != 0; }
 
 enum class TraceTag { kSet1, kRoll1, kSet51, kSet00, kSet52 };
 
 // One trace line of an applied update: its own time, its bar end (not for SET1),
 // the newest close and volume, the All main line, and the All BarTotals value and
 // counters of group 0.
-void TraceRecordSet(TradeFlowFeed& feed, TraceTag tag, const UpdateRecord* u, int h, int m, int s) {
+void TraceRecordSet(TradeflowFeed& feed, TraceTag tag, const UpdateRecord* u, int h, int m, int s) {
     if (!IsTracing(feed)) return;
     const ChartRecord* c = feed.history.targetRecord;
     if (!IsChartUsable(c)) return;
@@ -89,11 +89,11 @@ struct ApplyTarget {
     ChartRecord* record;
 };
 
-ApplyTarget CaptureTarget(TradeFlowFeed& feed, const char* symbol) {
+ApplyTarget CaptureTarget(TradeflowFeed& feed, const char* symbol) {
     return {symbol, feed.history.generation, feed.history.targetRecord};
 }
 
-bool StillApplies(TradeFlowFeed& feed, const ApplyTarget& t) {
+bool StillApplies(TradeflowFeed& feed, const ApplyTarget& t) {
     return feed.session.interest.load() != 0 && IsInterestSymbol(feed.live, t.symbol) &&
            feed.history.generation == t.generation && feed.history.targetRecord == t.record && IsChartUsable(t.record);
 }
@@ -113,7 +113,7 @@ bool PassSessionGate(RecordSection& section, int h, int m) {
     return false;
 }
 
-void FillSessionDateIfUnset(TradeFlowFeed& feed) {
+void FillSessionDateIfUnset(TradeflowFeed& feed) {
     if (feed.live.sessionYear != 0) return;
     const LocalDateTime today = feed.localClock();
     SetSessionDate(&feed.live, today.day, today.month, today.year);
@@ -123,7 +123,7 @@ void FillSessionDateIfUnset(TradeFlowFeed& feed) {
 // chart went to another request during the spike check.
 bool ApplyOneMinuteUpdate(RecordSection& section, const ApplyTarget& target, const UpdateRecord& u, int h, int m,
                           int s) {
-    TradeFlowFeed& feed = section.feed();
+    TradeflowFeed& feed = section.feed();
     ChartRecord* c = target.record;
     const int n = c->barCount - 1;
     if (u.close != 0.0) {
@@ -163,7 +163,7 @@ void ApplyCumulativePrices(ChartRecord* c, const UpdateRecord& u, bool rolled) {
 // chart went to another request during that check.
 bool ApplyCumulativeFlow(RecordSection& section, const ApplyTarget& target, const UpdateRecord& u, int h, int m,
                          int s) {
-    TradeFlowFeed& feed = section.feed();
+    TradeflowFeed& feed = section.feed();
     LiveUpdateState& live = feed.live;
     ChartRecord* c = target.record;
     const int n = c->barCount - 1;
@@ -186,7 +186,7 @@ bool ApplyCumulativeFlow(RecordSection& section, const ApplyTarget& target, cons
 
 // Second 50 of the bar's last minute closes the bar: its totals are stored once
 // more, and the next update starts from zero. True when this update closed it.
-bool StoreClosingSnapshot(TradeFlowFeed& feed, ChartRecord* c, const UpdateRecord& u, int interval, int h, int m,
+bool StoreClosingSnapshot(TradeflowFeed& feed, ChartRecord* c, const UpdateRecord& u, int interval, int h, int m,
                           int s) {
     if ((m + 1) % interval != 0 || s != 50) return false;
     LiveUpdateState& live = feed.live;
@@ -213,7 +213,7 @@ void KeepForNextUpdate(LiveUpdateState& live, const UpdateRecord& u, bool closed
 // Limit gate: only a move of less than 0.485 % runs the limit check; the first
 // update after a load (last price 0) never does.
 void RunLimitGate(RecordSection& section, const ApplyTarget& target) {
-    TradeFlowFeed& feed = section.feed();
+    TradeflowFeed& feed = section.feed();
     ChartRecord* c = target.record;
     const double close = c->close[c->barCount - 1];
     const double last = feed.live.lastPrice;
@@ -223,7 +223,7 @@ void RunLimitGate(RecordSection& section, const ApplyTarget& target) {
 
 }  // namespace
 
-bool SetSymbolInterest(TradeFlowFeed* feed, const char* symbol) {
+bool SetSymbolInterest(TradeflowFeed* feed, const char* symbol) {
     if (symbol == nullptr || std::strlen(symbol) >= sizeof feed->live.interestSymbol) return false;
     {
         RecordSection section(*feed);
@@ -234,7 +234,7 @@ bool SetSymbolInterest(TradeFlowFeed* feed, const char* symbol) {
     return true;
 }
 
-void DropSymbolInterest(TradeFlowFeed* feed) {
+void DropSymbolInterest(TradeflowFeed* feed) {
     feed->session.interest.store(0);
     RecordSection section(*feed);
     std::memset(feed->live.interestSymbol, 0, sizeof feed->live.interestSymbol);
@@ -246,7 +246,7 @@ void SetClockFromUpdate(LiveUpdateState* live, int interval, int hour, int minut
     live->stalenessCount = 0;
 }
 
-int ApplyTradeUpdate(TradeFlowFeed* feed, const char* symbol, const UpdateRecord* extracted) {
+int ApplyTradeUpdate(TradeflowFeed* feed, const char* symbol, const UpdateRecord* extracted) {
     RecordSection section(*feed);
     LiveUpdateState& live = feed->live;
     if (feed->session.interest.load() == 0 || !IsInterestSymbol(live, symbol)) return 0;
@@ -262,7 +262,7 @@ bool IsInTradingSession(int hour, int minute) { return IsInSessionWindow(hour, m
 
 bool IsLastSnapshotTime(int hour, int minute) { return hour * 60 + minute == kLastSnapshotMinute; }
 
-NewBarKind IsNewBar(TradeFlowFeed& feed, const BarTime& stamp) {
+NewBarKind IsNewBar(TradeflowFeed& feed, const BarTime& stamp) {
     ChartRecord* c = feed.history.targetRecord;
     if (!IsChartUsable(c)) return NewBarKind::kNone;
     const int raw = feed.interval.load();
@@ -272,7 +272,7 @@ NewBarKind IsNewBar(TradeFlowFeed& feed, const BarTime& stamp) {
     return ClassifyNewBar(stamp, BarTimeAt(*c, c->barCount - 1), rule);
 }
 
-bool CheckNewBar(TradeFlowFeed& feed, const BarTime& stamp) {
+bool CheckNewBar(TradeflowFeed& feed, const BarTime& stamp) {
     const NewBarKind kind = IsNewBar(feed, stamp);
     if (kind == NewBarKind::kNone) return false;
     if (kind == NewBarKind::kLaterDate) {
@@ -286,7 +286,7 @@ bool CheckNewBar(TradeFlowFeed& feed, const BarTime& stamp) {
 }
 
 uint8_t ApplyRecordSet(RecordSection& section, UpdateRecord* u, const char* symbol, int h, int m, int s) {
-    TradeFlowFeed& feed = section.feed();
+    TradeflowFeed& feed = section.feed();
     if (feed.session.connected.load() == 0) return 0;
     if (!PassSessionGate(section, h, m)) return 0;
     if (!IsChartUsable(feed.history.targetRecord)) return 0;
@@ -315,13 +315,13 @@ uint8_t ApplyRecordSet(RecordSection& section, UpdateRecord* u, const char* symb
     return result;
 }
 
-void StoreQuote(TradeFlowFeed* feed, const UpdateRecord* extracted) {
+void StoreQuote(TradeflowFeed* feed, const UpdateRecord* extracted) {
     RecordSection section(*feed);
     feed->live.quote = *extracted;
     StampBarEnd(&feed->live.quote.hour, &feed->live.quote.minute, feed->interval.load());
 }
 
-void StoreBboQuote(TradeFlowFeed* feed, const UpdateRecord* extracted) {
+void StoreBboQuote(TradeflowFeed* feed, const UpdateRecord* extracted) {
     RecordSection section(*feed);
     feed->live.bboQuote = *extracted;
     StampBarEnd(&feed->live.bboQuote.hour, &feed->live.bboQuote.minute, feed->interval.load());

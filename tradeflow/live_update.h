@@ -19,15 +19,15 @@
 
 // Registers the symbol whose streaming interest was just set; only its updates
 // are applied. False (nothing changed) for a symbol longer than 31 characters.
-bool SetSymbolInterest(TradeFlowFeed* feed, const char* symbol);
+bool SetSymbolInterest(TradeflowFeed* feed, const char* symbol);
 // The interest is dropped (with or without telling the library): updates are no
 // longer applied.
-void DropSymbolInterest(TradeFlowFeed* feed);
+void DropSymbolInterest(TradeflowFeed* feed);
 
 // One extracted trade update of `symbol`: clock, bar end, ApplyRecordSet. Returns
 // 1 when a new bar was started, else 0 (also when the update was not applied:
 // not connected, outside the session, or not the symbol of the interest).
-int ApplyTradeUpdate(TradeFlowFeed* feed, const char* symbol, const UpdateRecord* extracted);
+int ApplyTradeUpdate(TradeflowFeed* feed, const char* symbol, const UpdateRecord* extracted);
 
 // The clock of an update stamped h:m:s: 10 seconds later, except for the first
 // of a row of second-0 updates at intervals other than 1.
@@ -50,13 +50,13 @@ bool IsLastSnapshotTime(int hour, int minute);
 // An update stamped `stamp` (bar end, session date) against the newest bar: a
 // later bucket of the interval on the day (not for intervals 240 and 390), or a
 // later date.
-NewBarKind IsNewBar(TradeFlowFeed& feed, const BarTime& stamp);
+NewBarKind IsNewBar(TradeflowFeed& feed, const BarTime& stamp);
 // When the stamp starts a new bar: rolls the record and stamps the new newest
 // bar; a later date also marks the bar closed and a new day.
-bool CheckNewBar(TradeFlowFeed& feed, const BarTime& stamp);
+bool CheckNewBar(TradeflowFeed& feed, const BarTime& stamp);
 
 // The quote extractors' portable half: keeps the quote in its own record with its
 // time moved to the bar end. The record must carry hour, minute and second at the
 // offsets of an UpdateRecord. Nothing calls them.
-void StoreQuote(TradeFlowFeed* feed, const UpdateRecord* extracted);
-void StoreBboQuote(TradeFlowFeed* feed, const UpdateRecord* extracted);
+void StoreQuote(TradeflowFeed* feed, const UpdateRecord* extracted);
+void StoreBboQuote(TradeflowFeed* feed, const UpdateRecord* extracted);

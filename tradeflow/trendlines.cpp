@@ -24,27 +24,27 @@ bool SaveTrendlines(const TradeflowTrendlines& t, const char* symbol, const char
     return BuildTrendlinePath(symbol, intervalCode, path, sizeof path) && SaveTrendlineSet(t, path);
 }
 
-bool LoadTrendlines(TradeFlowFeed& feed, TradeflowTrendlines& t, const char* symbol, const char* intervalCode,
+bool LoadTrendlines(TradeflowFeed& feed, TradeflowTrendlines& t, const char* symbol, const char* intervalCode,
                     const ChartRecord* chart) {
     char path[kMaxPathChars];
     return BuildTrendlinePath(symbol, intervalCode, path, sizeof path) &&
            LoadTrendlineSet(feed.recordLock, t, path, BarsOf(chart));
 }
 
-int ShiftTrendlinesOnNewBar(TradeFlowFeed& feed, TradeflowTrendlines& t, const ChartRecord* chart) {
+int ShiftTrendlinesOnNewBar(TradeflowFeed& feed, TradeflowTrendlines& t, const ChartRecord* chart) {
     return ShiftTrendlineSet(feed.recordLock, t, BarsOf(chart));
 }
 
-void ReanchorTrendlines(TradeFlowFeed& feed, TradeflowTrendlines& t, const ChartRecord* chart) {
+void ReanchorTrendlines(TradeflowFeed& feed, TradeflowTrendlines& t, const ChartRecord* chart) {
     ReanchorTrendlineSet(feed.recordLock, t, BarsOf(chart));
 }
 
-bool BeginTrendlineOnChart(TradeFlowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar,
+bool BeginTrendlineOnChart(TradeflowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar,
                            const TrendlineGeometry& g, int plotHeight, const ChartRecord* chart) {
     return BeginTrendlineInSet(feed.recordLock, t, x, y, bar, g, plotHeight, BarsOf(chart));
 }
 
-void EndTrendlineOnChart(TradeFlowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar, const TrendlineGeometry& g,
+void EndTrendlineOnChart(TradeflowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar, const TrendlineGeometry& g,
                          int plotHeight, const ChartRecord* chart) {
     EndTrendlineInSet(feed.recordLock, t, x, y, bar, g, plotHeight, BarsOf(chart));
 }

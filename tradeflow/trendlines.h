@@ -31,17 +31,17 @@ using TradeflowTrendlines = TrendlineSet;
 bool SaveTrendlines(const TradeflowTrendlines& t, const char* symbol, const char* intervalCode);
 // The requested history arrived: read the file of the symbol and IntervalCode
 // and, when it opened, find each line's bars again. True when it opened.
-bool LoadTrendlines(TradeFlowFeed& feed, TradeflowTrendlines& t, const char* symbol, const char* intervalCode,
+bool LoadTrendlines(TradeflowFeed& feed, TradeflowTrendlines& t, const char* symbol, const char* intervalCode,
                     const ChartRecord* chart);
 // CMD_NEW_BAR, and CMD_SETS_LOADED outside a request: the lines move left by
 // the bars that really rolled in since they were placed (none after a reload
 // of the same bars). Returns the bars moved.
-int ShiftTrendlinesOnNewBar(TradeFlowFeed& feed, TradeflowTrendlines& t, const ChartRecord* chart);
+int ShiftTrendlinesOnNewBar(TradeflowFeed& feed, TradeflowTrendlines& t, const ChartRecord* chart);
 // CMD_RECOMPUTE: the lines find their bars again.
-void ReanchorTrendlines(TradeFlowFeed& feed, TradeflowTrendlines& t, const ChartRecord* chart);
+void ReanchorTrendlines(TradeflowFeed& feed, TradeflowTrendlines& t, const ChartRecord* chart);
 
 // The chart window's gestures (trendline_steps.h) on the chart record.
-bool BeginTrendlineOnChart(TradeFlowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar,
+bool BeginTrendlineOnChart(TradeflowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar,
                            const TrendlineGeometry& g, int plotHeight, const ChartRecord* chart);
-void EndTrendlineOnChart(TradeFlowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar, const TrendlineGeometry& g,
+void EndTrendlineOnChart(TradeflowFeed& feed, TradeflowTrendlines& t, int x, int y, int bar, const TrendlineGeometry& g,
                          int plotHeight, const ChartRecord* chart);

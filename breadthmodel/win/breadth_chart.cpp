@@ -9,7 +9,7 @@
 #include "breadth_main_window.h"
 #include "breadth_trendlines.h"
 #include "chart_axes.h"
-#include "chart_panes.h"
+#include "breadth_chart_panes.h"
 #include "data_box_text.h"
 #include "gdi_objects.h"
 #include "record_views.h"

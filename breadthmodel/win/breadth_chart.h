@@ -10,7 +10,7 @@
 
 #include "burst_day_files.h"
 #include "burst_pane_draw.h"
-#include "chart_panes.h"
+#include "breadth_chart_panes.h"
 #include "chart_window.h"
 #include "price_pane.h"
 #include "trendline_steps.h"

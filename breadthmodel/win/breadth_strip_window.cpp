@@ -10,18 +10,17 @@
 
 namespace {
 
-constexpr int F1 = kBreadthStripFontHeight;
-constexpr int F2 = kBreadthStripFontHeight;
-constexpr int kRow = F2 + 4;
+// One font height for the fields and the captions; a row is a line of it.
+constexpr int kRow = kBreadthStripFontHeight + 4;
 
 StripLayout Layout() {
     StripLayout l;
     l.fields = {
-        {0, 0, 125, F1 + 4, true, true},               // symbol
-        {0, F1 + 4, 125, F1 + 4, false, true},         // description
-        {0, 2 * (F1 + 4), 125, F1 + 4, false, false},  // last price
+        {0, 0, 125, kRow, true, true},           // symbol
+        {0, kRow, 125, kRow, false, true},       // description
+        {0, 2 * kRow, 125, kRow, false, false},  // last price
         // As wide as the trade-flow strip's: "Unrecognized Symbol!" needs it.
-        {0, 3 * (F1 + 4), 134, F1 + 4, false, true},  // status
+        {0, 3 * kRow, 134, kRow, false, true},  // status
     };
     // Bar figures; slope, CM, value, SWeight; TTXSlope, two blanks, clock.
     for (int column : {135, 310, 445}) {
@@ -32,28 +31,28 @@ StripLayout Layout() {
     }
     l.captions = {
         {"Bar Volume", 220, 0},
-        {"Acc Volume", 220, F2 + 4},
-        {"Bar Netchange", 220, 2 * F2 + 8},
-        {"Daily Netchange", 220, 3 * F2 + 12},
+        {"Acc Volume", 220, kRow},
+        {"Bar Netchange", 220, 2 * kRow},
+        {"Daily Netchange", 220, 3 * kRow},
         {"Slope", 395, 0},
-        {"CM", 395, F2 + 4},
-        {"Value", 395, 2 * F2 + 8},
-        {"SWeight", 395, 3 * F2 + 12},
+        {"CM", 395, kRow},
+        {"Value", 395, 2 * kRow},
+        {"SWeight", 395, 3 * kRow},
         {"TTXSlope", 530, 0},
         {"5 M", 612, 0},
-        {"30 M", 612, F2 + 4},
+        {"30 M", 612, kRow},
         {"Price Scaler", 640, 0},
-        {"Volume Scaler", 640, 2 * F2 + 8},
+        {"Volume Scaler", 640, 2 * kRow},
         {"Primary", 737, 0},
-        {"Secondary", 737, F2 + 4},
-        {"Bursts", 737, 3 * F2 + 4},
+        {"Secondary", 737, kRow},
+        {"Bursts", 737, 3 * kBreadthStripFontHeight + 4},
         {"A-15min", 820, 0},
         {"A-90min", 890, 0},
         {"A-Daily", 960, 0},
     };
     for (int column : {870, 940, 1010}) {
-        l.captions.push_back({"H", column, F2 + 4});
-        l.captions.push_back({"L", column, 2 * F2 + 8});
+        l.captions.push_back({"H", column, kRow});
+        l.captions.push_back({"L", column, 2 * kRow});
     }
     const StripButton none{0, 0, StripButtonKind::kNone, false};
     l.buttons.assign(kStripButtonPlaces, none);
@@ -62,7 +61,7 @@ StripLayout Layout() {
     l.buttons[kButtonPrimary] = {720, 2, StripButtonKind::kRadio, true};
     l.buttons[kButtonSecondary] = {720, 18, StripButtonKind::kRadio, true};
     l.buttons[kBurstsPlace] = {720, 44, StripButtonKind::kCheck, true};
-    l.scalers = {{640, F1 + 4, 70, 14}, {640, 3 * F1 + 12, 70, 14}};
+    l.scalers = {{640, kRow, 70, 14}, {640, 3 * kRow, 70, 14}};
     l.height = kBreadthStripHeight;
     l.clockField = kBClockField;
     return l;

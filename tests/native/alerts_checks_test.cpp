@@ -40,7 +40,7 @@ void SetLevel(AlarmRecord* r, double level, bool use = true, const char* path = 
 }
 
 struct Fixture {
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     RecordingNotifier notifier{feed};
     TradeflowAlerts alerts;
     Fixture() {
@@ -307,7 +307,7 @@ TEST(ClockAlert, LagBeyondTheThresholdSoundsOncePerNewestBarMinute) {
 }
 
 TEST(ClockAlert, RunsOnTheNewestBarWithTheInjectedClockAndPlaysTheClockSound) {
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     TradeflowAlerts a;
     ChartRecord chart;
     ASSERT_TRUE(AllocChartRecord(10, &chart));
@@ -339,7 +339,7 @@ TEST(ClockAlert, RunsOnTheNewestBarWithTheInjectedClockAndPlaysTheClockSound) {
 // --- Sounds ------------------------------------------------------------------------------------
 
 TEST(AlertSounds, PlayTheRecordWhenLiveThenBringTheWindowToTheFront) {
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     TradeflowAlerts a;
     SetLevel(&a.spikes[6], 5, true, "spike7.wav");
     a.spikes[6].loop = 1;
@@ -364,7 +364,7 @@ TEST(AlertSounds, PlayTheRecordWhenLiveThenBringTheWindowToTheFront) {
 
 TEST(AlertSounds, TheProgramsAlarmsUseTheirOutput) {
     RecordingSounds out;
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     TradeflowAlarms alarms(feed, out, out);
     alarms.ZeroAlarmRecords();
     {

@@ -52,7 +52,7 @@ protected:
     TempFolder folder_{std::string("alerts_files_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(), TempFolder::Enter::kYes};
     const fs::path& dir_ = folder_.path();
     std::string base_;
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     TradeflowAlerts a;
 };
 

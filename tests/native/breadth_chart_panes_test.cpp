@@ -12,7 +12,7 @@
 
 #include "breadth_records.h"
 #include "chart_axes.h"
-#include "chart_panes.h"
+#include "breadth_chart_panes.h"
 
 namespace {
 

@@ -31,7 +31,7 @@ fs::path FixtureDir(const char* name) {
 
 class CountingEffects : public BurstLoadEffects {
 public:
-    explicit CountingEffects(TradeFlowFeed& feed) : feed_(feed) {}
+    explicit CountingEffects(TradeflowFeed& feed) : feed_(feed) {}
     void NoBurstFiles() override {
         ++boxes;
         // The box is shown with the lock released.
@@ -42,7 +42,7 @@ public:
     bool lockFree = false;
 
 private:
-    TradeFlowFeed& feed_;
+    TradeflowFeed& feed_;
 };
 
 // A chart whose bars carry the given times (bar-end times).
@@ -180,7 +180,7 @@ TEST(BurstLoad, AFixtureFolderCountsIntoTheBarsOfEachDay) {
     AddDay(&bars, 2024, 1, 4, 9 * 60 + 32, 9, 1);   // bars 1..9
     AddDay(&bars, 2024, 1, 5, 9 * 60 + 32, 30, 1);  // bars 10..39
     Chart chart(bars);
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     feed.interval = 1;
     feed.burstsOn = 1;
     RecordingNotifier notifier(feed);
@@ -222,7 +222,7 @@ TEST(BurstLoad, NoFileAtAllShowsTheBoxOnceAndTurnsBurstsOff) {
     AddDay(&bars, 2024, 1, 4, 9 * 60 + 35, 10, 5);
     AddDay(&bars, 2024, 1, 5, 9 * 60 + 35, 10, 5);
     Chart chart(bars);
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     feed.interval = 5;
     feed.burstsOn = 1;
     RecordingNotifier notifier(feed);
@@ -253,7 +253,7 @@ TEST(BurstLoad, CountsMatchASearchOfEveryBarAndStopAtTheDaysBackLimit) {
         const int days = interval == 1 ? 13 : 4;
         for (int d = 2; d < 2 + days; ++d) AddDay(&bars, 2024, 2, d, 9 * 60 + 30 + interval, perDay, interval);
         Chart chart(bars);
-        TradeFlowFeed feed;
+        TradeflowFeed feed;
         feed.interval = interval;
         CountingEffects effects(feed);
         std::mt19937 rng(7 + interval);

@@ -36,7 +36,7 @@ int NewestBarEnd(const ChartRecord& c) { return c.hour[kNewest] * 60 + c.minute[
 }  // namespace
 
 TEST(RecordLock, FeedThreadUpdatesWhileTheWindowSideReadsUnderTheLock) {
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     ChartRecord chart;
     ASSERT_TRUE(AllocChartRecord(kBars, &chart));
     feed.interval = 1;

@@ -29,7 +29,7 @@ public:
 };
 
 struct Fixture {
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     ChartRecord chart;
     RecordingNotifier notifier{feed};
     RecordingAlerts alerts;

@@ -69,7 +69,7 @@ UpdateRecord MakeUpdate(const Trade& t) {
 // A loaded chart of 30 bars whose newest bar ends at hour:minute on 3 March 2026,
 // with the interest set in "ABC".
 struct Live {
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     ChartRecord chart;
     RecordingNotifier notifier{feed};
     RecordingAlerts alerts;
@@ -377,7 +377,7 @@ TEST(LiveUpdate, OnlyTheSymbolOfTheInterestIsApplied) {
 // into the freshly cleared record, nor into the new request's live state.
 class SwitchingNotifier : public FeedNotifier {
 public:
-    SwitchingNotifier(TradeFlowFeed& feed, ChartRecord& chart) : feed_(feed), chart_(chart) {}
+    SwitchingNotifier(TradeflowFeed& feed, ChartRecord& chart) : feed_(feed), chart_(chart) {}
     void Send(CommandTarget, int command) override {
         if (command != CMD_SPIKE_ALERT || switched) return;
         switched = true;
@@ -393,7 +393,7 @@ public:
     bool switched = false;
 
 private:
-    TradeFlowFeed& feed_;
+    TradeflowFeed& feed_;
     ChartRecord& chart_;
 };
 

@@ -250,7 +250,7 @@ void WindowSounds::BringToFront() {
     if (main != nullptr) SetForegroundWindow(main);
 }
 
-TradeflowAlertsFeature::TradeflowAlertsFeature(TradeFlowFeed& feed, FeatureHost& host)
+TradeflowAlertsFeature::TradeflowAlertsFeature(TradeflowFeed& feed, FeatureHost& host)
     : feed_(feed), host_(host), sounds_(host), alarms_(feed, sounds_, sounds_) {
     feed_.alerts = &alarms_.checks();
 }

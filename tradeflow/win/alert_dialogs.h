@@ -29,7 +29,7 @@ private:
 // feed's alert checks point here while it lives), the sounds and the dialogs.
 class TradeflowAlertsFeature : public AlertFeature {
 public:
-    TradeflowAlertsFeature(TradeFlowFeed& feed, FeatureHost& host);
+    TradeflowAlertsFeature(TradeflowFeed& feed, FeatureHost& host);
     ~TradeflowAlertsFeature() override;
 
     TradeflowAlarms& alarms() { return alarms_; }
@@ -55,7 +55,7 @@ public:
     INT_PTR ShowLimitSettings(HWND owner);
 
 private:
-    TradeFlowFeed& feed_;
+    TradeflowFeed& feed_;
     FeatureHost& host_;
     WindowSounds sounds_;
     TradeflowAlarms alarms_;

@@ -11,7 +11,7 @@
 
 class TradeflowBurstsFeature : public BurstFeature {
 public:
-    explicit TradeflowBurstsFeature(TradeFlowFeed& feed) : feed_(feed) {}
+    explicit TradeflowBurstsFeature(TradeflowFeed& feed) : feed_(feed) {}
     // Zeroes the chart's counters (under the record lock) and counts the
     // burst files again.
     void Reload(ChartRecord& chart) override;
@@ -19,7 +19,7 @@ public:
                   int topMargin, HDC dc) override;
 
 private:
-    TradeFlowFeed& feed_;
+    TradeflowFeed& feed_;
     BurstFolder folder_;
     BurstMessageBox box_;
 };

@@ -7,7 +7,7 @@
 #include "interval_code.h"
 #include "live_update.h"
 
-TradeflowSession::TradeflowSession(TradeFlowFeed& feed) : FeedSessionBase(feed) {}
+TradeflowSession::TradeflowSession(TradeflowFeed& feed) : FeedSessionBase(feed) {}
 
 // No callback may reach the session while it is taken apart.
 TradeflowSession::~TradeflowSession() { DetachFromFeed(); }

@@ -24,9 +24,9 @@ struct ChartSymbols {
     char previous[kRequestSymbolSize] = {};
 };
 
-class TradeflowSession : public FeedSessionBase<TradeFlowFeed> {
+class TradeflowSession : public FeedSessionBase<TradeflowFeed> {
 public:
-    explicit TradeflowSession(TradeFlowFeed& feed);
+    explicit TradeflowSession(TradeflowFeed& feed);
     ~TradeflowSession() override;
 
     ChartSymbols& symbols() { return symbols_; }

@@ -24,7 +24,7 @@ void CopySymbolText(char* to, size_t size, const char* from) { std::snprintf(to,
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance_, TradeFlowFeed& feed_, TradeflowSession& session_,
+MainWindow::MainWindow(HINSTANCE instance_, TradeflowFeed& feed_, TradeflowSession& session_,
                        const TradeflowFeatures& features_)
     : instance(instance_), feed(feed_), session(session_), features(features_), strip(*this), chart(*this) {
     ChartSymbols& symbols = session.symbols();

@@ -5,7 +5,7 @@
 // window and the dialogs are handed what they read; nothing here is global.
 //
 // Threads: everything belongs to the user-interface thread, except the
-// ChartRecord and what TradeFlowFeed holds, which the feed threads also
+// ChartRecord and what TradeflowFeed holds, which the feed threads also
 // change: every access to them goes through feed.recordLock.
 #pragma once
 
@@ -18,7 +18,7 @@
 #include "command_line.h"
 #include "feed_session.h"
 #include "features.h"
-#include "graph_window.h"
+#include "tradeflow_chart.h"
 #include "main_logic.h"
 #include "main_window_frame.h"
 #include "paced_notice.h"
@@ -30,7 +30,7 @@
 #include "settings_dialogs.h"
 #include "session_lifecycle.h"
 #include "settings_files.h"
-#include "stat_window.h"
+#include "tradeflow_strip.h"
 
 // The main window's timers (no timer procedures; the id is the WM_TIMER code).
 // TIMER_RECONNECT and TIMER_MIDNIGHT_ROLL are the feed session's.
@@ -59,7 +59,7 @@ class MainWindow : public BaseWindow<MainWindow>,
                    private SymbolSettingsHooks,
                    private SettingsDialogHooks {
 public:
-    MainWindow(HINSTANCE instance, TradeFlowFeed& feed, TradeflowSession& session, const TradeflowFeatures& features);
+    MainWindow(HINSTANCE instance, TradeflowFeed& feed, TradeflowSession& session, const TradeflowFeatures& features);
     ~MainWindow();
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -115,7 +115,7 @@ public:
     char commandLine[kCommandLineChars + 1] = {};
     CommandLineOptions options;
 
-    TradeFlowFeed& feed;
+    TradeflowFeed& feed;
     TradeflowSession& session;
     TradeflowFeatures features;
     TradeflowStrip strip;

@@ -39,7 +39,7 @@ public:
     // at its start position and shows it. Null when it could not be created.
     HWND Start(const char* commandLine);
 
-    TradeFlowFeed& feed() { return feed_; }
+    TradeflowFeed& feed() { return feed_; }
     TradeflowSession& session() { return session_; }
     MainWindow& main() { return main_; }
     TradeflowAlertsFeature& alerts() { return alerts_; }
@@ -55,7 +55,7 @@ private:
     const char* BaseFolder() override { return main_.baseFolder; }
 
     HINSTANCE instance_;
-    TradeFlowFeed feed_;
+    TradeflowFeed feed_;
     TradeflowSession session_{feed_};
     MainWindow main_;
     TradeflowAlertsFeature alerts_{feed_, *this};

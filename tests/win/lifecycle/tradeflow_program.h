@@ -11,7 +11,7 @@
 
 #include "menu_ids.h"
 #include "program_base.h"
-#include "stat_window.h"
+#include "tradeflow_strip.h"
 #include "tradeflow_app.h"
 #include "trendlines.h"
 

@@ -113,7 +113,7 @@ protected:
     char previousDir_[MAX_PATH];
     char dir_[MAX_PATH];
     std::unique_ptr<FeedService> service_;
-    TradeFlowFeed feed_;
+    TradeflowFeed feed_;
     std::unique_ptr<TradeflowSession> session_;
     ChartRecord record_ = {};
 };

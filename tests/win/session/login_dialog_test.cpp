@@ -72,7 +72,7 @@ TEST_F(LoginDialogTest, LogOnWithoutALoginFileTellsTheUserAndTouchesNoLibrary) {
     winharness::RecordingWindow notify;
     winharness::DialogDriver dialogs;
     dialogs.Expect("", winharness::DialogDriver::Press(IDOK));
-    TradeFlowFeed feed;
+    TradeflowFeed feed;
     TradeflowSession session(feed);
     EXPECT_TRUE(session.LogIn(notify.hwnd()));
     ASSERT_EQ(dialogs.Seen().size(), 1u);

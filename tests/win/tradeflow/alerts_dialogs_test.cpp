@@ -121,7 +121,7 @@ protected:
 
     fs::path dir_;
     std::string old_;
-    TradeFlowFeed feed_;
+    TradeflowFeed feed_;
     TestHost host_;
     std::unique_ptr<TradeflowAlertsFeature> alerts_;
 };

@@ -93,7 +93,7 @@ protected:
     }
     fs::path dir_;
     std::string old_;
-    TradeFlowFeed feed_;
+    TradeflowFeed feed_;
     TradeflowSession session_{feed_};  // the loader's sends go through it
     TradeflowBurstsFeature bursts_{feed_};
 };

@@ -16,7 +16,7 @@
 
 #include "feed_service.h"
 #include "login_file_win.h"
-#include "stat_window.h"
+#include "tradeflow_strip.h"
 #include "tradeflow_app.h"
 #include "winharness.h"
 #include "../common/whole_client_fixture.h"
@@ -96,7 +96,7 @@ protected:
     }
 
     MainWindow& Main() { return app_->main(); }
-    TradeFlowFeed& Feed() { return app_->feed(); }
+    TradeflowFeed& Feed() { return app_->feed(); }
     TradeflowSession& Session() { return app_->session(); }
     std::string StatusText() { return Session().StatusText(); }
     StripHandles Strip() { return HandlesOf(Main().strip); }

@@ -1,4 +1,4 @@
-#include "stat_window.h"
+#include "tradeflow_strip.h"
 
 #include <cstring>
 #include <mutex>

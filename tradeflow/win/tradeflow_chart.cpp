@@ -1,4 +1,4 @@
-#include "graph_window.h"
+#include "tradeflow_chart.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "chart_panes.h"
+#include "breadth_chart_panes.h"
 
 #include <cmath>
 
