@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "file_names.h"
+#include "replace_file.h"
 
 #if defined(_WIN32)
-#include <windows.h>
 #include <io.h>
 #include <process.h>
 #else
@@ -35,17 +35,6 @@ bool FlushToDisk(std::FILE* f) {
 
 std::atomic<unsigned> g_tempCounter{0};
 
-// Makes temp the file at path, replacing one that is there. On Windows both
-// names go through the narrow API, as fopen took them: the bytes mean the
-// same (ANSI code page) in both steps whatever characters the folder has.
-bool ReplaceWith(const char* temp, const char* path) {
-#if defined(_WIN32)
-    return MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    return std::rename(temp, path) == 0;
-#endif
-}
-
 }  // namespace
 
 bool WriteFileAtomic(const char* path, const void* data, size_t size, FileMode mode) {
@@ -61,10 +50,14 @@ bool WriteFileAtomic(const char* path, const void* data, size_t size, FileMode m
     bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     ok = FlushToDisk(f) && ok;
     ok = std::fclose(f) == 0 && ok;
-    ok = ok && ReplaceWith(temp, path);
+    ok = ok && ReplaceFileWith(temp, path);
     if (!ok) std::remove(temp);
     return ok;
 }
+
+#if !defined(_WIN32)
+bool ReplaceFileWith(const char* temp, const char* path) { return std::rename(temp, path) == 0; }
+#endif
 
 bool ReadFilePrefix(const char* path, void* out, size_t maxBytes, size_t* got) {
     *got = 0;
