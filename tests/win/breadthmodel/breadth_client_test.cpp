@@ -136,6 +136,28 @@ protected:
     HWND main_ = nullptr;
 };
 
+// A file dialog may move the current folder: the log-on still finds the login
+// file, and the files of the symbol still go to the start folder.
+TEST_F(BreadthClientTest, TheLogOnAndTheFilesKeepToTheStartFolderWhenTheCurrentFolderMoves) {
+    Start();
+    winharness::DialogDriver none;  // no "Username or Password is invalid!"
+    none.Ignore(app_->features().lists->DataWindow());
+    none.Ignore(app_->features().lists->StatsCalculator());
+    const std::string elsewhere = InFolder("elsewhere");
+    ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
+    ASSERT_TRUE(SetCurrentDirectoryA(elsewhere.c_str()));
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    SendMessageA(main_, WM_COMMAND, IDM_B_SAVE_DEFAULT, 0);
+    SendMessageA(main_, WM_COMMAND, IDM_B_SAVE_FOR_SYMBOL, 0);
+    SendMessageA(main_, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(none.Seen().empty());
+    for (const char* file : {kBreadthSettingsFileName, "VeltrSymDefaults\\SPY.set", "DataSets\\SPY-30"}) {
+        EXPECT_NE(GetFileAttributesA(InFolder(file).c_str()), INVALID_FILE_ATTRIBUTES) << file;
+        EXPECT_EQ(GetFileAttributesA((elsewhere + "\\" + file).c_str()), INVALID_FILE_ATTRIBUTES) << file;
+    }
+}
+
 TEST_F(BreadthClientTest, F4LoadsSixSetsAndTheChartShowsBarsAndBothModelLines) {
     Start();
     EXPECT_EQ(winharness::WindowText(main_), kStartCaption);
