@@ -16,11 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TradeflowFeed feed;
     TradeflowAlerts a;
     for (AlarmRecord& r : a.spikes) r.word1 = r.word2 = 9;
-    {
-        // The program reads these paths relative to its start folder.
-        InScratchFolder here;
-        FUZZ_CHECK(ReadAlerts(feed, a, "FUZZ", ""));
-    }
+    FUZZ_CHECK(ReadAlerts(feed, a, "FUZZ", ScratchFolder().c_str()));
     for (const AlarmRecord& r : a.spikes) {
         CheckRecordRead(r);
         FUZZ_CHECK(r.word1 == 0 && r.word2 == 0);

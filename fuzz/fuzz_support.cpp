@@ -52,14 +52,6 @@ std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_
     return path;
 }
 
-InScratchFolder::InScratchFolder() : previous_(fs::current_path().string()) {
-    if (chdir(ScratchFolder().c_str()) != 0) FuzzCheckFailed("the scratch folder is entered", __FILE__, __LINE__);
-}
-
-InScratchFolder::~InScratchFolder() {
-    if (chdir(previous_.c_str()) != 0) FuzzCheckFailed("the folder before is entered again", __FILE__, __LINE__);
-}
-
 void FuzzCheckFailed(const char* what, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
     std::abort();

@@ -21,20 +21,6 @@ std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_
 // itself, so day files written to "Data_Burst/" there are found; its path.
 const std::string& ScratchBurstLocation();
 
-// Makes the scratch folder the current folder while it lives, for readers
-// whose paths are relative to the current folder. (A crash meanwhile leaves
-// libFuzzer's artifact there unless -artifact_prefix names a folder.)
-class InScratchFolder {
-public:
-    InScratchFolder();
-    ~InScratchFolder();
-    InScratchFolder(const InScratchFolder&) = delete;
-    InScratchFolder& operator=(const InScratchFolder&) = delete;
-
-private:
-    std::string previous_;
-};
-
 [[noreturn]] void FuzzCheckFailed(const char* what, const char* file, int line);
 
 #define FUZZ_CHECK(condition) ((condition) ? (void)0 : FuzzCheckFailed(#condition, __FILE__, __LINE__))

@@ -15,11 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TradeflowFeed feed;
     TradeflowAlerts a;
     MarkLimitsFired(&a);
-    {
-        // The program reads these paths relative to its start folder.
-        InScratchFolder here;
-        FUZZ_CHECK(ReadLimitsFile(feed, a, "FUZZ"));
-    }
+    FUZZ_CHECK(ReadLimitsFile(feed, a, "FUZZ", ScratchFolder().c_str()));
     for (const AlarmRecord& r : a.limits) {
         CheckRecordRead(r);
         FUZZ_CHECK(r.word1 == 0 && r.word2 == 0);

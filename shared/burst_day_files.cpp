@@ -70,6 +70,10 @@ bool BurstTimeInBar(int interval, int burstMinute, int barMinute, int burstHour,
            static_cast<long long>(burstMinute) < static_cast<long long>(barMinute) + interval;
 }
 
+bool BuildBurstLocationPath(const char* baseFolder, char* out, size_t size) {
+    return FormatBounded(out, size, "%s%s", baseFolder != nullptr ? baseFolder : "", kBurstLocationFile);
+}
+
 bool ReadBurstLocation(const char* locationPath, BurstFolder* folder, MissingBurstLocation missing) {
     FILE* f = std::fopen(locationPath, "r");
     if (f == nullptr) {

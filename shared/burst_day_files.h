@@ -63,6 +63,10 @@ enum class MissingBurstLocation {
     kClearFolder,  // the breadth-model client empties it
 };
 
+// "<base folder>BurstLocation.txt" (the base folder ends in its separator);
+// false, with out empty, when it does not fit.
+bool BuildBurstLocationPath(const char* baseFolder, char* out, size_t size);
+
 // Reads the first line of the file at locationPath (text mode) into the folder
 // with "\Data_Burst" appended. The folder stays as it was when the first line
 // is longer than 252 characters, and when the file does not open unless

@@ -26,8 +26,8 @@ constexpr int kDebugLogStemSize = 16;
 struct DebugLogState {
     // 0 at start; nothing in the programs sets it.
     std::atomic<uint8_t> tracing{0};
-    // Folder that holds "Debugging", with its trailing separator; empty for the
-    // current folder (the programs' choice).
+    // Folder that holds "Debugging", with its trailing separator: the
+    // program's base folder (empty: the current folder).
     char folder[kMaxPathChars] = {};
     // Fixed file stem; empty: the shown symbol names the file.
     char fixedStem[kDebugLogStemSize] = {};

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "base64.h"
+#include "file_names.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ std::string TrimLineEnd(std::string s) {
 }
 
 }  // namespace
+
+bool BuildLoginFilePath(const char* baseFolder, char* out, size_t size) {
+    return FormatBounded(out, size, "%s%s", baseFolder != nullptr ? baseFolder : "", kLoginFileName);
+}
 
 void WipeString(std::string* s) {
     volatile char* p = s->empty() ? nullptr : &(*s)[0];

@@ -25,6 +25,10 @@ struct LoginFileContents {
     bool oldPlainForm = false;  // read from the one-line form: rewrite it protected
 };
 
+// "<base folder>QZXUSER.txt" (the base folder ends in its separator; empty:
+// the current folder). False, with out empty, when it does not fit.
+bool BuildLoginFilePath(const char* baseFolder, char* out, size_t size);
+
 // Parses the file's text. A password that cannot be decoded or unprotected reads
 // as empty. Values are cut to kLoginValueMax characters.
 LoginFileContents ParseLoginFile(const std::string& text, const LoginProtection& protection);

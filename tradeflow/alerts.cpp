@@ -303,8 +303,8 @@ void DecodeClockAlertFile(const uint8_t* data, size_t size, TradeflowAlerts* a) 
 
 void NoLimitsFile(TradeflowAlerts* a) { NoLimitsFile(a->limits); }
 
-bool BuildAlertsPath(const char* name, char* out, size_t size) {
-    return BuildSymbolPath(kAlertsFolder, name, ".txt", out, size);
+bool BuildAlertsPath(const char* baseFolder, const char* name, char* out, size_t size) {
+    return BuildBaseSymbolPath(baseFolder, kAlertsFolder, name, ".txt", out, size);
 }
 
 bool BuildDefaultAlertsPath(const char* baseFolder, char* out, size_t size) {
@@ -312,8 +312,8 @@ bool BuildDefaultAlertsPath(const char* baseFolder, char* out, size_t size) {
                          kPathSeparator, kDefaultAlertsName);
 }
 
-bool BuildLimitsPath(const char* symbol, char* out, size_t size) {
-    return BuildSymbolPath(kLimitsFolder, symbol, ".txt", out, size);
+bool BuildLimitsPath(const char* baseFolder, const char* symbol, char* out, size_t size) {
+    return BuildBaseSymbolPath(baseFolder, kLimitsFolder, symbol, ".txt", out, size);
 }
 
 bool BuildClockAlertPath(const char* baseFolder, char* out, size_t size) {
@@ -323,10 +323,8 @@ bool BuildClockAlertPath(const char* baseFolder, char* out, size_t size) {
 // Encodes the alerts under the record lock, then writes them through a
 // temporary file; false when the path does not fit or the write failed.
 template <size_t Bytes>
-bool WriteEncoded(TradeflowFeed& feed, const TradeflowAlerts& a, bool (*buildPath)(const char*, char*, size_t),
-                  const char* name, void (*encode)(const TradeflowAlerts&, uint8_t*)) {
-    char path[kMaxPathChars];
-    if (!buildPath(name, path, sizeof path)) return false;
+bool WriteEncoded(TradeflowFeed& feed, const TradeflowAlerts& a, const char* path,
+                  void (*encode)(const TradeflowAlerts&, uint8_t*)) {
     uint8_t data[Bytes];
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);
@@ -339,7 +337,7 @@ bool ReadAlerts(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol, con
     char path[kMaxPathChars];
     uint8_t data[kAlertsFileBytes];
     size_t got = 0;
-    bool opened = BuildAlertsPath(symbol, path, sizeof path) && ReadWholeFile(path, data, sizeof data, &got);
+    bool opened = BuildAlertsPath(baseFolder, symbol, path, sizeof path) && ReadWholeFile(path, data, sizeof data, &got);
     if (!opened) {
         opened = BuildDefaultAlertsPath(baseFolder, path, sizeof path) && ReadWholeFile(path, data, sizeof data, &got);
     }
@@ -349,15 +347,18 @@ bool ReadAlerts(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol, con
     return true;
 }
 
-bool WriteAlerts(TradeflowFeed& feed, TradeflowAlerts& a, const char* name) {
-    return WriteEncoded<kAlertsFileBytes>(feed, a, BuildAlertsPath, name, EncodeAlertsFile);
+bool WriteAlerts(TradeflowFeed& feed, TradeflowAlerts& a, const char* name, const char* baseFolder) {
+    char path[kMaxPathChars];
+    return BuildAlertsPath(baseFolder, name, path, sizeof path) &&
+           WriteEncoded<kAlertsFileBytes>(feed, a, path, EncodeAlertsFile);
 }
 
-bool ReadLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol) {
+bool ReadLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol, const char* baseFolder) {
     char path[kMaxPathChars];
     uint8_t data[kLimitsFileBytes];
     size_t got = 0;
-    const bool opened = BuildLimitsPath(symbol, path, sizeof path) && ReadWholeFile(path, data, sizeof data, &got);
+    const bool opened =
+        BuildLimitsPath(baseFolder, symbol, path, sizeof path) && ReadWholeFile(path, data, sizeof data, &got);
     std::lock_guard<std::mutex> lock(feed.recordLock);
     if (!opened) {
         NoLimitsFile(&a);
@@ -367,8 +368,10 @@ bool ReadLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol)
     return true;
 }
 
-bool WriteLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol) {
-    return WriteEncoded<kLimitsFileBytes>(feed, a, BuildLimitsPath, symbol, EncodeLimitsFile);
+bool WriteLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol, const char* baseFolder) {
+    char path[kMaxPathChars];
+    return BuildLimitsPath(baseFolder, symbol, path, sizeof path) &&
+           WriteEncoded<kLimitsFileBytes>(feed, a, path, EncodeLimitsFile);
 }
 
 bool ReadClockAlert(TradeflowFeed& feed, TradeflowAlerts& a, const char* baseFolder) {
@@ -387,7 +390,9 @@ bool ReadClockAlert(TradeflowFeed& feed, TradeflowAlerts& a, const char* baseFol
 }
 
 bool WriteClockAlert(TradeflowFeed& feed, TradeflowAlerts& a, const char* baseFolder) {
-    return WriteEncoded<kClockAlertFileBytes>(feed, a, BuildClockAlertPath, baseFolder, EncodeClockAlertFile);
+    char path[kMaxPathChars];
+    return BuildClockAlertPath(baseFolder, path, sizeof path) &&
+           WriteEncoded<kClockAlertFileBytes>(feed, a, path, EncodeClockAlertFile);
 }
 
 // --- The program's alerts ------------------------------------------------------------------
@@ -452,11 +457,15 @@ bool TradeflowAlarms::RunClockCheck(const ChartRecord* chart) {
 
 bool TradeflowAlarms::ReadAlerts(const char* symbol) { return ::ReadAlerts(feed_, alerts_, symbol, baseFolder_); }
 
-bool TradeflowAlarms::WriteAlerts(const char* name) { return ::WriteAlerts(feed_, alerts_, name); }
+bool TradeflowAlarms::WriteAlerts(const char* name) { return ::WriteAlerts(feed_, alerts_, name, baseFolder_); }
 
-bool TradeflowAlarms::ReadLimitsFile(const char* symbol) { return ::ReadLimitsFile(feed_, alerts_, symbol); }
+bool TradeflowAlarms::ReadLimitsFile(const char* symbol) {
+    return ::ReadLimitsFile(feed_, alerts_, symbol, baseFolder_);
+}
 
-bool TradeflowAlarms::WriteLimitsFile(const char* symbol) { return ::WriteLimitsFile(feed_, alerts_, symbol); }
+bool TradeflowAlarms::WriteLimitsFile(const char* symbol) {
+    return ::WriteLimitsFile(feed_, alerts_, symbol, baseFolder_);
+}
 
 bool TradeflowAlarms::ReadClockAlert() { return ::ReadClockAlert(feed_, alerts_, baseFolder_); }
 

@@ -128,8 +128,8 @@ bool RunClockCheck(TradeflowFeed& feed, TradeflowAlerts& a, const ChartRecord* c
 
 // --- Files ------------------------------------------------------------------------------
 //
-// AlertsFile "Alerts\<symbol>.txt": the eight spike records, then the spike
-// bring-to-front byte (8705 bytes). LimitsFile "Limits\<symbol>.txt": up, down,
+// AlertsFile "<base>Alerts\<symbol>.txt": the eight spike records, then the
+// spike bring-to-front byte (8705 bytes). LimitsFile "<base>Limits\<symbol>.txt": up, down,
 // then the limit bring-to-front byte (2177 bytes). ClockAlertFile
 // "<base>PVLK_EST.dat": the clock record (1088 bytes). Records are written
 // field by field with their run-time words as they stand; readers ignore the
@@ -155,19 +155,20 @@ void DecodeClockAlertFile(const uint8_t* data, size_t size, TradeflowAlerts* a);
 // A symbol without a LimitsFile: both limits zeroed and fired.
 void NoLimitsFile(TradeflowAlerts* a);
 
-// Paths, the symbol made safe by SymbolToFileName; false, with out empty, when
-// it is refused or the path does not fit.
-bool BuildAlertsPath(const char* name, char* out, size_t size);
+// Paths in the base folder (which ends in its separator), the symbol made safe
+// by SymbolToFileName; false, with out empty, when it is refused or the path
+// does not fit.
+bool BuildAlertsPath(const char* baseFolder, const char* name, char* out, size_t size);
 bool BuildDefaultAlertsPath(const char* baseFolder, char* out, size_t size);
-bool BuildLimitsPath(const char* symbol, char* out, size_t size);
+bool BuildLimitsPath(const char* baseFolder, const char* symbol, char* out, size_t size);
 bool BuildClockAlertPath(const char* baseFolder, char* out, size_t size);
 
 // The file operations on alerts guarded by feed.recordLock. Files are read and
 // written outside the lock; writes go through a temporary file.
 bool ReadAlerts(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol, const char* baseFolder);
-bool WriteAlerts(TradeflowFeed& feed, TradeflowAlerts& a, const char* name);
-bool ReadLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol);
-bool WriteLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol);
+bool WriteAlerts(TradeflowFeed& feed, TradeflowAlerts& a, const char* name, const char* baseFolder);
+bool ReadLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol, const char* baseFolder);
+bool WriteLimitsFile(TradeflowFeed& feed, TradeflowAlerts& a, const char* symbol, const char* baseFolder);
 bool ReadClockAlert(TradeflowFeed& feed, TradeflowAlerts& a, const char* baseFolder);
 bool WriteClockAlert(TradeflowFeed& feed, TradeflowAlerts& a, const char* baseFolder);
 

@@ -13,6 +13,7 @@ bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || 
 bool ReadLineNoNewline(FILE* stream, char* buffer, size_t size) {
     std::clearerr(stream);
     size_t n = 0;
+    bool tooLong = false;
     int c = std::fgetc(stream);
     if (c == EOF) {
         if (size > 0) buffer[0] = '\0';
@@ -24,9 +25,12 @@ bool ReadLineNoNewline(FILE* stream, char* buffer, size_t size) {
             if (next != '\n' && next != EOF) std::ungetc(next, stream);
             break;
         }
-        if (n + 1 < size) buffer[n++] = char(c);
+        if (n + 1 < size)
+            buffer[n++] = char(c);
+        else
+            tooLong = true;
     }
-    if (size > 0) buffer[n] = '\0';
+    if (size > 0) buffer[tooLong ? 0 : n] = '\0';
     return true;
 }
 
@@ -63,6 +67,7 @@ bool ReadFilterListFile(const char* path, SymbolList* list) {
     SymbolList read;
     read.title = kFilterListTitle;
     char line[kListLineSize];
+    // An over-long line comes back empty, so it is skipped like a blank one.
     while (ReadLineNoNewline(f, line, sizeof line))
         if (line[0] != '\0') read.entries.push_back(line);
     std::fclose(f);

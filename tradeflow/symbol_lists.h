@@ -4,8 +4,8 @@
 //   disk (the list editor's long-standing form); a reader takes the first
 //   line as the title and the rest as blank-separated tokens.
 // - FilterListFile "*.kvq" (folder "KVFilter"): one entry per line, no title.
-// Lines and tokens are bounded: an over-long line is cut, an over-long token
-// is skipped.
+// Lines and tokens are bounded: an over-long line or token is skipped (a cut
+// one would read as another name), an over-long title line reads as no title.
 #pragma once
 
 #include <cstddef>
@@ -26,14 +26,14 @@ struct SymbolList {
     std::vector<std::string> entries;
 };
 
-// One line without its line end (LF, CR LF, or a lone CR) into buffer, cut to
-// size - 1 characters (the rest of the line is consumed). False at the end of
-// the file. Clears the stream's error state first.
+// One line without its line end (LF, CR LF, or a lone CR) into buffer. A line
+// longer than size - 1 characters is consumed and comes back empty. False at
+// the end of the file. Clears the stream's error state first.
 bool ReadLineNoNewline(FILE* stream, char* buffer, size_t size);
 
 // False, with *list unchanged, when the file does not open.
 bool ReadSymbolListFile(const char* path, SymbolList* list);
-// Every non-empty line is one entry; the title is kFilterListTitle.
+// Every non-empty line that fits is one entry; the title is kFilterListTitle.
 bool ReadFilterListFile(const char* path, SymbolList* list);
 // The title (the path itself when the title is empty), then every entry.
 bool WriteSymbolListFile(const char* path, const SymbolList& list);

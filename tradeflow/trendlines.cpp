@@ -10,24 +10,29 @@ TrendlineBarsFn BarsOf(const ChartRecord* chart) {
 
 }  // namespace
 
-bool BuildTrendlinePath(const char* symbol, const char* intervalCode, char* out, size_t size) {
-    return BuildTrendlineFilePath(kTrendlineFolder, symbol, intervalCode, out, size);
+bool BuildTrendlinePath(const char* baseFolder, const char* symbol, const char* intervalCode, char* out, size_t size) {
+    char folder[kMaxPathChars];
+    if (!FormatBounded(folder, sizeof folder, "%s%s", baseFolder != nullptr ? baseFolder : "", kTrendlineFolder)) {
+        if (size > 0) out[0] = '\0';
+        return false;
+    }
+    return BuildTrendlineFilePath(folder, symbol, intervalCode, out, size);
 }
 
 TrendlineBars TrendlineBarsOf(const ChartRecord* chart) {
     return chart != nullptr ? TrendlineBarsOfRecord(*chart) : TrendlineBars{};
 }
 
-bool SaveTrendlines(const TradeflowTrendlines& t, const char* symbol, const char* intervalCode) {
+bool SaveTrendlines(const TradeflowTrendlines& t, const char* baseFolder, const char* symbol, const char* intervalCode) {
     if (symbol == nullptr || symbol[0] == '\0') return false;
     char path[kMaxPathChars];
-    return BuildTrendlinePath(symbol, intervalCode, path, sizeof path) && SaveTrendlineSet(t, path);
+    return BuildTrendlinePath(baseFolder, symbol, intervalCode, path, sizeof path) && SaveTrendlineSet(t, path);
 }
 
-bool LoadTrendlines(TradeflowFeed& feed, TradeflowTrendlines& t, const char* symbol, const char* intervalCode,
-                    const ChartRecord* chart) {
+bool LoadTrendlines(TradeflowFeed& feed, TradeflowTrendlines& t, const char* baseFolder, const char* symbol,
+                    const char* intervalCode, const ChartRecord* chart) {
     char path[kMaxPathChars];
-    return BuildTrendlinePath(symbol, intervalCode, path, sizeof path) &&
+    return BuildTrendlinePath(baseFolder, symbol, intervalCode, path, sizeof path) &&
            LoadTrendlineSet(feed.recordLock, t, path, BarsOf(chart));
 }
 

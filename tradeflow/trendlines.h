@@ -1,6 +1,6 @@
 // The trade-flow client's drawn trend lines: the shared steps
 // (trendline_steps.h) over the chart record, with the TrendlineFile path
-// "Trendlines\<symbol>-<IntervalCode>".
+// "<base>Trendlines\<symbol>-<IntervalCode>".
 #pragma once
 
 #include <cstddef>
@@ -14,10 +14,10 @@
 
 constexpr const char* kTrendlineFolder = "Trendlines";
 
-// "Trendlines\<symbol>-<IntervalCode>", the symbol made safe by
-// SymbolToFileName. False, with out empty, when the symbol is refused or the
-// path does not fit.
-bool BuildTrendlinePath(const char* symbol, const char* intervalCode, char* out, size_t size);
+// "<base>Trendlines\<symbol>-<IntervalCode>" (the base folder ends in its
+// separator), the symbol made safe by SymbolToFileName. False, with out empty,
+// when the symbol is refused or the path does not fit.
+bool BuildTrendlinePath(const char* baseFolder, const char* symbol, const char* intervalCode, char* out, size_t size);
 
 // The chart record's bar times (null arrays when it holds none).
 TrendlineBars TrendlineBarsOf(const ChartRecord* chart);
@@ -28,11 +28,11 @@ using TradeflowTrendlines = TrendlineSet;
 //
 // Before a request changes symbol or interval: the lines of the shown symbol
 // under the IntervalCode in force are written (only when a symbol was shown).
-bool SaveTrendlines(const TradeflowTrendlines& t, const char* symbol, const char* intervalCode);
+bool SaveTrendlines(const TradeflowTrendlines& t, const char* baseFolder, const char* symbol, const char* intervalCode);
 // The requested history arrived: read the file of the symbol and IntervalCode
 // and, when it opened, find each line's bars again. True when it opened.
-bool LoadTrendlines(TradeflowFeed& feed, TradeflowTrendlines& t, const char* symbol, const char* intervalCode,
-                    const ChartRecord* chart);
+bool LoadTrendlines(TradeflowFeed& feed, TradeflowTrendlines& t, const char* baseFolder, const char* symbol,
+                    const char* intervalCode, const ChartRecord* chart);
 // CMD_NEW_BAR, and CMD_SETS_LOADED outside a request: the lines move left by
 // the bars that really rolled in since they were placed (none after a reload
 // of the same bars). Returns the bars moved.

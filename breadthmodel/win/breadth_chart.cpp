@@ -11,6 +11,7 @@
 #include "chart_axes.h"
 #include "breadth_chart_panes.h"
 #include "data_box_text.h"
+#include "file_names.h"
 #include "gdi_objects.h"
 #include "record_views.h"
 #include "trendline_draw.h"
@@ -561,7 +562,10 @@ void BreadthChart::MoveBarCursor(HDC dc, ChartGeometry* g, bool right) {
 }
 
 void BreadthChart::LoadBurstFiles(int interval) {
-    LoadBreadthBurstFiles(main_.feed, interval, kBurstLocationFile, &burstFolder_, burstBox_);
+    // A path that does not fit stays empty: read as a missing file.
+    char location[kMaxPathChars];
+    BuildBurstLocationPath(main_.baseFolder, location, sizeof location);
+    LoadBreadthBurstFiles(main_.feed, interval, location, &burstFolder_, burstBox_);
 }
 
 // --- Trend lines -------------------------------------------------------------------------------

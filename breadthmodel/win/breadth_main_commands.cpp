@@ -26,31 +26,71 @@ void UpperCase(char* text) {
     for (; *text != '\0'; ++text) *text = static_cast<char>(std::toupper(static_cast<unsigned char>(*text)));
 }
 
+// What a toggle command redraws after its flag flipped.
+enum class ToggleRedraw {
+    kChart,   // the chart window repaints
+    kGrid,    // the chart draws its grid over what it shows
+    kWindow,  // CMD_REDRAW: the chart and the strip's figures
+    kNone,    // read at the next repaint
+};
+
+// The toggle commands: each flips its settings flag and sets its own menu
+// item's check mark to match. Those marked at start get their marks from the
+// settings read at start-up.
+struct ToggleCommand {
+    UINT id;
+    uint8_t BreadthSettings::*flag;
+    ToggleRedraw redraw;
+    bool markedAtStart;
+};
+
+constexpr ToggleCommand kToggleCommands[] = {
+    {IDM_B_GRID, &BreadthSettings::gridOn, ToggleRedraw::kGrid, true},
+    {IDM_B_FAST_GRID, &BreadthSettings::fastGridOn, ToggleRedraw::kChart, true},
+    {IDM_B_SLOW_GRID, &BreadthSettings::slowGridOn, ToggleRedraw::kChart, true},
+    {IDM_B_VOLUME_ON, &BreadthSettings::volumePaneOn, ToggleRedraw::kChart, true},
+    {IDM_B_VOLUME_ON_PRICE, &BreadthSettings::volumeOnPriceOn, ToggleRedraw::kChart, true},
+    {IDM_B_SEPARATORS, &BreadthSettings::separatorsOn, ToggleRedraw::kChart, true},
+    {IDM_B_SLOPE, &BreadthSettings::slopeLineOn, ToggleRedraw::kChart, true},
+    {IDM_B_VELTRANE, &BreadthSettings::valueLineOn, ToggleRedraw::kChart, true},
+    {IDM_B_LEVEL1_MARKERS, &BreadthSettings::level1MarkersOn, ToggleRedraw::kChart, true},
+    {IDM_B_LEVEL2_MARKERS, &BreadthSettings::level2MarkersOn, ToggleRedraw::kChart, true},
+    {IDM_B_AUTO_JPG, &BreadthSettings::autoJpegOn, ToggleRedraw::kChart, false},
+    {IDM_B_SPREAD_COLOURS, &BreadthSettings::spreadColorsOn, ToggleRedraw::kWindow, false},
+    {IDM_B_OUT_ON_COMPRESS, &BreadthSettings::outOnCompress, ToggleRedraw::kWindow, false},
+    {IDM_B_SECOND_OVERLAY, &BreadthSettings::overlayLine2On, ToggleRedraw::kChart, false},
+    {IDM_B_NEW_LEGEND, &BreadthSettings::newLegend, ToggleRedraw::kNone, false},
+};
+
 }  // namespace
 
-void BreadthMainWindow::Toggle(uint8_t* flag, UINT id, bool invalidate) {
-    *flag = *flag != 0 ? 0 : 1;
-    MarkMenuItem(menu, id, *flag != 0);
-    if (invalidate) InvalidateChart();
+bool BreadthMainWindow::RunToggleCommand(int code) {
+    for (const ToggleCommand& t : kToggleCommands) {
+        if (int(t.id) != code) continue;
+        uint8_t& flag = settings.*t.flag;
+        flag = flag != 0 ? 0 : 1;
+        MarkMenuItem(menu, t.id, flag != 0);
+        switch (t.redraw) {
+        case ToggleRedraw::kChart:
+            InvalidateChart();
+            break;
+        case ToggleRedraw::kGrid:
+            SendToChart(CMD_CHART_GRID);
+            break;
+        case ToggleRedraw::kWindow:
+            SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
+            break;
+        case ToggleRedraw::kNone:
+            break;
+        }
+        return true;
+    }
+    return false;
 }
 
 void BreadthMainWindow::MarkMenuFromSettings() {
-    const struct {
-        UINT id;
-        uint8_t on;
-    } marks[] = {
-        {IDM_B_GRID, settings.gridOn},
-        {IDM_B_FAST_GRID, settings.fastGridOn},
-        {IDM_B_SLOW_GRID, settings.slowGridOn},
-        {IDM_B_VOLUME_ON, settings.volumePaneOn},
-        {IDM_B_VOLUME_ON_PRICE, settings.volumeOnPriceOn},
-        {IDM_B_SEPARATORS, settings.separatorsOn},
-        {IDM_B_SLOPE, settings.slopeLineOn},
-        {IDM_B_VELTRANE, settings.valueLineOn},
-        {IDM_B_LEVEL1_MARKERS, settings.level1MarkersOn},
-        {IDM_B_LEVEL2_MARKERS, settings.level2MarkersOn},
-    };
-    for (const auto& m : marks) MarkMenuItem(menu, m.id, m.on != 0);
+    for (const ToggleCommand& t : kToggleCommands)
+        if (t.markedAtStart) MarkMenuItem(menu, t.id, settings.*t.flag != 0);
 }
 
 // The automatic pictures' time frame; main timer 0 starts again.
@@ -318,6 +358,7 @@ void BreadthMainWindow::HandleCommand(int code) {
         PresetSequence(preset);
         return;
     }
+    if (RunToggleCommand(code)) return;
     switch (code) {
     case IDM_B_LOG_ON:
         LogOn();
@@ -327,37 +368,6 @@ void BreadthMainWindow::HandleCommand(int code) {
         return;
     case IDM_B_SYMBOL:
         SymbolSequence();
-        return;
-    case IDM_B_VOLUME_ON:
-        Toggle(&settings.volumePaneOn, IDM_B_VOLUME_ON);
-        return;
-    case IDM_B_VOLUME_ON_PRICE:
-        Toggle(&settings.volumeOnPriceOn, IDM_B_VOLUME_ON_PRICE);
-        return;
-    case IDM_B_SLOPE:
-        Toggle(&settings.slopeLineOn, IDM_B_SLOPE);
-        return;
-    case IDM_B_VELTRANE:
-        Toggle(&settings.valueLineOn, IDM_B_VELTRANE);
-        return;
-    case IDM_B_GRID:
-        Toggle(&settings.gridOn, IDM_B_GRID, false);
-        SendToChart(CMD_CHART_GRID);
-        return;
-    case IDM_B_FAST_GRID:
-        Toggle(&settings.fastGridOn, IDM_B_FAST_GRID);
-        return;
-    case IDM_B_SLOW_GRID:
-        Toggle(&settings.slowGridOn, IDM_B_SLOW_GRID);
-        return;
-    case IDM_B_SEPARATORS:
-        Toggle(&settings.separatorsOn, IDM_B_SEPARATORS);
-        return;
-    case IDM_B_LEVEL1_MARKERS:
-        Toggle(&settings.level1MarkersOn, IDM_B_LEVEL1_MARKERS);
-        return;
-    case IDM_B_LEVEL2_MARKERS:
-        Toggle(&settings.level2MarkersOn, IDM_B_LEVEL2_MARKERS);
         return;
     case IDM_B_NUM_BARS:
         NumBarsDialog();
@@ -404,9 +414,6 @@ void BreadthMainWindow::HandleCommand(int code) {
     case IDM_B_LIMITS:
         ShowBreadthLimitSettings(instance, window(), *features.limits, symbol);
         return;
-    case IDM_B_AUTO_JPG:
-        Toggle(&settings.autoJpegOn, IDM_B_AUTO_JPG);
-        return;
     case IDM_B_AUTO_JPG_DRIVE:
         EditAutoJpgFolder(instance, window(), settings.jpegFolder, sizeof settings.jpegFolder);
         return;
@@ -414,20 +421,6 @@ void BreadthMainWindow::HandleCommand(int code) {
     case IDM_B_TIME_FRAME_5:
     case IDM_B_TIME_FRAME_15:
         SetAutoJpegMinutes(code);
-        return;
-    case IDM_B_SPREAD_COLOURS:
-        Toggle(&settings.spreadColorsOn, IDM_B_SPREAD_COLOURS, false);
-        SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
-        return;
-    case IDM_B_OUT_ON_COMPRESS:
-        Toggle(&settings.outOnCompress, IDM_B_OUT_ON_COMPRESS, false);
-        SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
-        return;
-    case IDM_B_SECOND_OVERLAY:
-        Toggle(&settings.overlayLine2On, IDM_B_SECOND_OVERLAY);
-        return;
-    case IDM_B_NEW_LEGEND:
-        Toggle(&settings.newLegend, IDM_B_NEW_LEGEND, false);
         return;
     case IDM_B_BACK_SIGNALS:
         RunBackSignals();

@@ -52,13 +52,14 @@ void BreadthMainWindow::OnCreate() {
     limits.SetBaseFolder(baseFolder);
     for (AlarmRecord& r : limits.limits().limits) r = AlarmRecord{};
 
-    AskForLoginFileWhenMissing(instance, window());
+    session.SetBaseFolder(baseFolder);
+    AskForLoginFileWhenMissing(instance, window(), baseFolder);
     symbol[0] = '\0';
     previous[0] = '\0';
 
     ReadBreadthSettings(baseFolder, &settings);
     gdi.CreatePensAndBrushes();
-    FillWithCurrentFolderWhenEmpty(settings.jpegFolder, sizeof settings.jpegFolder);
+    FillWithBaseFolderWhenEmpty(settings.jpegFolder, sizeof settings.jpegFolder, baseFolder);
     TakeAutoLimitAmount();
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);

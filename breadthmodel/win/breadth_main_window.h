@@ -134,7 +134,9 @@ private:
     // Command handlers (breadth_main_commands.cpp).
     void LogOn();
     void LogOff();
-    void Toggle(uint8_t* flag, UINT id, bool invalidate = true);
+    // A toggle command of the menu: flag, check mark and redraw. False for
+    // any other command.
+    bool RunToggleCommand(int code);
     void MarkMenuFromSettings();
     void OnSetsLoaded();
     void OnBarUpdated();

@@ -67,6 +67,10 @@ StripLayout Layout() {
     return l;
 }
 
+// The fields of the newest bar's figures.
+constexpr StripFigureFields kFigureFields = {kBLastPriceField,    kBClockField,          kBBarVolumeField, kBAccVolumeField,
+                                             kBBarNetChangeField, kBDailyNetChangeField, kBStatusField};
+
 }  // namespace
 
 BreadthStrip::BreadthStrip(BreadthMainWindow& main)
@@ -221,16 +225,7 @@ void BreadthStrip::RefreshNewest() {
     }
     // The fields are set with the lock released: each is a message to a control.
     if (!any) return;
-    window_.SetField(kBLastPriceField, f.lastPrice);
-    window_.SetField(kBBarVolumeField, f.barVolume);
-    window_.SetField(kBAccVolumeField, f.accVolume);
-    if (f.hasBarNetChange) window_.SetField(kBBarNetChangeField, f.barNetChange);
-    if (f.hasDaily) {
-        window_.SetField(kBDailyNetChangeField, f.dailyNetChange);
-        // Replaces the status text until the next one.
-        window_.SetField(kBStatusField, f.percent);
-    }
-    window_.SetField(kBClockField, f.clock);
+    window_.ShowFigures(f, kFigureFields);
     for (int k = 0; k < 6; ++k) window_.SetField(kBFirstSpreadField + k, spread.text[k]);
     ShowModel(false);
 }

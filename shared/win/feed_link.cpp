@@ -94,7 +94,7 @@ void FeedLink::Administrative(const LibraryFlags& f, int code) {
     case QORR_QZX_BADPASSWORD:
     case QORR_QZX_BADAPP:
         trace("QORR_* - BAD USER");
-        DeleteLoginFile();
+        DeleteLoginFile(baseFolder_.c_str());
         LoseConnection(f);
         break;
     case QORR_QZX_DUPLICATEUSER:
@@ -193,7 +193,8 @@ void FeedLink::Heartbeat() {
 bool FeedLink::LogIn(HWND notifyWindow) {
     client_.Trace("IN LOG IN SECTION");
     state_.notifyWindow = reinterpret_cast<uintptr_t>(notifyWindow);
-    ReadLoginFile(state_.userName, sizeof state_.userName, state_.password, sizeof state_.password);
+    ReadLoginFile(state_.userName, sizeof state_.userName, state_.password, sizeof state_.password,
+                  baseFolder_.c_str());
     if (state_.userName[0] == '\0' || state_.password[0] == '\0') {
         ClearPassword();
         MessageBoxA(nullptr, "Username or Password is invalid!", "", MB_OK);

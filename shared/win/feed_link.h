@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "feed_session_state.h"
 #include "qorr_api.h"
@@ -69,6 +70,9 @@ public:
     // The main window, which arms the timers the feed threads ask for.
     void SetMainWindow(HWND main) { mainWindow_ = main; }
     HWND mainWindow() const { return mainWindow_; }
+    // The folder that holds the login file (ending in its separator); set at
+    // start-up, before the first log-on, and only read after.
+    void SetBaseFolder(const char* folder) { baseFolder_ = folder != nullptr ? folder : ""; }
 
     // The log-on: the login file, both libraries with this program's
     // identifier, the connect sequence; CMD_NO_LOGIN, CMD_UNAVAILABLE or the
@@ -111,6 +115,7 @@ private:
     FeedLinkClient& client_;
     FeedWaitLimits waits_;
     HWND mainWindow_ = nullptr;
+    std::string baseFolder_;
     // One TIMER_RECONNECT per reconnection of the pair, whichever library
     // comes back last.
     std::atomic<bool> reconnectArmed_{false};

@@ -10,6 +10,7 @@
 
 #include "debug_log.h"
 #include "feed_link.h"
+#include "file_names.h"
 #include "feed_windows.h"
 #include "record_section.h"
 
@@ -34,6 +35,13 @@ public:
     void SetWindows(HWND mainWindow, HWND strip) {
         windows_.Set(mainWindow, strip);
         link_.SetMainWindow(mainWindow);
+    }
+
+    // The base folder (ending in its separator) of the login file and of the
+    // debugging log's folder; set at start-up, before the first log-on.
+    void SetBaseFolder(const char* folder) {
+        link_.SetBaseFolder(folder);
+        FormatBounded(debugLog_.folder, sizeof debugLog_.folder, "%s", folder != nullptr ? folder : "");
     }
 
     // The last status text, also sent to the strip with CMD_STRIP_STATUS.

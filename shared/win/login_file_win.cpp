@@ -44,31 +44,45 @@ void CopyOut(const std::string& value, char* buffer, size_t size) {
 
 LoginProtection PlatformLoginProtection() { return LoginProtection{Protect, Unprotect}; }
 
-bool ReadLoginFile(char* userName, size_t userSize, char* password, size_t passwordSize) {
+bool ReadLoginFile(char* userName, size_t userSize, char* password, size_t passwordSize, const char* baseFolder) {
     if (userSize) userName[0] = '\0';
     if (passwordSize) password[0] = '\0';
+    char path[MAX_PATH];
+    if (!BuildLoginFilePath(baseFolder, path, sizeof path)) return false;
     // The protected line is far longer than a password: read the whole file.
     std::vector<char> bytes(kLoginFileMaxBytes + 1);
     size_t got = 0;
-    if (!ReadFilePrefix(kLoginFileName, bytes.data(), bytes.size(), &got)) return false;
+    if (!ReadFilePrefix(path, bytes.data(), bytes.size(), &got)) return false;
     std::string text(bytes.data(), got);
     SecureZeroMemory(bytes.data(), bytes.size());
     LoginFileContents c = ParseLoginFile(text, PlatformLoginProtection());
     WipeString(&text);
     CopyOut(c.userName, userName, userSize);
     CopyOut(c.password, password, passwordSize);
-    if (c.oldPlainForm) WriteLoginFile(c.userName.c_str(), c.password.c_str());
+    if (c.oldPlainForm) WriteLoginFile(c.userName.c_str(), c.password.c_str(), baseFolder);
     WipeString(&c.password);
     return true;
 }
 
-bool WriteLoginFile(const char* userName, const char* password) {
+bool WriteLoginFile(const char* userName, const char* password, const char* baseFolder) {
+    char path[MAX_PATH];
+    if (!BuildLoginFilePath(baseFolder, path, sizeof path)) return false;
     std::string text;
     if (!ComposeLoginFile(userName ? userName : "", password ? password : "", PlatformLoginProtection(), &text))
         return false;
-    bool ok = WriteFileAtomic(kLoginFileName, text.data(), text.size(), FileMode::Text);
+    bool ok = WriteFileAtomic(path, text.data(), text.size(), FileMode::Text);
     WipeString(&text);
     return ok;
 }
 
-bool DeleteLoginFile() { return DeleteFileA(kLoginFileName) != 0; }
+bool DeleteLoginFile(const char* baseFolder) {
+    char path[MAX_PATH];
+    return BuildLoginFilePath(baseFolder, path, sizeof path) && DeleteFileA(path) != 0;
+}
+
+bool LoginFileOpens(const char* baseFolder) {
+    char path[MAX_PATH];
+    std::FILE* f = BuildLoginFilePath(baseFolder, path, sizeof path) ? std::fopen(path, "rb") : nullptr;
+    if (f != nullptr) std::fclose(f);
+    return f != nullptr;
+}

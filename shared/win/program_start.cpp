@@ -1,9 +1,10 @@
 #include "program_start.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "file_names.h"
-#include "login_file.h"
+#include "login_file_win.h"
 #include "username_dialog.h"
 
 bool RegisterWindowClasses(HINSTANCE instance, std::initializer_list<WindowClassSpec> classes) {
@@ -39,18 +40,17 @@ void CreateFolders(const char* baseFolder, std::initializer_list<const char*> na
     }
 }
 
-void FillWithCurrentFolderWhenEmpty(char* folder, size_t size) {
-    if (size == 0 || folder[0] != '\0') return;
-    const DWORD n = GetCurrentDirectoryA(DWORD(size), folder);
-    if (n == 0 || n >= size) folder[0] = '\0';
+void FillWithBaseFolderWhenEmpty(char* folder, size_t size, const char* baseFolder) {
+    if (size == 0 || folder[0] != '\0' || baseFolder == nullptr) return;
+    const size_t n = std::strlen(baseFolder);
+    const size_t keep = n > 0 && baseFolder[n - 1] == '\\' ? n - 1 : n;
+    if (keep >= size) return;
+    std::memcpy(folder, baseFolder, keep);
+    folder[keep] = '\0';
 }
 
-void AskForLoginFileWhenMissing(HINSTANCE instance, HWND owner) {
-    if (std::FILE* f = std::fopen(kLoginFileName, "rb")) {
-        std::fclose(f);
-        return;
-    }
-    AskForLoginFile(instance, owner);
+void AskForLoginFileWhenMissing(HINSTANCE instance, HWND owner, const char* baseFolder) {
+    if (!LoginFileOpens(baseFolder)) AskForLoginFile(instance, owner, baseFolder);
 }
 
 void MarkMenuItem(HMENU menu, UINT id, bool checked) {

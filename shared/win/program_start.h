@@ -30,10 +30,11 @@ void CurrentFolderWithSeparator(char* out, size_t size);
 // Folders in the base folder (ending in its separator); one that exists is no
 // error.
 void CreateFolders(const char* baseFolder, std::initializer_list<const char*> names);
-// The current folder into `folder` when it is empty.
-void FillWithCurrentFolderWhenEmpty(char* folder, size_t size);
-// Without "QZXUSER.txt" in the current folder: USERNAMEDIALOG asks for the
-// user name and password and writes it.
-void AskForLoginFileWhenMissing(HINSTANCE instance, HWND owner);
+// The base folder, without its closing separator, into `folder` when it is
+// empty (left empty when it does not fit).
+void FillWithBaseFolderWhenEmpty(char* folder, size_t size, const char* baseFolder);
+// Without "QZXUSER.txt" in the base folder: USERNAMEDIALOG asks for the user
+// name and password and writes it there.
+void AskForLoginFileWhenMissing(HINSTANCE instance, HWND owner, const char* baseFolder);
 // Menu check mark of a command (no menu: nothing).
 void MarkMenuItem(HMENU menu, UINT id, bool checked);

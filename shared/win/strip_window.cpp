@@ -34,6 +34,18 @@ HWND StripWindow::field(int k) const { return At(fields_, k); }
 HWND StripWindow::button(int k) const { return At(buttons_, k); }
 HWND StripWindow::scaler(int k) const { return At(scalers_, k); }
 
+void StripWindow::ShowFigures(const StripFigures& f, const StripFigureFields& fields) {
+    SetField(fields.lastPrice, f.lastPrice);
+    SetField(fields.clock, f.clock);
+    SetField(fields.barVolume, f.barVolume);
+    SetField(fields.accVolume, f.accVolume);
+    if (f.hasBarNetChange) SetField(fields.barNetChange, f.barNetChange);
+    if (f.hasDaily) {
+        SetField(fields.dailyNetChange, f.dailyNetChange);
+        SetField(fields.status, f.percent);
+    }
+}
+
 void StripWindow::SetField(int k, const char* text) {
     HWND f = field(k);
     if (f == nullptr || text == nullptr) return;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base_window.h"
+#include "strip_figures.h"
 
 struct StripField {
     int x, y, width, height;
@@ -101,6 +102,17 @@ public:
     virtual void Timer(UINT_PTR) {}
 };
 
+// The fields of one program's strip that show the newest bar's figures.
+struct StripFigureFields {
+    int lastPrice;
+    int clock;
+    int barVolume;
+    int accVolume;
+    int barNetChange;
+    int dailyNetChange;
+    int status;  // the day's change in percent stands there until the next status text
+};
+
 constexpr UINT_PTR TIMER_STALE_CLOCK = 0;
 constexpr UINT kStaleClockPeriodMs = 10000;
 
@@ -127,6 +139,10 @@ public:
     void FocusMainWindow();
     void StartClock(bool on);
     void RepaintField(int k);
+
+    // The figures of CMD_REFRESH_NEWEST into the program's fields; the net
+    // changes only where the record holds them.
+    void ShowFigures(const StripFigures& f, const StripFigureFields& fields);
 
 private:
     void CreateControls();

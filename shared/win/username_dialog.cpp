@@ -42,12 +42,12 @@ INT_PTR CALLBACK UserNameDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     }
 }
 
-bool AskForLoginFile(HINSTANCE instance, HWND owner) {
+bool AskForLoginFile(HINSTANCE instance, HWND owner, const char* baseFolder) {
     UserNameDialogData data = {};
     INT_PTR r = DialogBoxParamA(instance, "USERNAMEDIALOG", owner, UserNameDlgProc, reinterpret_cast<LPARAM>(&data));
     bool written = false;
     if (r == 1 && data.userName[0] != '\0' && data.password[0] != '\0')
-        written = WriteLoginFile(data.userName, data.password);
+        written = WriteLoginFile(data.userName, data.password, baseFolder);
     SecureZeroMemory(&data, sizeof data);
     return written;
 }

@@ -16,6 +16,7 @@ struct UserNameDialogData {
 INT_PTR CALLBACK UserNameDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // When the login file is missing: shows USERNAMEDIALOG and, on OK with both
-// fields filled, writes the login file. The collected values are wiped after.
-// Returns true when a login file was written.
-bool AskForLoginFile(HINSTANCE instance, HWND owner);
+// fields filled, writes the login file in the base folder (empty: the current
+// folder). The collected values are wiped after. Returns true when a login
+// file was written.
+bool AskForLoginFile(HINSTANCE instance, HWND owner, const char* baseFolder = "");

@@ -40,13 +40,15 @@ void SetRecord(AlarmRecord* r, const char* path, uint8_t loop, uint8_t use, uint
 
 std::string Sep() { return std::string(1, kPathSeparator); }
 
-// Runs each test in a fresh folder with "Alerts" and "Limits" in it.
+// Runs each test in a fresh folder with "Alerts" and "Limits" in it and in
+// the base folder below it: a file in the wrong one shows.
 class AlertFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir_ / "Alerts");
         fs::create_directories(dir_ / "Limits");
         fs::create_directories(dir_ / "base" / "Alerts");
+        fs::create_directories(dir_ / "base" / "Limits");
         base_ = (dir_ / "base").string() + Sep();
     }
     TempFolder folder_{std::string("alerts_files_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(), TempFolder::Enter::kYes};
@@ -62,7 +64,7 @@ TEST_F(AlertFiles, AlertsFileIsTheEightRecordsThenTheFlagAndReadingForgetsTheBar
     for (int k = 0; k < kSpikeSlots; ++k) SetRecord(&a.spikes[k], "", 0, 0, 0, 0, 0, 0);
     SetRecord(&a.spikes[1], "C:\\w\\buy2.wav", 1, 1, 0, 250.0, 31, 10);
     a.spikeToFront = 1;
-    ASSERT_TRUE(WriteAlerts(feed, a, "BRK:B"));
+    ASSERT_TRUE(WriteAlerts(feed, a, "BRK:B", base_.c_str()));
     Bytes expected;
     for (int k = 0; k < kSpikeSlots; ++k) {
         const Bytes r =
@@ -70,7 +72,7 @@ TEST_F(AlertFiles, AlertsFileIsTheEightRecordsThenTheFlagAndReadingForgetsTheBar
         expected.insert(expected.end(), r.begin(), r.end());
     }
     expected.push_back(1);
-    const Bytes got = ReadAll(dir_ / "Alerts" / "BRK_B.txt");
+    const Bytes got = ReadAll(dir_ / "base" / "Alerts" / "BRK_B.txt");
     ASSERT_EQ(got.size(), 8705u);
     EXPECT_EQ(got, expected);
 
@@ -90,18 +92,18 @@ TEST_F(AlertFiles, LimitsAndClockFilesMatchTheirBytes) {
     SetRecord(&a.limits[kLimitDown], "", 0, 0, 0, 0, 0, 0);
     a.limitToFront = 0;
     SetRecord(&a.clock, "clock.wav", 1, 1, 1, 3.0, -1, 5);
-    ASSERT_TRUE(WriteLimitsFile(feed, a, "SPY"));
+    ASSERT_TRUE(WriteLimitsFile(feed, a, "SPY", base_.c_str()));
     ASSERT_TRUE(WriteClockAlert(feed, a, base_.c_str()));
     Bytes limits = RecordBytes("up.wav", 0, 1, 1, k101_5, 1, 77);
     const Bytes down = RecordBytes("", 0, 0, 0, kZero, 0, 0);
     limits.insert(limits.end(), down.begin(), down.end());
     limits.push_back(0);
-    EXPECT_EQ(ReadAll(dir_ / "Limits" / "SPY.txt"), limits);
+    EXPECT_EQ(ReadAll(dir_ / "base" / "Limits" / "SPY.txt"), limits);
     EXPECT_EQ(ReadAll(dir_ / "base" / "PVLK_EST.dat"), RecordBytes("clock.wav", 1, 1, 1, k3, -1, 5));
 
     TradeflowAlerts b;
     MarkLimitsFired(&b);
-    ASSERT_TRUE(ReadLimitsFile(feed, b, "SPY"));
+    ASSERT_TRUE(ReadLimitsFile(feed, b, "SPY", base_.c_str()));
     EXPECT_EQ(b.limits[kLimitUp].level, 101.5);
     EXPECT_EQ(b.limits[kLimitUp].word1, 0);  // not fired
     EXPECT_EQ(b.limits[kLimitUp].word2, 0);
@@ -116,7 +118,7 @@ TEST_F(AlertFiles, LimitsAndClockFilesMatchTheirBytes) {
 TEST_F(AlertFiles, MissingFilesZeroTheLimitsFallBackToTheDefaultAlertsOrKeepTheLevels) {
     // No LimitsFile: both limits zeroed and fired, so no limit can sound.
     SetRecord(&a.limits[kLimitUp], "up.wav", 0, 1, 0, 50, 0, 0);
-    EXPECT_FALSE(ReadLimitsFile(feed, a, "QQQ"));
+    EXPECT_FALSE(ReadLimitsFile(feed, a, "QQQ", base_.c_str()));
     EXPECT_EQ(a.limits[kLimitUp].level, 0);
     EXPECT_EQ(a.limits[kLimitUp].path[0], '\0');
     EXPECT_EQ(a.limits[kLimitUp].word1, 1);
@@ -141,9 +143,9 @@ TEST_F(AlertFiles, MissingFilesZeroTheLimitsFallBackToTheDefaultAlertsOrKeepTheL
     EXPECT_EQ(a.spikes[3].level, 999);
     EXPECT_EQ(a.spikes[0].level, 0);
     EXPECT_EQ(a.spikes[0].word1, 0);
-    // "default_alerts" is written in the current folder's Alerts.
-    EXPECT_TRUE(WriteAlerts(feed, a, kDefaultAlertsName));
-    EXPECT_TRUE(fs::exists(dir_ / "Alerts" / "default_alerts.txt"));
+    // "default_alerts" is written in the base folder's Alerts.
+    EXPECT_TRUE(WriteAlerts(feed, a, kDefaultAlertsName, base_.c_str()));
+    EXPECT_TRUE(fs::exists(dir_ / "base" / "Alerts" / "default_alerts.txt"));
 }
 
 TEST_F(AlertFiles, AShortFileFillsOnlyWholeFieldsAndUnterminatedPathsAreCut) {
@@ -153,10 +155,10 @@ TEST_F(AlertFiles, AShortFileFillsOnlyWholeFieldsAndUnterminatedPathsAreCut) {
     std::memset(file.data(), 'A', 1064);
     const Bytes down = RecordBytes("down.wav", 0, 1, 0, k250, 0, 0);
     file.insert(file.end(), down.begin(), down.begin() + 1075);
-    WriteAll(dir_ / "Limits" / "SPY.txt", file);
+    WriteAll(dir_ / "base" / "Limits" / "SPY.txt", file);
     SetRecord(&a.limits[kLimitDown], "old.wav", 0, 0, 0, 7.0, 1, 1);
     a.limitToFront = 1;
-    ASSERT_TRUE(ReadLimitsFile(feed, a, "SPY"));
+    ASSERT_TRUE(ReadLimitsFile(feed, a, "SPY", base_.c_str()));
     EXPECT_EQ(std::strlen(a.limits[kLimitUp].path), 1063u);
     EXPECT_EQ(a.limits[kLimitUp].level, 101.5);
     EXPECT_STREQ(a.limits[kLimitDown].path, "down.wav");
@@ -168,12 +170,12 @@ TEST_F(AlertFiles, AShortFileFillsOnlyWholeFieldsAndUnterminatedPathsAreCut) {
 
 TEST_F(AlertFiles, SymbolsNeverNameAFileOutsideTheirFolder) {
     char path[kMaxPathChars];
-    EXPECT_FALSE(BuildAlertsPath("..", path, sizeof path));
-    EXPECT_FALSE(BuildLimitsPath("", path, sizeof path));
-    ASSERT_TRUE(BuildLimitsPath("..\\..\\x", path, sizeof path));
-    EXPECT_EQ(std::string(path), "Limits" + Sep() + ".._.._x.txt");
-    ASSERT_TRUE(BuildAlertsPath("CON", path, sizeof path));
-    EXPECT_EQ(std::string(path), "Alerts" + Sep() + "_CON.txt");
-    EXPECT_FALSE(WriteLimitsFile(feed, a, "."));
-    EXPECT_FALSE(ReadLimitsFile(feed, a, std::string(300, 'A').c_str()));
+    EXPECT_FALSE(BuildAlertsPath(base_.c_str(), "..", path, sizeof path));
+    EXPECT_FALSE(BuildLimitsPath(base_.c_str(), "", path, sizeof path));
+    ASSERT_TRUE(BuildLimitsPath(base_.c_str(), "..\\..\\x", path, sizeof path));
+    EXPECT_EQ(std::string(path), base_ + "Limits" + Sep() + ".._.._x.txt");
+    ASSERT_TRUE(BuildAlertsPath(base_.c_str(), "CON", path, sizeof path));
+    EXPECT_EQ(std::string(path), base_ + "Alerts" + Sep() + "_CON.txt");
+    EXPECT_FALSE(WriteLimitsFile(feed, a, ".", base_.c_str()));
+    EXPECT_FALSE(ReadLimitsFile(feed, a, std::string(300, 'A').c_str(), base_.c_str()));
 }

@@ -5,14 +5,18 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "breadth_settings.h"
 #include "breadth_settings_files.h"
+#include "breadth_trendlines.h"
+#include "burst_day_files.h"
 #include "file_image.h"
 #include "file_names.h"
+#include "login_file.h"
 #include "trendline.h"
 #include "temp_folder.h"
 
@@ -442,5 +446,31 @@ TEST_F(BreadthSettingsFiles, FoldersAndFilesGoToTheBaseFolderWhateverTheCurrentF
         EXPECT_TRUE(fs::is_directory(dir_ / folder)) << folder;
     EXPECT_TRUE(fs::exists(dir_ / kBreadthWindowPositionFolder / "SPY.dspos"));
     EXPECT_TRUE(fs::exists(dir_ / kBreadthSettingsFileName));
+
+    // The other files of the client: each is written (or named, where only
+    // the Windows side writes it) with the current folder elsewhere, and must
+    // land in the base folder.
+    char path[kMaxPathChars];
+    const auto StandIn = [](const char* at) {
+        WriteAll(at, Bytes{'x'});
+        return true;
+    };
+    TrendlineSet lines;
+    lines.table = AllocTrendlines(kTrendlineCount);
+    struct Row {
+        std::string file;  // below the base folder
+        std::function<bool()> write;
+    };
+    const Row rows[] = {
+        {std::string(kBreadthTrendlineFolder) + "/SPY-30",
+         [&] { return SaveBreadthTrendlines(lines, base_.c_str(), "SPY", "30"); }},
+        {kLoginFileName, [&] { return BuildLoginFilePath(base_.c_str(), path, sizeof path) && StandIn(path); }},
+        {kBurstLocationFile,
+         [&] { return BuildBurstLocationPath(base_.c_str(), path, sizeof path) && StandIn(path); }},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(r.write()) << r.file;
+        EXPECT_TRUE(fs::exists(dir_ / r.file)) << r.file;
+    }
     EXPECT_TRUE(fs::is_empty(elsewhere));
 }

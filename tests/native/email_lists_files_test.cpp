@@ -216,18 +216,49 @@ TEST_F(SymbolLists, HandWrittenFilesAndBounds) {
     EXPECT_EQ(back.title, "Mine");
     EXPECT_EQ(back.entries, (std::vector<std::string>{"IBM", "GE", "QQQ"}));
 
-    // A filter list: whole lines, empty ones dropped, long lines cut.
+    // A filter list: whole lines, empty ones dropped, long lines skipped.
     WriteBytes("f.kvq", "09:30 SPY  buy\r\n\r\n" + std::string(300, 'L') + "\r\nlast");
     ASSERT_TRUE(ReadFilterListFile(Path("f.kvq").c_str(), &back));
     EXPECT_EQ(back.title, "Tovrin Time Filter");
-    ASSERT_EQ(back.entries.size(), 3u);
+    ASSERT_EQ(back.entries.size(), 2u);
     EXPECT_EQ(back.entries[0], "09:30 SPY  buy");
-    EXPECT_EQ(back.entries[1].size(), kListLineSize - 1);
-    EXPECT_EQ(back.entries[2], "last");
+    EXPECT_EQ(back.entries[1], "last");
 
     SymbolList untouched{"keep", {"X"}};
     EXPECT_FALSE(ReadSymbolListFile(Path("missing.lst").c_str(), &untouched));
     EXPECT_EQ(untouched.title, "keep");
+}
+
+// A line too long for the line buffer is no entry at all: cut, it would read
+// as another name. A line that just fits is kept whole.
+TEST_F(SymbolLists, OverLongLinesAreSkippedNotCut) {
+    const std::string fits(kListLineSize - 1, 'F');
+    const std::string over(kListLineSize, 'O');
+    struct Case {
+        const char* what;
+        bool filter;  // a filter list, else a symbol list
+        std::string bytes;
+        std::string title;  // symbol lists only
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {"filter line at the limit", true, "A\r\n" + fits + "\r\nB", "", {"A", fits, "B"}},
+        {"filter line one over, last", true, "A\n" + over, "", {"A"}},
+        {"filter line one over, then a good line", true, "A\n" + over + "\nB\n", "", {"A", "B"}},
+        {"filter line one over before a lone CR", true, over + "\rB", "", {"B"}},
+        {"list title at the limit", false, fits + "\r\n\rIBM", fits, {"IBM"}},
+        {"list title one over", false, over + "\r\n\rIBM\r\n\rGE", "", {"IBM", "GE"}},
+        {"list token one over, then a good one", false, "T\n" + over + "\nIBM", "T", {"IBM"}},
+    };
+    for (const Case& c : cases) {
+        WriteBytes("case.txt", c.bytes);
+        SymbolList back;
+        ASSERT_TRUE(c.filter ? ReadFilterListFile(Path("case.txt").c_str(), &back)
+                             : ReadSymbolListFile(Path("case.txt").c_str(), &back))
+            << c.what;
+        if (!c.filter) EXPECT_EQ(back.title, c.title) << c.what;
+        EXPECT_EQ(back.entries, c.entries) << c.what;
+    }
 }
 
 TEST(SymbolListTexts, SymbolsAndTokens) {

@@ -15,6 +15,7 @@
 #include "burst_files.h"
 #include "byte_order.h"
 #include "feed_service.h"
+#include "temp_folder.h"
 #include "text_lines.h"
 #include "wire_client.h"
 
@@ -421,22 +422,22 @@ TEST_F(FeedServiceTest, EveryVerbAnswersItsUsageToWordsItCannotTake) {
 TEST_F(FeedServiceTest, StopEndsSleepingScenariosAndIdleSessions) {
     auto bd = LoggedOn(wire::kBarDataChannel);
     auto st = LoggedOn(wire::kStreamingChannel);
-    const std::filesystem::path scenario = std::filesystem::temp_directory_path() / "feed_service_sleep.txt";
+    TempFolder folder("feed_service_sleep");
+    const std::filesystem::path scenario = folder.path() / "sleep.txt";
     std::ofstream(scenario) << "sleep 600000\nstream on\n";
     std::string error;
     ASSERT_TRUE(service->RunScenarioFile(scenario.string(), &error)) << error;
     service->Stop();
     EXPECT_EQ(service->CountLog("disconnect channel="), 2);  // both sessions ended before Stop returned
     EXPECT_EQ(service->CountLog("command stream on"), 0);
-    std::filesystem::remove(scenario);
 }
 
 // The service keeps the burst day files of one symbol for the clients: read back
 // with the trade-flow client's own reader, each line is one of the simulated
 // market's bursts of that day, in time order, with the day's running counts.
 TEST(FeedServiceBursts, DayFilesHoldTheMarketsBurstsAsTheClientReadsThem) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "feed_service_bursts";
-    std::filesystem::remove_all(dir);
+    TempFolder temp("feed_service_bursts");
+    const std::filesystem::path& dir = temp.path();
     ServiceConfig config;
     config.barDataPort = 0;
     config.streamingPort = 0;
@@ -508,7 +509,6 @@ TEST(FeedServiceBursts, DayFilesHoldTheMarketsBurstsAsTheClientReadsThem) {
     check(16, now);
     EXPECT_GT(readDay(16).size(), morning);
     service.Stop();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,16 +6,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "alerts.h"
+#include "burst_day_files.h"
 #include "byte_order.h"
 #include "file_image.h"
 #include "file_names.h"
+#include "login_file.h"
 #include "settings.h"
 #include "settings_files.h"
+#include "trendlines.h"
 #include "window_position.h"
 #include "temp_folder.h"
 
@@ -617,6 +622,44 @@ TEST_F(SettingsFiles, SettingsFilesGoToTheBaseFolderWhateverTheCurrentFolder) {
     char path[kMaxPathChars];
     ASSERT_TRUE(BuildWindowPositionPath(base(), "SPY", 5, path, sizeof path));
     EXPECT_EQ(fs::path(path).parent_path(), dir_ / kWindowPositionFolder);
+
+    // The other files of the client: each is written (or named, where only
+    // the Windows side writes it) with the current folder elsewhere, and must
+    // land in the base folder. The folders exist on both sides, so a file
+    // named from the current folder would be written there and show.
+    const auto StandIn = [](const char* at) {
+        WriteAll(at, Bytes{'x'});
+        return true;
+    };
+    TradeflowFeed feed;
+    TradeflowAlerts alerts;
+    TradeflowTrendlines lines;
+    lines.table = AllocTrendlines(kTrendlineCount);
+    struct Row {
+        const char* file;  // below the base folder
+        std::function<bool()> write;
+    };
+    const Row rows[] = {
+        {"Alerts/SPY.txt", [&] { return WriteAlerts(feed, alerts, "SPY", base()); }},
+        {"Alerts/default_alerts.txt", [&] { return WriteAlerts(feed, alerts, kDefaultAlertsName, base()); }},
+        {"Limits/SPY.txt", [&] { return WriteLimitsFile(feed, alerts, "SPY", base()); }},
+        {"Trendlines/SPY-5", [&] { return SaveTrendlines(lines, base(), "SPY", "5"); }},
+        {kLoginFileName, [&] { return BuildLoginFilePath(base(), path, sizeof path) && StandIn(path); }},
+        {kBurstLocationFile, [&] { return BuildBurstLocationPath(base(), path, sizeof path) && StandIn(path); }},
+    };
+    for (const char* folder : {kAlertsFolder, kLimitsFolder, kTrendlineFolder}) {
+        fs::create_directories(dir_ / folder);
+        fs::create_directories(elsewhere / folder);
+    }
+    for (const Row& r : rows) {
+        ASSERT_TRUE(r.write()) << r.file;
+        EXPECT_TRUE(fs::exists(dir_ / r.file)) << r.file;
+        EXPECT_FALSE(fs::exists(elsewhere / r.file)) << r.file;
+    }
+    // And they are read from there.
+    EXPECT_TRUE(ReadAlerts(feed, alerts, "SPY", base()));
+    EXPECT_TRUE(ReadLimitsFile(feed, alerts, "SPY", base()));
+    EXPECT_TRUE(LoadTrendlines(feed, lines, base(), "SPY", "5", nullptr));
 }
 
 TEST_F(SettingsFiles, WindowPositionFileRoundTripAndShortFiles) {

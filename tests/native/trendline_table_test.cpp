@@ -13,6 +13,7 @@
 #include "file_names.h"
 #include "trendline.h"
 #include "trendlines.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -272,9 +273,8 @@ TEST(Trendlines, EraseDropsTheLineBeingDrawnAndDeleteLastEmptiesTheTable) {
 }
 
 TEST(Trendlines, TheFileIsTheTwentyFiveEntriesByteForByte) {
-    const fs::path dir = fs::temp_directory_path() / "trendline_file_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempFolder folder("trendline_file_test");
+    const fs::path& dir = folder.path();
     const std::string path = (dir / "SPY-5").string();
     Table table;
     Bars bars;
@@ -340,16 +340,15 @@ TEST(Trendlines, TheFileIsTheTwentyFiveEntriesByteForByte) {
     EXPECT_EQ(shortRead.t[0].price2, 0.0f);  // cut inside: kept
     EXPECT_EQ(shortRead.last(), -1);
     EXPECT_FALSE(ReadTrendlineFile((dir / "none").string().c_str(), shortRead.t));
-    fs::remove_all(dir);
 }
 
 TEST(Trendlines, TheFileNameComesFromTheSymbolAndIntervalCode) {
     char path[kMaxPathChars];
     const std::string sep(1, kPathSeparator);
-    ASSERT_TRUE(BuildTrendlinePath("ES:F", "5", path, sizeof path));
+    ASSERT_TRUE(BuildTrendlinePath("", "ES:F", "5", path, sizeof path));
     EXPECT_EQ(std::string(path), "Trendlines" + sep + "ES_F-5");
-    ASSERT_TRUE(BuildTrendlinePath("a/b", "D", path, sizeof path));
+    ASSERT_TRUE(BuildTrendlinePath("", "a/b", "D", path, sizeof path));
     EXPECT_EQ(std::string(path), "Trendlines" + sep + "a_b-D");
-    EXPECT_FALSE(BuildTrendlinePath("..", "1", path, sizeof path));
-    EXPECT_FALSE(BuildTrendlinePath("", "1", path, sizeof path));
+    EXPECT_FALSE(BuildTrendlinePath("", "..", "1", path, sizeof path));
+    EXPECT_FALSE(BuildTrendlinePath("", "", "1", path, sizeof path));
 }

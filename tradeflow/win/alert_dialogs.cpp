@@ -264,6 +264,11 @@ void TradeflowAlertsFeature::ReadAlerts(const char* symbol) {
     alarms_.ReadAlerts(symbol);
 }
 
+void TradeflowAlertsFeature::ReadLimits(const char* symbol) {
+    alarms_.SetBaseFolder(host_.BaseFolder());
+    alarms_.ReadLimitsFile(symbol);
+}
+
 void TradeflowAlertsFeature::ReadClockAlert() {
     alarms_.SetBaseFolder(host_.BaseFolder());
     alarms_.ReadClockAlert();

@@ -37,7 +37,7 @@ public:
 
     void ZeroAlarmRecords() override { alarms_.ZeroAlarmRecords(); }
     void ReadAlerts(const char* symbol) override;
-    void ReadLimits(const char* symbol) override { alarms_.ReadLimitsFile(symbol); }
+    void ReadLimits(const char* symbol) override;
     void ReadClockAlert() override;
     void ArmClockAlert() override { alarms_.ArmClockAlert(); }
     void StopSounds() override { alarms_.StopSounds(); }

@@ -4,6 +4,7 @@
 
 #include "chart_panes.h"
 #include "command_codes.h"
+#include "file_names.h"
 
 static_assert(kStripBurstsOffCommand == CMD_STRIP_BURSTS_OFF, "the strip's burst command");
 
@@ -12,7 +13,10 @@ void TradeflowBurstsFeature::Reload(ChartRecord& chart) {
         std::lock_guard<std::mutex> lock(feed_.recordLock);
         if (chart.barCount > 0) ClearBurstCounters(&chart.bursts, chart.barCount);
     }
-    LoadBurstFiles(feed_, &chart, kBurstLocationFile, &folder_, box_);
+    // A path that does not fit stays empty: read as a missing file.
+    char location[kMaxPathChars];
+    BuildBurstLocationPath(host_.BaseFolder(), location, sizeof location);
+    LoadBurstFiles(feed_, &chart, location, &folder_, box_);
 }
 
 void TradeflowBurstsFeature::DrawPane(const ChartPaneContext& c, int lastBarShown, int clientWidth, int plotHeight,

@@ -11,15 +11,16 @@
 
 class TradeflowBurstsFeature : public BurstFeature {
 public:
-    explicit TradeflowBurstsFeature(TradeflowFeed& feed) : feed_(feed) {}
+    TradeflowBurstsFeature(TradeflowFeed& feed, FeatureHost& host) : feed_(feed), host_(host) {}
     // Zeroes the chart's counters (under the record lock) and counts the
-    // burst files again.
+    // burst files again (BurstLocation.txt in the base folder names them).
     void Reload(ChartRecord& chart) override;
     void DrawPane(const ChartPaneContext& c, int lastBarShown, int clientWidth, int plotHeight, int axisWidth,
                   int topMargin, HDC dc) override;
 
 private:
     TradeflowFeed& feed_;
+    FeatureHost& host_;
     BurstFolder folder_;
     BurstMessageBox box_;
 };

@@ -119,7 +119,8 @@ void MainWindow::OnCreate() {
     requests.symbol[0] = '\0';
     requests.previous[0] = '\0';
 
-    AskForLoginFileWhenMissing(instance, window());
+    session.SetBaseFolder(baseFolder);
+    AskForLoginFileWhenMissing(instance, window(), baseFolder);
 
     ReadSettings(baseFolder, &settings);
     palette.CreatePensAndBrushes();
@@ -131,7 +132,7 @@ void MainWindow::OnCreate() {
         ParseCommandLine();
         SetTimer(window(), TIMER_AUTO_LOGON, kAutoLogonPeriodMs, nullptr);
     }
-    FillWithCurrentFolderWhenEmpty(settings.jpegFolder, sizeof settings.jpegFolder);
+    FillWithBaseFolderWhenEmpty(settings.jpegFolder, sizeof settings.jpegFolder, baseFolder);
     PublishSpikeChoice();
 
     {

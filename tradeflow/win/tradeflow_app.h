@@ -60,7 +60,7 @@ private:
     MainWindow main_;
     TradeflowAlertsFeature alerts_{feed_, *this};
     TradeflowTrendlinesFeature trendlines_{main_};
-    TradeflowBurstsFeature bursts_{feed_};
+    TradeflowBurstsFeature bursts_{feed_, *this};
     TradeflowMail mail_{main_};
     TradeflowLists lists_{main_};
     TradeflowSnapshots snapshots_{main_};

@@ -63,6 +63,10 @@ StripLayout Layout() {
     return l;
 }
 
+// The fields of the newest bar's figures.
+constexpr StripFigureFields kFigureFields = {kLastPriceField,    kClockField,          kBarVolumeField, kAccVolumeField,
+                                             kBarNetChangeField, kDailyNetChangeField, kStatusField};
+
 }  // namespace
 
 TradeflowStrip::TradeflowStrip(MainWindow& main) : main_(main), window_(*this, Layout()) {}
@@ -211,16 +215,7 @@ void TradeflowStrip::RefreshNewest() {
     }
     // The fields are set with the lock released: each is a message to a control.
     if (!any) return;
-    window_.SetField(kLastPriceField, f.lastPrice);
-    window_.SetField(kClockField, f.clock);
-    window_.SetField(kBarVolumeField, f.barVolume);
-    window_.SetField(kAccVolumeField, f.accVolume);
-    if (f.hasBarNetChange) window_.SetField(kBarNetChangeField, f.barNetChange);
-    if (f.hasDaily) {
-        window_.SetField(kDailyNetChangeField, f.dailyNetChange);
-        // Replaces the status text until the next one.
-        window_.SetField(kStatusField, f.percent);
-    }
+    window_.ShowFigures(f, kFigureFields);
 }
 
 void TradeflowStrip::ClockRestart() { RestartStripClock(main_.feed, window_, kClockField); }

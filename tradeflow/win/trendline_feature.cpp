@@ -37,12 +37,12 @@ void TradeflowTrendlinesFeature::Clear() {
 void TradeflowTrendlinesFeature::DeleteLast() { DeleteLastTrendline(lines_.table); }
 
 void TradeflowTrendlinesFeature::Write(const char* symbol, const char* intervalCode) {
-    SaveTrendlines(lines_, symbol, intervalCode);
+    SaveTrendlines(lines_, main_.baseFolder, symbol, intervalCode);
 }
 
 bool TradeflowTrendlinesFeature::Read(const char* symbol, const char* intervalCode) {
     char path[kMaxPathChars];
-    if (lines_.table == nullptr || !BuildTrendlinePath(symbol, intervalCode, path, sizeof path)) return false;
+    if (lines_.table == nullptr || !BuildTrendlinePath(main_.baseFolder, symbol, intervalCode, path, sizeof path)) return false;
     lines_.drag = TrendlineDrag{};
     return ReadTrendlineFile(path, lines_.table);
 }

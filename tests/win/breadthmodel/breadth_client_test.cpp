@@ -136,6 +136,85 @@ protected:
     HWND main_ = nullptr;
 };
 
+// A file dialog may move the current folder: the log-on still finds the login
+// file, and the files of the symbol still go to the start folder.
+TEST_F(BreadthClientTest, TheLogOnAndTheFilesKeepToTheStartFolderWhenTheCurrentFolderMoves) {
+    Start();
+    winharness::DialogDriver none;  // no "Username or Password is invalid!"
+    none.Ignore(app_->features().lists->DataWindow());
+    none.Ignore(app_->features().lists->StatsCalculator());
+    const std::string elsewhere = InFolder("elsewhere");
+    ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
+    ASSERT_TRUE(SetCurrentDirectoryA(elsewhere.c_str()));
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    SendMessageA(main_, WM_COMMAND, IDM_B_SAVE_DEFAULT, 0);
+    SendMessageA(main_, WM_COMMAND, IDM_B_SAVE_FOR_SYMBOL, 0);
+    SendMessageA(main_, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(none.Seen().empty());
+    for (const char* file : {kBreadthSettingsFileName, "VeltrSymDefaults\\SPY.set", "DataSets\\SPY-30"}) {
+        EXPECT_NE(GetFileAttributesA(InFolder(file).c_str()), INVALID_FILE_ATTRIBUTES) << file;
+        EXPECT_EQ(GetFileAttributesA((elsewhere + "\\" + file).c_str()), INVALID_FILE_ATTRIBUTES) << file;
+    }
+}
+
+// Each toggle command flips its own settings flag, sets its own check mark to
+// match (the five of the menus the window never loads have none to show) and
+// redraws what shows the flag; twice, it is back where it began.
+TEST_F(BreadthClientTest, EachToggleCommandFlipsItsFlagItsMarkAndRedraws) {
+    Start();
+    BreadthSettings& s = Main().settings;
+    struct Row {
+        UINT id;
+        uint8_t* flag;
+        bool repaints;  // the chart window is invalidated
+        bool inMenu;    // an item of the window's menu
+    };
+    const Row rows[] = {
+        {IDM_B_GRID, &s.gridOn, false, true},  // drawn straight over the chart
+        {IDM_B_FAST_GRID, &s.fastGridOn, true, true},
+        {IDM_B_SLOW_GRID, &s.slowGridOn, true, true},
+        {IDM_B_VOLUME_ON, &s.volumePaneOn, true, true},
+        {IDM_B_VOLUME_ON_PRICE, &s.volumeOnPriceOn, true, true},
+        {IDM_B_SEPARATORS, &s.separatorsOn, true, true},
+        {IDM_B_SLOPE, &s.slopeLineOn, true, true},
+        {IDM_B_VELTRANE, &s.valueLineOn, true, true},
+        {IDM_B_LEVEL1_MARKERS, &s.level1MarkersOn, true, true},
+        {IDM_B_LEVEL2_MARKERS, &s.level2MarkersOn, true, true},
+        {IDM_B_AUTO_JPG, &s.autoJpegOn, true, false},
+        {IDM_B_SPREAD_COLOURS, &s.spreadColorsOn, true, false},
+        {IDM_B_OUT_ON_COMPRESS, &s.outOnCompress, true, false},
+        {IDM_B_SECOND_OVERLAY, &s.overlayLine2On, true, false},
+        {IDM_B_NEW_LEGEND, &s.newLegend, false, false},  // read at the next repaint
+    };
+    const HMENU menu = GetMenu(main_);
+    ASSERT_NE(menu, nullptr);
+    const HWND chart = Main().chart.handle();
+    for (const Row& r : rows) {
+        const uint8_t before = *r.flag;
+        for (int press = 1; press <= 2; ++press) {
+            // Nothing else flips: the other flags keep their values.
+            std::vector<uint8_t> others;
+            for (const Row& o : rows)
+                if (o.flag != r.flag) others.push_back(*o.flag);
+            ValidateRect(chart, nullptr);
+            SendMessageA(main_, WM_COMMAND, r.id, 0);
+            const uint8_t want = press == 1 ? (before != 0 ? 0 : 1) : before;
+            EXPECT_EQ(*r.flag, want) << r.id << " press " << press;
+            const UINT state = GetMenuState(menu, r.id, MF_BYCOMMAND);
+            if (r.inMenu)
+                EXPECT_EQ((state & MF_CHECKED) != 0, want != 0) << r.id;
+            else
+                EXPECT_EQ(state, UINT(-1)) << r.id;
+            RECT dirty = {};
+            EXPECT_EQ(GetUpdateRect(chart, &dirty, FALSE) != 0, r.repaints) << r.id;
+            size_t k = 0;
+            for (const Row& o : rows)
+                if (o.flag != r.flag) EXPECT_EQ(*o.flag, others[k++]) << r.id << " changed " << o.id;
+        }
+    }
+}
+
 TEST_F(BreadthClientTest, F4LoadsSixSetsAndTheChartShowsBarsAndBothModelLines) {
     Start();
     EXPECT_EQ(winharness::WindowText(main_), kStartCaption);

@@ -22,6 +22,7 @@
 #include "breadth_jpeg.h"
 #include "offscreen_bitmap.h"
 #include "winharness.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -69,15 +70,6 @@ private:
     HWND window_ = nullptr;
 };
 
-fs::path TempFolder(const char* name) {
-    char base[MAX_PATH];
-    GetTempPathA(sizeof base, base);
-    fs::path p = fs::path(base) / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
 BreadthCaptionInput Chart() {
     BreadthCaptionInput in;
     std::snprintf(in.symbol, sizeof in.symbol, "SPY");
@@ -92,7 +84,8 @@ class BreadthJpeg : public winharness::GuiTest {};
 }  // namespace
 
 TEST_F(BreadthJpeg, CaptionBoxSitsAtTheLegendOffsetsAndThePictureGoesToTheIntervalsFolder) {
-    const fs::path dir = TempFolder("pvlk_breadth_jpeg");
+    TempFolder folder("pvlk_breadth_jpeg");
+    const fs::path& dir = folder.path();
     fs::create_directories(dir / "5MIN");
     struct Case {
         bool newLegend;
@@ -146,12 +139,12 @@ TEST_F(BreadthJpeg, CaptionBoxSitsAtTheLegendOffsetsAndThePictureGoesToTheInterv
         stbi_image_free(decoded);
         fs::remove(caption.path);
     }
-    fs::remove_all(dir);
 }
 
 TEST_F(BreadthJpeg, AFailedWriteIsReportedUnderTheProgramsOwnTitle) {
     ChartSurface chart(64, 48);
-    const fs::path dir = TempFolder("pvlk_breadth_jpeg_fail");
+    TempFolder folder("pvlk_breadth_jpeg_fail");
+    const fs::path& dir = folder.path();
     const std::string missing = (dir / "no such folder" / "x.jpg").string();
     RecordedErrors errors;
     EXPECT_EQ(SaveBitmapAsJpeg(missing.c_str(), &chart.bitmap, 75, &errors), 0);
@@ -159,5 +152,4 @@ TEST_F(BreadthJpeg, AFailedWriteIsReportedUnderTheProgramsOwnTitle) {
     EXPECT_EQ(errors.shown[0].text, "Error Writing JPG File!");
     EXPECT_EQ(errors.shown[0].caption, "Veltr Error");
     EXPECT_FALSE(fs::exists(missing));
-    fs::remove_all(dir);
 }

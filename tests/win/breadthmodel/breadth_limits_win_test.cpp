@@ -18,6 +18,7 @@
 #include "breadthmodel/settings_dialogs_ids.h"
 #include "limit_alarms.h"
 #include "winharness.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using winharness::Dialog;
@@ -40,20 +41,11 @@ class BreadthLimitDialogTest : public winharness::GuiTest {
 protected:
     void SetUp() override {
         winharness::GuiTest::SetUp();
-        char temp[MAX_PATH] = {};
-        GetTempPathA(sizeof temp, temp);
-        dir_ = fs::path(temp) /
-               ("pvlk_vlimits_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "VeltrLimits");
-        alarms_.SetBaseFolder((dir_.string() + "\\").c_str());
+        alarms_.SetBaseFolder(folder_.base().c_str());
         SetRecord(&Limits().limits[kLimitUp], "up.wav", 500, 1);
         SetRecord(&Limits().limits[kLimitDown], "", -500, 0);
         Limits().autoLimitAmount = 100;
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        winharness::GuiTest::TearDown();
     }
     BreadthLimits& Limits() { return alarms_.limits(); }
     INT_PTR Show() { return ShowBreadthLimitSettings(GetModuleHandleA(nullptr), nullptr, alarms_, "BRK:B"); }
@@ -62,7 +54,8 @@ protected:
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    fs::path dir_;
+    TempFolder folder_{"pvlk_vlimits_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    const fs::path& dir_ = folder_.path();
     RecordedOutputs out_;
     BreadthLimitAlarms alarms_{out_};
 };

@@ -18,6 +18,7 @@
 #include "feed_service.h"
 #include "login_file_win.h"
 #include "winharness.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -54,12 +55,7 @@ class BreadthSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sink_ = std::make_unique<win_test::CommandSink>();
-        GetCurrentDirectoryA(MAX_PATH, previousDir_);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        std::snprintf(dir_, sizeof dir_, "%spvlk_breadth_session_%lu", temp, GetCurrentProcessId());
-        CreateDirectoryA(dir_, nullptr);
-        ASSERT_TRUE(SetCurrentDirectoryA(dir_));
+        ASSERT_TRUE(folder_.entered());
         ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
 
         ServiceConfig config;
@@ -88,9 +84,6 @@ protected:
         service_->Stop();
         winharness::PumpPending();
         sink_.reset();
-        DeleteFileA(kLoginFileName);
-        SetCurrentDirectoryA(previousDir_);
-        RemoveDirectoryA(dir_);
     }
 
     bool LogOn() { return session_->LogIn(sink_->window()) && feed_.session.connected == 1; }
@@ -108,8 +101,7 @@ protected:
     }
 
     std::unique_ptr<win_test::CommandSink> sink_;
-    char previousDir_[MAX_PATH];
-    char dir_[MAX_PATH];
+    TempFolder folder_{"pvlk_breadth_session", TempFolder::Enter::kYes};
     std::unique_ptr<FeedService> service_;
     BreadthFeed feed_;
     BreadthRecords records_;

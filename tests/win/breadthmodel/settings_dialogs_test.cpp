@@ -22,7 +22,7 @@
 #include "breadthmodel/settings_dialogs_ids.h"
 #include "command_codes.h"
 #include "gdi_objects.h"
-#include "log_folder.h"
+#include "temp_folder.h"
 #include "login_file_win.h"
 #include "winharness.h"
 
@@ -75,23 +75,6 @@ public:
     int stripRepaints = 0;
     int settingsChanged = 0;
     int recomputes = 0;
-};
-
-// A folder of its own as the current folder for the length of a test.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const char* prefix) : folder_(prefix), old_(fs::current_path()) {
-        fs::current_path(folder_.dir);
-    }
-    ~CurrentFolder() {
-        std::error_code ignored;
-        fs::current_path(old_, ignored);
-    }
-    std::string base() const { return folder_.dir.string() + "\\"; }
-
-private:
-    TempLogFolder folder_;
-    fs::path old_;
 };
 
 class BreadthDialogsTest : public winharness::GuiTest {
@@ -280,7 +263,7 @@ TEST_F(BreadthDialogsTest, DayDialogTakesBarsUpToTheBarsHeld) {
 // SYSTEMSETDIALOG
 
 TEST_F(BreadthDialogsTest, SystemSetSpinsTheSegmentsAndOkSaveAndCancelTreatThemApart) {
-    CurrentFolder folder("pvlk_breadth_sysset");
+    TempFolder folder("pvlk_breadth_sysset", TempFolder::Enter::kYes);
     const std::string base = folder.base();
     settings.volumeOnPriceSegments = 101;
     settings.volumeOnPriceBins = 40;
@@ -447,7 +430,7 @@ class BreadthMainDialogsTest : public winharness::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        folder_ = std::make_unique<CurrentFolder>("pvlk_breadth_main_dialogs");
+        folder_ = std::make_unique<TempFolder>("pvlk_breadth_main_dialogs", TempFolder::Enter::kYes);
         ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
         app_ = std::make_unique<BreadthApp>(Instance());
         main_ = app_->Start();
@@ -468,7 +451,7 @@ protected:
         driver.Ignore(app_->features().lists->StatsCalculator());
     }
 
-    std::unique_ptr<CurrentFolder> folder_;
+    std::unique_ptr<TempFolder> folder_;
     std::unique_ptr<BreadthApp> app_;
     HWND main_ = nullptr;
 };

@@ -16,7 +16,9 @@
 #include <string>
 
 #include "feed_service.h"
+#include "file_names.h"
 #include "login_file_win.h"
+#include "temp_folder.h"
 #include "winharness.h"
 
 namespace win_test {
@@ -25,15 +27,9 @@ class WholeClientFixture : public winharness::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        GetCurrentDirectoryA(MAX_PATH, previousDir_);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        static int run = 0;
-        std::snprintf(dir_, sizeof dir_, "%s%s_%lu_%d", temp, FolderPrefix(), GetCurrentProcessId(), ++run);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        CreateDirectoryA(dir_, nullptr);
-        ASSERT_TRUE(SetCurrentDirectoryA(dir_));
+        folder_ = std::make_unique<TempFolder>(FolderPrefix(), TempFolder::Enter::kYes);
+        ASSERT_TRUE(folder_->entered());
+        ASSERT_TRUE(FormatBounded(dir_, sizeof dir_, "%s", folder_->path().string().c_str()));
         ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
 
         ServiceConfig config;
@@ -53,9 +49,7 @@ protected:
         winharness::PumpPending();
         winharness::SetMessageFilter(nullptr);
         GuiTest::TearDown();
-        SetCurrentDirectoryA(previousDir_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        folder_.reset();
     }
 
     virtual const char* StartTime() const { return "2026-12-14 10:31:45"; }
@@ -86,7 +80,8 @@ protected:
         return nullptr;
     }
 
-    char previousDir_[MAX_PATH] = {};
+    // The test's folder, the current one while the test runs.
+    std::unique_ptr<TempFolder> folder_;
     char dir_[MAX_PATH] = {};
     std::unique_ptr<FeedService> service_;
 };

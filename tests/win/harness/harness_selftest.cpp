@@ -3,6 +3,7 @@
 #include "winharness.h"
 
 #include "harness_selftest_res.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -259,16 +260,14 @@ TEST_F(PixelTest, MemoryBitmapsReadThroughDCAndHandle) {
     EXPECT_EQ(viaDC.Pixel(40, 0), CLR_INVALID);
     EXPECT_EQ(viaHandle.raw(), viaDC.raw());
 
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof(folder), folder);
-    const std::string path = std::string(folder) + "winharness_selftest.bmp";
+    TempFolder folder("winharness_selftest");
+    const std::string path = (folder.path() / "capture.bmp").string();
     ASSERT_TRUE(viaDC.SaveBmp(path));
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::fseek(f, 0, SEEK_END);
     EXPECT_EQ(std::ftell(f), static_cast<long>(14 + 40 + 40 * 30 * 4));
     std::fclose(f);
-    std::remove(path.c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -580,9 +579,8 @@ TEST_F(DialogTest, DialogLeftOpenByItsScriptIsEndedAndFails) {
 }
 
 TEST_F(DialogTest, FilePickerAndColourChooserAreDriven) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof(folder), folder);
-    const std::string path = std::string(folder) + "winharness_pick.wav";
+    TempFolder folder("winharness_pick");
+    const std::string path = (folder.path() / "pick.wav").string();
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
@@ -602,7 +600,6 @@ TEST_F(DialogTest, FilePickerAndColourChooserAreDriven) {
     ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     EXPECT_TRUE(GetOpenFileNameA(&ofn));
     EXPECT_EQ(lstrcmpiA(picked, path.c_str()), 0) << picked;
-    std::remove(path.c_str());
 
     driver.Expect("", DialogDriver::Fill({{winharness::kColorRedId, "10"},
                                           {winharness::kColorGreenId, "20"},

@@ -44,7 +44,7 @@ public:
     // Lines in SPY's trend-line file; -1 when there is none.
     int LinesInFile() {
         char path[MAX_PATH];
-        return BuildTrendlinePath("SPY", "1", path, sizeof path) ? LinesInFileAt(path) : -1;
+        return BuildTrendlinePath(app_->main().baseFolder, "SPY", "1", path, sizeof path) ? LinesInFileAt(path) : -1;
     }
 
     // The description and the figures of the strip.

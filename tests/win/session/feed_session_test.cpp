@@ -21,6 +21,7 @@
 #include "feed_session.h"
 #include "login_file_win.h"
 #include "winharness.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ protected:
         sink_ = std::make_unique<win_test::CommandSink>();
         ASSERT_NE(sink_->window(), nullptr);
 
-        GetCurrentDirectoryA(MAX_PATH, previousDir_);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        std::snprintf(dir_, sizeof dir_, "%spvlk_session_%lu", temp, GetCurrentProcessId());
-        CreateDirectoryA(dir_, nullptr);
-        ASSERT_TRUE(SetCurrentDirectoryA(dir_));
+        ASSERT_TRUE(folder_.entered());
         ASSERT_TRUE(WriteLoginFile("trader", "pw 1"));
 
         ServiceConfig config;
@@ -66,11 +62,6 @@ protected:
         service_->Stop();
         winharness::PumpPending();
         sink_.reset();
-        DeleteFileA(kLoginFileName);
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(dir_) / "Debugging", ignored);
-        SetCurrentDirectoryA(previousDir_);
-        RemoveDirectoryA(dir_);
     }
 
     bool LogOn() { return session_->LogIn(sink_->window()) && feed_.session.connected == 1; }
@@ -92,7 +83,7 @@ protected:
     // the callbacks did with a block nobody waits for any more.
     void Trace() {
         DebugLogState& log = session_->debugLog();
-        std::snprintf(log.folder, sizeof log.folder, "%s\\", dir_);
+        std::snprintf(log.folder, sizeof log.folder, "%s", folder_.base().c_str());
         log.tracing = 1;
         SetDebugLogSubject(&log, "SPY", 5);
         CreateDebugFolder(&log);
@@ -109,9 +100,9 @@ protected:
         return n;
     }
 
+    // First, so that it goes last, after everything that wrote into it.
+    TempFolder folder_{"pvlk_session", TempFolder::Enter::kYes};
     std::unique_ptr<win_test::CommandSink> sink_;
-    char previousDir_[MAX_PATH];
-    char dir_[MAX_PATH];
     std::unique_ptr<FeedService> service_;
     TradeflowFeed feed_;
     std::unique_ptr<TradeflowSession> session_;

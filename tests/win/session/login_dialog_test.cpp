@@ -13,6 +13,7 @@
 #include "login_file_win.h"
 #include "username_dialog.h"
 #include "winharness.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -22,22 +23,9 @@ class LoginDialogTest : public winharness::GuiTest {
 protected:
     void SetUp() override {
         winharness::GuiTest::SetUp();
-        GetCurrentDirectoryA(MAX_PATH, previousDir_);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        std::snprintf(dir_, sizeof dir_, "%spvlk_login_dialog_%lu", temp, GetCurrentProcessId());
-        CreateDirectoryA(dir_, nullptr);
-        ASSERT_TRUE(SetCurrentDirectoryA(dir_));
-        DeleteFileA(kLoginFileName);
+        ASSERT_TRUE(folder_.entered());
     }
-    void TearDown() override {
-        DeleteFileA(kLoginFileName);
-        SetCurrentDirectoryA(previousDir_);
-        RemoveDirectoryA(dir_);
-        winharness::GuiTest::TearDown();
-    }
-    char previousDir_[MAX_PATH];
-    char dir_[MAX_PATH];
+    TempFolder folder_{"pvlk_login_dialog", TempFolder::Enter::kYes};
 };
 
 TEST_F(LoginDialogTest, OkWithBothFieldsWritesTheLoginFile) {

@@ -8,24 +8,14 @@
 #include <string>
 
 #include "login_file_win.h"
+#include "temp_folder.h"
 
 namespace {
 
 class LoginFileWin : public ::testing::Test {
 protected:
     void SetUp() override {
-        GetCurrentDirectoryA(MAX_PATH, previous_);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        std::snprintf(folder_, sizeof folder_, "%spvlk_login_%lu", temp, GetCurrentProcessId());
-        CreateDirectoryA(folder_, nullptr);
-        ASSERT_TRUE(SetCurrentDirectoryA(folder_));
-        DeleteFileA(kLoginFileName);
-    }
-    void TearDown() override {
-        DeleteFileA(kLoginFileName);
-        SetCurrentDirectoryA(previous_);
-        RemoveDirectoryA(folder_);
+        ASSERT_TRUE(folder_.entered());
     }
     static std::string FileText() {
         std::ifstream in(kLoginFileName, std::ios::binary);
@@ -33,8 +23,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    char previous_[MAX_PATH];
-    char folder_[MAX_PATH];
+    TempFolder folder_{"pvlk_login", TempFolder::Enter::kYes};
 };
 
 TEST_F(LoginFileWin, ProtectedRoundTripAndDelete) {

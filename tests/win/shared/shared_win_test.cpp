@@ -23,6 +23,7 @@
 #include "offscreen_bitmap.h"
 #include "price_pane.h"
 #include "window_placement.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -369,16 +370,12 @@ TEST_F(EditField, ReadsStepsAndRewritesTheControl) {
     EXPECT_EQ(Text(), "-42");
 }
 
-std::string TempPath(const char* name) {
-    return (fs::temp_directory_path() / (std::string("pvlk_wpos_") + std::to_string(GetCurrentProcessId()) + name))
-        .string();
-}
-
 TEST(WindowPosition, SavedPlacementComesBackAndShortFilesChangeNothing) {
     HWND hwnd = MakeWindow(300, 200);
     SetWindowPos(hwnd, nullptr, 70, 60, 420, 310, SWP_NOZORDER | SWP_NOACTIVATE);
     Pump();
-    const std::string path = TempPath("a.dspos");
+    TempFolder folder("pvlk_wpos");
+    const std::string path = (folder.path() / "a.dspos").string();
     ASSERT_TRUE(SaveWindowPositionFile(hwnd, path.c_str()));
     WindowPositionValues v;
     ASSERT_TRUE(ReadWindowPositionFile(path.c_str(), &v));
@@ -418,7 +415,6 @@ TEST(WindowPosition, SavedPlacementComesBackAndShortFilesChangeNothing) {
     GetWindowRect(hwnd, &rc);
     EXPECT_EQ(rc.left, 30);
     EXPECT_EQ(rc.top, 20);
-    std::remove(path.c_str());
     DestroyWindow(hwnd);
 }
 

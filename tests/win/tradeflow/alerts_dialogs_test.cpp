@@ -21,6 +21,7 @@
 #include "feed_state.h"
 #include "sound.h"
 #include "winharness.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using winharness::Dialog;
@@ -70,25 +71,16 @@ public:
     std::string baseFolder;
 };
 
-// A folder of its own as the current folder (and the alerts' base folder),
+// A folder of its own as the alerts' base folder (not the current one),
 // with the program's alerts installed and zeroed, the symbol SPY shown and
 // PlaySoundA replaced.
 class AlertDialogsTest : public winharness::GuiTest {
 protected:
     void SetUp() override {
         winharness::GuiTest::SetUp();
-        char temp[MAX_PATH] = {};
-        GetTempPathA(sizeof temp, temp);
-        dir_ = fs::path(temp) /
-               ("pvlk_alerts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "Alerts");
         fs::create_directories(dir_ / "Limits");
-        char old[MAX_PATH * 4] = {};
-        GetCurrentDirectoryA(sizeof old, old);
-        old_ = old;
-        SetCurrentDirectoryA(dir_.string().c_str());
-        host_.baseFolder = dir_.string() + "\\";
+        host_.baseFolder = folder_.base();
         alerts_ = std::make_unique<TradeflowAlertsFeature>(feed_, host_);
         alerts_->alarms().SetBaseFolder(host_.baseFolder.c_str());
         alerts_->ZeroAlarmRecords();
@@ -105,8 +97,6 @@ protected:
     }
     void TearDown() override {
         alerts_.reset();
-        SetCurrentDirectoryA(old_.c_str());
-        fs::remove_all(dir_);
         winharness::GuiTest::TearDown();
     }
     std::mutex& Lock() { return feed_.recordLock; }
@@ -119,8 +109,8 @@ protected:
     void ArmClockAlert() { alerts_->ArmClockAlert(); }
     void StopSounds() { alerts_->StopSounds(); }
 
-    fs::path dir_;
-    std::string old_;
+    TempFolder folder_{"pvlk_alerts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    const fs::path& dir_ = folder_.path();
     TradeflowFeed feed_;
     TestHost host_;
     std::unique_ptr<TradeflowAlertsFeature> alerts_;

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "burst_draw.h"
 #include "command_codes.h"
 #include "feed_session.h"
 #include "gdi_objects.h"
+#include "temp_folder.h"
 #include "winharness.h"
 
 namespace fs = std::filesystem;
@@ -67,35 +69,30 @@ const COLORREF kHigh = RGB(180, 0, 0);
 const COLORREF kCapper = RGB(255, 0, 0);
 const COLORREF kBlack = RGB(0, 0, 0);
 
+// The feature finds BurstLocation.txt in the base folder its host names.
+class FolderHost : public FeatureHost {
+public:
+    explicit FolderHost(std::string base) : base_(std::move(base)) {}
+    HWND MainWindowHandle() override { return nullptr; }
+    const char* CurrentSymbol() override { return "SPY"; }
+    const char* BaseFolder() override { return base_.c_str(); }
+
+private:
+    std::string base_;
+};
+
 class BurstPaneWinTest : public winharness::GuiTest {
 protected:
-    void SetUp() override {
-        winharness::GuiTest::SetUp();
-        char temp[MAX_PATH] = {};
-        GetTempPathA(sizeof temp, temp);
-        dir_ = fs::path(temp) /
-               ("pvlk_bursts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        char old[MAX_PATH * 4] = {};
-        GetCurrentDirectoryA(sizeof old, old);
-        old_ = old;
-        SetCurrentDirectoryA(dir_.string().c_str());
-    }
-    void TearDown() override {
-        SetCurrentDirectoryA(old_.c_str());
-        fs::remove_all(dir_);
-        winharness::GuiTest::TearDown();
-    }
     void WriteLocation(const std::string& folder) {
         std::ofstream out(dir_ / "BurstLocation.txt");
         out << folder << "\n";
     }
-    fs::path dir_;
-    std::string old_;
+    TempFolder folder_{"pvlk_bursts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    const fs::path& dir_ = folder_.path();
+    FolderHost host_{folder_.base()};
     TradeflowFeed feed_;
     TradeflowSession session_{feed_};  // the loader's sends go through it
-    TradeflowBurstsFeature bursts_{feed_};
+    TradeflowBurstsFeature bursts_{feed_, host_};
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "email_dialogs.h"
 #include "smtp_sender.h"
 #include "winharness.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using winharness::Dialog;
@@ -214,17 +215,6 @@ TEST_F(SmtpTest, LineBreaksInAnyFieldAreRefusedBeforeConnecting) {
 // The facility with its files in a folder of its own, aimed at the local server.
 class EmailDialogs : public SmtpTest {
 protected:
-    void SetUp() override {
-        SmtpTest::SetUp();
-        if (IsSkipped()) return;
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        dir_ = fs::path(temp) /
-               ("pvlk_email_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        base_ = dir_.string() + "\\";
-    }
     void UseServer(EmailFacility& f, const char* portVariable) {
         f.SetBaseFolder(base_.c_str());
         f.LoadEmailSettings();
@@ -235,8 +225,9 @@ protected:
         f.SetReplyTimeoutMs(5000);
     }
     void WriteUsers(const std::string& text) { std::ofstream(dir_ / kEmailUsersFileName, std::ios::binary) << text; }
-    fs::path dir_;
-    std::string base_;
+    TempFolder folder_{"pvlk_email_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    const fs::path& dir_ = folder_.path();
+    const std::string base_ = folder_.base();
 };
 
 TEST_F(EmailDialogs, SendTestEmailToAllReachesEveryUserAndClearsTheBusyFlag) {

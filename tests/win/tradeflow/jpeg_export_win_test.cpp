@@ -28,6 +28,7 @@
 #include "jpeg_snapshots.h"
 #include "offscreen_bitmap.h"
 #include "winharness.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using winharness::Dialog;
@@ -40,15 +41,6 @@ namespace {
 std::vector<uint8_t> ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-fs::path TempFolder(const char* name) {
-    char base[MAX_PATH];
-    GetTempPathA(sizeof base, base);
-    fs::path p = fs::path(base) / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
 }
 
 struct ShownError {
@@ -122,7 +114,8 @@ class JpegExport : public winharness::GuiTest {};
 TEST_F(JpegExport, PictureIsBaseline444AtQuality75AndDecodesClose) {
     ChartSurface chart(301, 151);  // odd width: padded rows at 24 bits
     chart.DrawChart();
-    const fs::path dir = TempFolder("pvlk_jpeg_export");
+    TempFolder folder("pvlk_jpeg_export");
+    const fs::path& dir = folder.path();
     const std::string path = (dir / "chart.jpg").string();
     RecordedErrors errors;
     JpegSaveOptions options;
@@ -200,7 +193,8 @@ TEST_F(JpegExport, PictureIsBaseline444AtQuality75AndDecodesClose) {
 }
 
 TEST_F(JpegExport, FailuresReportAndWriteNothing) {
-    const fs::path dir = TempFolder("pvlk_jpeg_fail");
+    TempFolder folder("pvlk_jpeg_fail");
+    const fs::path& dir = folder.path();
     RecordedErrors errors;
     JpegSaveOptions options;
     options.errors = &errors;
@@ -250,7 +244,8 @@ TEST_F(JpegExport, EncoderErrorAfterTheOutputGrewWritesNothing) {
     std::vector<uint8_t> noise(size_t(w) * h * 3);
     uint32_t seed = 12345;
     for (uint8_t& b : noise) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
-    const fs::path dir = TempFolder("pvlk_jpeg_grown");
+    TempFolder folder("pvlk_jpeg_grown");
+    const fs::path& dir = folder.path();
     const std::string whole = (dir / "whole.jpg").string();
     ASSERT_TRUE(WriteJpegFile(whole.c_str(), noise.data(), w, h, 95));
     const size_t size = ReadAll(whole).size();
@@ -341,7 +336,8 @@ private:
 };
 
 TEST_F(JpegExport, SevenPicturesWithTheirNamesFoldersModesAndFilters) {
-    const fs::path dir = TempFolder("pvlk_jpeg_auto");
+    TempFolder folder("pvlk_jpeg_auto");
+    const fs::path& dir = folder.path();
     fs::create_directories(dir / "5MIN");
     ChartSurface chart(200, 120);
     chart.DrawChart();
@@ -393,7 +389,8 @@ TEST_F(JpegExport, FolderDialogOkTakesTheEditCancelKeepsTheFolder) {
 }
 
 TEST_F(JpegExport, SavePickerGivesTheChosenPath) {
-    const fs::path dir = TempFolder("pvlk_jpeg_pick");
+    TempFolder folder("pvlk_jpeg_pick");
+    const fs::path& dir = folder.path();
     const std::string chosen = (dir / "mine.jpg").string();
     DialogDriver dialogs;
     dialogs.Expect("", [&](Dialog& d) {

@@ -13,7 +13,9 @@
 
 #include "client_fixture.h"
 #include "command_codes.h"
+#include "debug_log.h"
 #include "flat_trendline.h"
+#include "log_folder.h"
 #include "menu_ids.h"
 #include "settings_files.h"
 #include "symbol_dialog.h"
@@ -60,6 +62,15 @@ protected:
     }
 
     std::string StripStatus() { return winharness::WindowText(Strip().status); }
+
+    // Lines of the session's debugging log that hold `text`.
+    static int TraceCount(DebugLogState& log, const char* text) {
+        char path[MAX_PATH * 2];
+        if (!DebugLogPath(&log, path, sizeof path)) return 0;
+        int n = 0;
+        for (const std::string& line : ReadLines(path)) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
 
     // A trend line drawn with the mouse across the middle of the chart.
     void DrawTrendline() {
@@ -159,10 +170,24 @@ TEST_F(RecoveryClientTest, StatusSaysReconnectingWhileTheLibrariesRetry) {
             std::string error;
             ASSERT_TRUE(service_->Start(&error)) << error;
         } else {
+            // The client's handling of the library's notices is traced, so
+            // the test sees when it took each one.
+            DebugLogState& log = Session().debugLog();
+            log.tracing = 1;
+            ASSERT_TRUE(CreateDebugFolder(&log));
             ASSERT_EQ(service_->Command("admin bd 20").rfind("OK", 0), 0u);
             ASSERT_TRUE(winharness::PumpUntil([&] { return StripStatus() == "Reconnecting"; }, 5000));
-            winharness::PumpFor(100);  // nothing turns it back while the library retries
+            const int reconnecting = StatusShown("Reconnecting");
+            // The library retries on: once the client has taken its second
+            // notice and everything queued before, nothing may have turned
+            // the status back meanwhile.
+            ASSERT_EQ(service_->Command("admin bd 20").rfind("OK", 0), 0u);
+            ASSERT_TRUE(winharness::PumpUntil([&] { return TraceCount(log, "EXIT ADMIN MSG") >= 2; }, 5000));
+            winharness::PumpPending();
+            EXPECT_EQ(TraceCount(log, "QORR_QZX_SLAVERETRYCONNECTION"), 2);
+            EXPECT_EQ(StatusShown("Online", reconnecting), -1) << ::testing::PrintToString(g_statusTexts);
             EXPECT_EQ(StripStatus(), "Reconnecting");
+            log.tracing = 0;
             ASSERT_EQ(service_->Command("admin bd 21").rfind("OK", 0), 0u);
         }
         ASSERT_TRUE(WaitForLoad("SPY", "1", 1, 10000)) << ::testing::PrintToString(service_->Log());

@@ -13,6 +13,7 @@
 #include "tradeflow/list_dialogs_ids.h"
 #include "symbol_list_windows.h"
 #include "winharness.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using winharness::Dialog;
@@ -25,16 +26,6 @@ namespace {
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A base folder of its own, with its trailing "\".
-std::string BaseFolder(const char* name) {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    const fs::path p = fs::path(temp) / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string() + "\\";
 }
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
@@ -60,7 +51,8 @@ int Selection(Dialog& d) { return int(SendMessageA(d.Item(IDC_LIST_ENTRIES), LB_
 class SymbolListsWin : public winharness::GuiTest {};
 
 TEST_F(SymbolListsWin, EditSaveLoadAndDefaultList) {
-    const std::string base = BaseFolder("pvlk_lists_editor");
+    TempFolder folder("pvlk_lists_editor");
+    const std::string base = folder.base();
     const std::string tech = base + "UserLists\\tech.lst";
     DialogDriver dialogs;
     dialogs.Expect("User List Manager", [&](Dialog& d) {
@@ -159,7 +151,8 @@ public:
 };
 
 TEST_F(SymbolListsWin, ReaderShowsTheDefaultListAndPicksSymbols) {
-    const std::string base = BaseFolder("pvlk_lists_reader");
+    TempFolder folder("pvlk_lists_reader");
+    const std::string base = folder.base();
     fs::create_directories(base + "UserLists");
     std::ofstream(base + "UserLists\\default.lst", std::ios::binary) << "Watch\r\n\rSPY\r\n\rQQQ\r\n\r";
     std::ofstream(base + "ListRead.set", std::ios::binary)

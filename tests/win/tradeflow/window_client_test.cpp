@@ -479,9 +479,15 @@ TEST_F(BurstClientTest, BurstPaneShowsTheCountsOfTheFixtureFolder) {
         std::fprintf(f, "%s\n", FixtureFolder("days").c_str());
         std::fclose(f);
     }
+    // No "Username or Password is invalid!", no "No Burst Data Files Found!".
+    winharness::DialogDriver none;
     Start("SPY 1 2 0");
+    // A file dialog may move the current folder: the log-on and the burst
+    // files still find their files in the start folder.
+    const std::string elsewhere = InFolder("elsewhere");
+    ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
+    ASSERT_TRUE(SetCurrentDirectoryA(elsewhere.c_str()));
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
-    winharness::DialogDriver none;                         // no "No Burst Data Files Found!"
     ASSERT_TRUE(winharness::ClickButton(Strip().bursts));  // the load runs inside the click
     winharness::PumpPending();
     EXPECT_TRUE(none.Seen().empty());
