@@ -42,6 +42,41 @@ constexpr size_t kBreadthSymbolChars = 64;
 // The bars held after a preset or an interval switch.
 constexpr int kBreadthReloadCount = 2500;
 
+class BreadthMainWindow;
+
+// What tests and timing programs look at in the main window: the records a
+// feed thread writes, the loaded flag a load sets, and the settings, pens,
+// view and trend lines a test sets up are writable, the rest is read only.
+// The program itself reaches the main window only through the host interfaces.
+struct BreadthMainView {
+    BreadthSettings& settings;
+    BreadthGdi& gdi;
+    BreadthRecords& records;
+    ChartView& chartView;
+    TrendlineSet& trendlines;
+    BreadthFeed& feed;
+    const SignalEngine& engine;
+    const char* baseFolder;
+    const char* symbol;
+    const char* previous;
+    const char* intervalCode;
+    const uint8_t& online;
+    const uint8_t& closed;
+    uint8_t& chartLoaded;
+    BreadthStrip& strip;
+    BreadthChart& chart;
+
+    int ShownModel() const { return ::ShownModel(view); }
+    int ShownBarRecord() const { return ::ShownBarRecord(view); }
+    int WorkingInterval() const { return feed.workingInterval.load(); }
+    bool AdLoaded() const { return feed.adLoaded.load() != 0; }
+    // The shown values after a test changed the records, as a load leaves them.
+    void RecomputeShownValues();
+
+    const BreadthView& view;
+    BreadthMainWindow& window;
+};
+
 class BreadthMainWindow : public BaseWindow<BreadthMainWindow>,
                           public DialogWindows,
                           private RefreshHost,
@@ -57,6 +92,8 @@ public:
     // DialogWindows: the strip, the chart window, then the Debugger Window,
     // the data window and the stats calculator.
     int Windows(HWND* out) override;
+
+    BreadthMainView Inspect();
 
     // --- State (user-interface thread; the records under feed.recordLock) ---
     HINSTANCE instance = nullptr;
