@@ -11,12 +11,12 @@ bool RegisterBreadthClasses(HINSTANCE instance) {
                                   {"GRAPHCLASS", ChartWindow::Procedure}});
 }
 
-BreadthApp::BreadthApp(HINSTANCE instance) : instance_(instance), main_(instance, feed_, session_, BreadthFeatures{}) {
-    BreadthFeatures& f = main_.features;
+BreadthApp::BreadthApp(HINSTANCE instance) : instance_(instance), main_(instance, feed_, session_, features_) {
+    BreadthFeatures& f = features_;
     f.limits = &limits_;
     f.sound = &sound_;
     f.lists = &lists_;
-    main_.engine.out.SendTo(outputs_);
+    main_.SendEngineOutputsTo(outputs_);
 }
 
 BreadthApp::~BreadthApp() {
@@ -36,19 +36,19 @@ HWND BreadthApp::Start() {
 }
 
 void BreadthWindowOutputs::AddLine(LineList list, const char* text) {
-    if (LineSink* lines = main_.features.lists->DataLines()) lines->AddLine(list, text);
+    if (LineSink* lines = features_.lists->DataLines()) lines->AddLine(list, text);
 }
 
-void BreadthWindowOutputs::Play(const char* path, unsigned flags) { main_.features.sound->Play(path, flags); }
+void BreadthWindowOutputs::Play(const char* path, unsigned flags) { features_.sound->Play(path, flags); }
 
-void BreadthWindowOutputs::Stop() { main_.features.sound->Stop(); }
+void BreadthWindowOutputs::Stop() { features_.sound->Stop(); }
 
 void BreadthWindowOutputs::ArmTimer(int timerId, unsigned periodMs) {
     if (HWND main = main_.window()) SetTimer(main, UINT_PTR(timerId), periodMs, nullptr);
 }
 
 void BreadthWindowOutputs::ShowPosition(uint8_t position) {
-    if (HWND data = main_.features.lists->DataWindow()) SendMessageA(data, WM_COMMAND, CMD_SHOW_POSITION, position);
+    if (HWND data = features_.lists->DataWindow()) SendMessageA(data, WM_COMMAND, CMD_SHOW_POSITION, position);
 }
 
 void BreadthWindowOutputs::LimitAlert() {

@@ -13,7 +13,6 @@
 #include <windows.h>
 
 #include "breadth_features.h"
-#include "breadth_list_host.h"
 #include "breadth_list_windows.h"
 #include "breadth_main_window.h"
 #include "breadth_session.h"
@@ -29,7 +28,8 @@ bool RegisterBreadthClasses(HINSTANCE instance);
 // window and the limit alert to the main window.
 class BreadthWindowOutputs : public BreadthOutputs {
 public:
-    explicit BreadthWindowOutputs(BreadthMainWindow& main) : main_(main) {}
+    BreadthWindowOutputs(BreadthMainWindow& main, const BreadthFeatures& features)
+        : main_(main), features_(features) {}
     void AddLine(LineList list, const char* text) override;
     void Play(const char* path, unsigned flags) override;
     void Stop() override;
@@ -38,7 +38,8 @@ public:
     void LimitAlert() override;
 
 private:
-    BreadthMainWindow& main_;
+    BreadthMainWindow& main_;  // its window only
+    const BreadthFeatures& features_;
 };
 
 class BreadthApp {
@@ -49,7 +50,7 @@ public:
     BreadthApp& operator=(const BreadthApp&) = delete;
 
     // Features a test may replace before Start.
-    BreadthFeatures& features() { return main_.features; }
+    BreadthFeatures& features() { return features_; }
 
     // Registers the classes, creates the main window at (0, 0) and shows it.
     // Null when it could not be created.
@@ -67,10 +68,10 @@ private:
     BreadthSession session_{feed_};
     WaveSounds waves_;
     WaveAlertSound sound_{waves_};
+    BreadthFeatures features_;
     BreadthMainWindow main_;
-    BreadthWindowOutputs outputs_{main_};
+    BreadthWindowOutputs outputs_{main_, features_};
     BreadthLimitAlarms limits_{outputs_};
     // After the main window, which they reach; their windows go with it.
-    MainWindowListHost listHost_{main_};
-    BreadthListWindowSet lists_{instance_, listHost_};
+    BreadthListWindowSet lists_{instance_, main_.ListHost()};
 };

@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "breadth_bursts.h"
+#include "breadth_strip_window.h"
 #include "breadth_data_box.h"
-#include "breadth_main_window.h"
 #include "breadth_trendlines.h"
 #include "chart_axes.h"
 #include "breadth_chart_panes.h"
@@ -122,23 +122,23 @@ DotObjects CompressObjectsOf(CompressColor c) {
 
 }  // namespace
 
-BreadthChart::BreadthChart(BreadthMainWindow& main) : main_(main), window_(*this, Style()) {}
+BreadthChart::BreadthChart(BreadthChartHost& host) : host_(host), window_(*this, Style()) {}
 
-std::mutex& BreadthChart::RecordLock() { return main_.feed.recordLock; }
+std::mutex& BreadthChart::RecordLock() { return host_.Feed().recordLock; }
 
-void BreadthChart::Caption(char* out, size_t size) { std::snprintf(out, size, "%s", main_.symbol); }
+void BreadthChart::Caption(char* out, size_t size) { std::snprintf(out, size, "%s", host_.Symbol()); }
 
-bool BreadthChart::Loaded() { return main_.chartLoaded != 0; }
+bool BreadthChart::Loaded() { return host_.ChartLoaded(); }
 
-bool BreadthChart::TrendlineMode() { return main_.trendlines.mode != 0; }
+bool BreadthChart::TrendlineMode() { return host_.TrendlineMode(); }
 
-HPEN BreadthChart::CrosshairPen() { return main_.gdi.pen(kCrosshairPen); }
+HPEN BreadthChart::CrosshairPen() { return host_.Gdi().pen(kCrosshairPen); }
 
 PricePaneContext BreadthChart::PriceContext() {
-    BreadthMainWindow& m = main_;
-    const BreadthSettings& s = m.settings;
-    const BreadthGdi& gdi = m.gdi;
-    BarRecord& shown = m.records.bar[m.ShownBarRecord()];
+    BreadthChartHost& m = host_;
+    const BreadthSettings& s = m.Settings();
+    const BreadthGdi& gdi = m.Gdi();
+    const BarRecord& shown = m.Records().bar[m.ShownBarRecord()];
     PricePaneContext c;
     c.bars = BarSeriesOf(shown);
     c.movingAverage = shown.movingAverage;
@@ -146,12 +146,12 @@ PricePaneContext BreadthChart::PriceContext() {
     c.movingAverageOverlay = false;  // nothing in this program turns it on
     c.priceScaler = s.priceScaler;
     c.barsShown = s.barsShown;
-    c.rightMargin = m.chartView.rightMargin;
+    c.rightMargin = m.View().rightMargin;
     m.ShownCode(shownCode_, sizeof shownCode_);
     c.intervalCode = shownCode_;
     c.volumeOnPriceOn = s.volumeOnPriceOn != 0;
     c.absolutePricing = s.absolutePricing != 0;
-    c.volumeOnPriceBins = &m.settings.volumeOnPriceBins;
+    c.volumeOnPriceBins = &m.Settings().volumeOnPriceBins;
     c.pens.priceBar = gdi.pen(kPriceBarPen);
     c.pens.close = gdi.pen(kClosePen);
     c.pens.movingAverage = gdi.pen(kPriceAveragePen);
@@ -216,10 +216,10 @@ static void DrawPriceOverlays(HDC dc, const BarRecord& shown, const BreadthSetti
 }
 
 ModelPaneSettings BreadthChart::ModelSettings() const {
-    const BreadthSettings& s = main_.settings;
+    const BreadthSettings& s = host_.Settings();
     ModelPaneSettings ps;
     ps.barsShown = s.barsShown;
-    ps.scrollOffset = main_.chartView.rightMargin;
+    ps.scrollOffset = host_.View().rightMargin;
     ps.priceScaler = s.priceScaler;
     ps.fastGridOn = s.fastGridOn != 0;
     ps.slowGridOn = s.slowGridOn != 0;
@@ -234,13 +234,13 @@ ModelPaneSettings BreadthChart::ModelSettings() const {
 }
 
 ModelPanes BreadthChart::ShownModelPanes(int width, int plotHeight, int axisWidth, int topMargin) {
-    const int model = main_.ShownModel();
-    return ComputeModelPanes(main_.records.model[model], model == 0, main_.chartView.lastBarShown, width, plotHeight,
+    const int model = host_.ShownModel();
+    return ComputeModelPanes(host_.Records().model[model], model == 0, host_.View().lastBarShown, width, plotHeight,
                              axisWidth, topMargin, ModelSettings());
 }
 
 void BreadthChart::DrawModelPanes(HDC dc, const ModelPanes& panes, int width, int axisWidth, const Columns* only) {
-    const BreadthGdi& gdi = main_.gdi;
+    const BreadthGdi& gdi = host_.Gdi();
     const ModelPaneSettings ps = ModelSettings();
     if (panes.points.empty()) return;
     // A point's strokes reach 5 columns each way (the arrows) and its line
@@ -305,14 +305,14 @@ void BreadthChart::DrawModelPanes(HDC dc, const ModelPanes& panes, int width, in
 
 void BreadthChart::DrawVolumePane(HDC dc, int lastBarShown, int width, int plotHeight, int axisWidth, int topMargin,
                                   ChartGeometry* g, const Columns* only) {
-    BreadthMainWindow& m = main_;
-    const BarRecord& shown = m.records.bar[m.ShownBarRecord()];
+    BreadthChartHost& m = host_;
+    const BarRecord& shown = m.Records().bar[m.ShownBarRecord()];
     const std::vector<PaneLine> lines = ComputeVolumePane(
-        shown.volume, shown.barCount, lastBarShown, width, plotHeight, axisWidth, topMargin, m.settings.barsShown,
-        m.chartView.rightMargin, m.settings.volumeScaler, m.settings.axisFontHeight, g);
+        shown.volume, shown.barCount, lastBarShown, width, plotHeight, axisWidth, topMargin, m.Settings().barsShown,
+        m.View().rightMargin, m.Settings().volumeScaler, m.Settings().axisFontHeight, g);
     if (lines.empty()) return;
-    SelectedObject pen(dc, m.gdi.pen(kVolumePen));
-    const int reach = m.settings.volumeWidth + 1;  // a wide pen spreads around its column
+    SelectedObject pen(dc, m.Gdi().pen(kVolumePen));
+    const int reach = m.Settings().volumeWidth + 1;  // a wide pen spreads around its column
     for (const PaneLine& l : lines) {
         if (only == nullptr || only->Reached(l.x0, 0, reach)) DrawPaneLine(dc, l);
     }
@@ -320,8 +320,8 @@ void BreadthChart::DrawVolumePane(HDC dc, int lastBarShown, int width, int plotH
 
 void BreadthChart::DrawBurstPane(HDC dc, int lastBarShown, int width, int plotHeight, int axisWidth, int topMargin,
                                  ChartGeometry* g) {
-    BreadthMainWindow& m = main_;
-    const ModelRecord& model = m.records.model[m.ShownModel()];
+    BreadthChartHost& m = host_;
+    const ModelRecord& model = m.Records().model[m.ShownModel()];
     BurstPaneInput in;
     in.counters = &model.bursts;
     in.barCount = model.barCount;
@@ -330,18 +330,18 @@ void BreadthChart::DrawBurstPane(HDC dc, int lastBarShown, int width, int plotHe
     in.paneHeight = plotHeight;
     in.paneTop = topMargin;
     in.axisWidth = axisWidth;
-    in.barsShown = m.settings.barsShown;
-    in.scrollOffset = m.chartView.rightMargin;
-    in.volumeScaler = m.settings.volumeScaler;
+    in.barsShown = m.Settings().barsShown;
+    in.scrollOffset = m.View().rightMargin;
+    in.volumeScaler = m.Settings().volumeScaler;
     BurstPens pens;
-    pens.low = m.gdi.pen(kVolumePen);
+    pens.low = m.Gdi().pen(kVolumePen);
     BurstPaneScale scale;
     ::DrawBurstPane(dc, in, pens, kBreadthBurstPaneStyle, &scale);
     FillBurstGeometry(scale, plotHeight, g);
 }
 
 void BreadthChart::StampNewestBar(Drawn* d) {
-    const BarRecord& shown = main_.records.bar[main_.ShownBarRecord()];
+    const BarRecord& shown = host_.Records().bar[host_.ShownBarRecord()];
     if (shown.barCount < 1) return;
     const int n = shown.barCount - 1;
     d->high = shown.high[n];
@@ -351,21 +351,21 @@ void BreadthChart::StampNewestBar(Drawn* d) {
 }
 
 bool BreadthChart::DrawChart(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g, const RECT* only) {
-    BreadthMainWindow& m = main_;
+    BreadthChartHost& m = host_;
     w->chart = RECT{0, 0, width, height};
     {
         // No background brush on the window: the repaint covers every pixel.
-        SelectedObject pen(dc, m.gdi.pen(kBackgroundPen));
-        SelectedObject brush(dc, m.gdi.brush(kBackgroundBrush));
+        SelectedObject pen(dc, m.Gdi().pen(kBackgroundPen));
+        SelectedObject brush(dc, m.Gdi().brush(kBackgroundBrush));
         Rectangle(dc, 0, 0, width, height);
     }
-    if (m.chartLoaded == 0 || m.records.barCount < 1) return false;
+    if (!m.ChartLoaded() || m.Records().barCount < 1) return false;
     LayOutChartPanes(w, height);
     const int axis = w->axisWidth;
     const int margin = w->topMargin;
     const int pane = w->paneHeight;
-    const int last = m.chartView.lastBarShown;
-    const BreadthSettings& s = m.settings;
+    const int last = m.View().lastBarShown;
+    const BreadthSettings& s = m.Settings();
     Columns columns;
     if (only != nullptr) columns = Columns{only->left, only->right};
     const Columns* cols = only != nullptr ? &columns : nullptr;
@@ -373,19 +373,19 @@ bool BreadthChart::DrawChart(HDC dc, int width, int height, ChartWindowState* w,
     PricePaneContext c = PriceContext();
     c.within = only;
     ::DrawPricePane(c, last, width, pane, axis, margin, g, s.gridOn != 0, s.separatorsOn != 0, dc);
-    DrawPriceOverlays(dc, m.records.bar[m.ShownBarRecord()], s, m.gdi, *g, m.chartView.rightMargin, only);
+    DrawPriceOverlays(dc, m.Records().bar[m.ShownBarRecord()], s, m.Gdi(), *g, m.View().rightMargin, only);
     ModelPanes panes = ShownModelPanes(width, pane, axis, margin);
     DrawModelPanes(dc, panes, width, axis, cols);
     if (s.volumePaneOn != 0) {
-        if (m.feed.burstsOn.load() == 0) {
+        if (m.Feed().burstsOn.load() == 0) {
             DrawVolumePane(dc, last, width, pane, axis, margin, g, cols);
         } else {
             DrawBurstPane(dc, last, width, pane, axis, margin, g);
         }
     }
-    if (TrendlineLastIndex(m.trendlines.table) >= 0) {
-        ::DrawTrendlines(dc, m.trendlines.table, TrendlineScale(), m.records.bar[m.ShownBarRecord()].barCount, w->chart,
-                         m.gdi.pen(kTrendlinePen));
+    if (TrendlineLastIndex(m.Trendlines().table) >= 0) {
+        ::DrawTrendlines(dc, m.Trendlines().table, TrendlineScale(), m.Records().bar[m.ShownBarRecord()].barCount, w->chart,
+                         m.Gdi().pen(kTrendlinePen));
     }
     if (only == nullptr) {
         // What later live updates compare with.
@@ -418,24 +418,24 @@ SlotView BreadthChart::Slots(const ChartWindowState& w, int clientWidth) {
     SlotView v;
     v.clientWidth = clientWidth;
     v.axisWidth = w.axisWidth;
-    v.barsShown = main_.settings.barsShown;
-    v.lastBarShown = main_.chartView.lastBarShown;
-    v.rightMargin = main_.chartView.rightMargin;
-    v.barCount = main_.records.bar[main_.ShownBarRecord()].barCount;
+    v.barsShown = host_.Settings().barsShown;
+    v.lastBarShown = host_.View().lastBarShown;
+    v.rightMargin = host_.View().rightMargin;
+    v.barCount = host_.Records().bar[host_.ShownBarRecord()].barCount;
     return v;
 }
 
 bool BreadthChart::DataBox(int bar, int y, const ChartWindowState& w, const ChartGeometry& g, DataBoxText* out) {
-    BreadthMainWindow& m = main_;
-    const BreadthSettings& s = m.settings;
+    BreadthChartHost& m = host_;
+    const BreadthSettings& s = m.Settings();
     const int f = s.dataBoxFontSize;
     const bool flat = s.dataBoxFlat != 0;
     DataBoxLine lines[kDataBoxMaxLines];
     const float level = PriceAtRow(g, w.paneHeight, s.priceScaler, y);
-    const int n = BuildBreadthDataBoxLines(m.records.bar[m.ShownBarRecord()], m.records.model[m.ShownModel()], bar,
-                                           m.feed.burstsOn.load() != 0, level, lines);
+    const int n = BuildBreadthDataBoxLines(m.Records().bar[m.ShownBarRecord()], m.Records().model[m.ShownModel()], bar,
+                                           m.Feed().burstsOn.load() != 0, level, lines);
     if (n == 0) return false;
-    const HFONT font = m.gdi.fonts.dataBoxFont.get();
+    const HFONT font = m.Gdi().fonts.dataBoxFont.get();
     const FontMeasure measure(font);
     const BreadthDataBoxColumns columns = MeasureBreadthDataBoxColumns(f, lines, n, measure.Width());
     const DataBoxRect box = ComputeBreadthDataBoxRect(flat, f, w.chart.right, w.chart.bottom, y, columns.width);
@@ -470,11 +470,11 @@ void BreadthChart::DrawNewestModelSegment(HDC dc, const ChartWindowState& w, con
 void BreadthChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) { Refresh(dc, w, g); }
 
 BreadthChart::NewestRedraw BreadthChart::Refresh(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
-    BreadthMainWindow& m = main_;
-    const BarRecord& shown = m.records.bar[m.ShownBarRecord()];
-    if (m.chartLoaded == 0 || w.axisWidth == 0 || shown.barCount < 1 || m.chartView.lastBarShown != shown.barCount - 1)
+    BreadthChartHost& m = host_;
+    const BarRecord& shown = m.Records().bar[m.ShownBarRecord()];
+    if (!m.ChartLoaded() || w.axisWidth == 0 || shown.barCount < 1 || m.View().lastBarShown != shown.barCount - 1)
         return NewestRedraw::kNothing;
-    const BreadthSettings& s = m.settings;
+    const BreadthSettings& s = m.Settings();
     const int width = w.chart.right;
     ModelPanes now = ShownModelPanes(width, w.paneHeight, w.axisWidth, w.topMargin);
     ModelPanesChange change = ModelPanesChange::kMore;
@@ -482,7 +482,7 @@ BreadthChart::NewestRedraw BreadthChart::Refresh(HDC dc, const ChartWindowState&
         drawn_.width == width && drawn_.height == w.chart.bottom)
         change = CompareModelPanes(drawn_.panes, now);
     // The segment is drawn over the price pane on its scale of the last repaint.
-    const PriceScale ps = ComputePriceScale(BarSeriesOf(shown), m.chartView.lastBarShown, s.barsShown, width,
+    const PriceScale ps = ComputePriceScale(BarSeriesOf(shown), m.View().lastBarShown, s.barsShown, width,
                                             w.axisWidth, w.paneHeight, s.priceScaler);
     const bool priceScaleKept =
         ps.range.top == g->topPrice && ps.range.bottom == g->bottomPrice && ps.pixelsPerPrice == g->pixelsPerPrice;
@@ -500,19 +500,19 @@ BreadthChart::NewestRedraw BreadthChart::Refresh(HDC dc, const ChartWindowState&
     NewestRedraw done = NewestRedraw::kNothing;
     PaneBox box;
     if (barMoved) {
-        const float x = BarColumn(n, g->lastVisible, s.barsShown, g->pixelsPerBar, m.chartView.rightMargin);
+        const float x = BarColumn(n, g->lastVisible, s.barsShown, g->pixelsPerBar, m.View().rightMargin);
         const int xi = ClampPixel(x);
         const int spread = s.barWidth + 2;  // a wide pen around the column, the close mark right of it
         const auto column = [&](double top, double bottom) {
             return PaneBox{xi - spread, ClampPixel(top) - 1, xi + spread + 1, ClampPixel(bottom) + 2};
         };
         box = column(paneState_.newestExtentTop, paneState_.newestExtentBottom);
-        const bool burstsOn = m.feed.burstsOn.load() != 0;
+        const bool burstsOn = m.Feed().burstsOn.load() != 0;
         if (NewestVolumeRedrawOn(s.chartDisplayFlag != 0, s.volumePaneOn != 0, burstsOn)) {
             PaneLine line;
-            switch (NewestVolumeBar(shown.volume, shown.barCount, *g, s.barsShown, m.chartView.rightMargin, &line)) {
+            switch (NewestVolumeBar(shown.volume, shown.barCount, *g, s.barsShown, m.View().rightMargin, &line)) {
             case NewestVolumeStep::kLine: {
-                SelectedObject pen(dc, m.gdi.pen(kVolumePen));
+                SelectedObject pen(dc, m.Gdi().pen(kVolumePen));
                 DrawPaneLine(dc, line);
                 box = UnionBox(box, PaneBox{line.x0 - s.volumeWidth - 1, line.y1 < line.y0 ? line.y1 : line.y0,
                                             line.x0 + s.volumeWidth + 2, (line.y1 > line.y0 ? line.y1 : line.y0) + 1});
@@ -551,7 +551,7 @@ void BreadthChart::EraseOverlay(HDC dc, const ChartGeometry& g) {
 }
 
 void BreadthChart::ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) {
-    if (main_.chartLoaded == 0) return;
+    if (!host_.ChartLoaded()) return;
     const float plot = float(g.plotHeight);
     DrawPriceTicks(PriceContext(), g.topPrice, g.bottomPrice, plot, g.pixelsPerPrice, w.chart.right, w.axisWidth,
                    w.topMargin, dc);
@@ -564,36 +564,36 @@ void BreadthChart::MoveBarCursor(HDC dc, ChartGeometry* g, bool right) {
 void BreadthChart::LoadBurstFiles(int interval) {
     // A path that does not fit stays empty: read as a missing file.
     char location[kMaxPathChars];
-    BuildBurstLocationPath(main_.baseFolder, location, sizeof location);
-    LoadBreadthBurstFiles(main_.feed, interval, location, &burstFolder_, burstBox_);
+    BuildBurstLocationPath(host_.BaseFolder(), location, sizeof location);
+    LoadBreadthBurstFiles(host_.Feed(), interval, location, &burstFolder_, burstBox_);
 }
 
 // --- Trend lines -------------------------------------------------------------------------------
 
 TrendlineGeometry BreadthChart::TrendlineScale() {
-    return TrendlineGeometryOf(window_.geometry(), main_.settings.priceScaler, main_.settings.barsShown,
-                               main_.chartView.rightMargin);
+    return TrendlineGeometryOf(window_.geometry(), host_.Settings().priceScaler, host_.Settings().barsShown,
+                               host_.View().rightMargin);
 }
 
 bool BreadthChart::Begin(int x, int y, int bar) {
-    BreadthMainWindow& m = main_;
-    if (m.trendlines.table == nullptr) return false;
-    return BeginTrendlineInSet(m.feed.recordLock, m.trendlines, x, y, bar, TrendlineScale(), window_.state().paneHeight,
-                               BreadthTrendlineBars(m.feed, m.ShownBarRecord()));
+    BreadthChartHost& m = host_;
+    if (m.Trendlines().table == nullptr) return false;
+    return BeginTrendlineInSet(m.Feed().recordLock, m.Trendlines(), x, y, bar, TrendlineScale(), window_.state().paneHeight,
+                               BreadthTrendlineBars(m.Feed(), m.ShownBarRecord()));
 }
 
 void BreadthChart::End(int x, int y, int bar) {
-    BreadthMainWindow& m = main_;
-    if (m.trendlines.table == nullptr) return;
-    EndTrendlineInSet(m.feed.recordLock, m.trendlines, x, y, bar, TrendlineScale(), window_.state().paneHeight,
-                      BreadthTrendlineBars(m.feed, m.ShownBarRecord()));
+    BreadthChartHost& m = host_;
+    if (m.Trendlines().table == nullptr) return;
+    EndTrendlineInSet(m.Feed().recordLock, m.Trendlines(), x, y, bar, TrendlineScale(), window_.state().paneHeight,
+                      BreadthTrendlineBars(m.Feed(), m.ShownBarRecord()));
 }
 
 void BreadthChart::EraseLast() {
-    BreadthMainWindow& m = main_;
-    if (m.trendlines.table == nullptr) return;
+    BreadthChartHost& m = host_;
+    if (m.Trendlines().table == nullptr) return;
     HWND window = handle();
     HDC dc = GetDC(window);
-    EraseLastTrendline(dc, m.trendlines.table, &m.trendlines.drag, m.gdi.pen(kTrendlinePen));
+    EraseLastTrendline(dc, m.Trendlines().table, &m.Trendlines().drag, m.Gdi().pen(kTrendlinePen));
     ReleaseDC(window, dc);
 }

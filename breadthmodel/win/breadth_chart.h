@@ -11,15 +11,35 @@
 #include "burst_day_files.h"
 #include "burst_pane_draw.h"
 #include "breadth_chart_panes.h"
+#include "breadth_feed.h"
+#include "breadth_gdi.h"
+#include "breadth_records.h"
+#include "breadth_settings.h"
+#include "chart_host.h"
 #include "chart_window.h"
 #include "price_pane.h"
 #include "trendline_steps.h"
 
-class BreadthMainWindow;
+// What the breadth chart window reads of its main window besides what both
+// programs' chart windows do: the records with the model and bar record
+// shown, the pens and fonts, and the trend lines its mouse draws.
+class BreadthChartHost : public ChartHost<BreadthSettings, BreadthFeed> {
+public:
+    virtual const BreadthGdi& Gdi() = 0;
+    // Read under the record lock.
+    virtual const BreadthRecords& Records() = 0;
+    virtual int ShownModel() = 0;
+    virtual int ShownBarRecord() = 0;
+    // The IntervalCode of the view shown.
+    virtual void ShownCode(char* out, size_t size) = 0;
+    virtual TrendlineSet& Trendlines() = 0;
+    // The start folder with its "\" appended: BurstLocation.txt is read there.
+    virtual const char* BaseFolder() = 0;
+};
 
 class BreadthChart : private ChartContent, private TrendlineGestures {
 public:
-    explicit BreadthChart(BreadthMainWindow& main);
+    explicit BreadthChart(BreadthChartHost& host);
 
     ChartWindow& window() { return window_; }
     HWND handle() const { return window_.window(); }
@@ -107,7 +127,7 @@ private:
     };
     void StampNewestBar(Drawn* d);
 
-    BreadthMainWindow& main_;
+    BreadthChartHost& host_;
     PricePaneState paneState_;
     Drawn drawn_;
     char shownCode_[8] = {};  // the IntervalCode of the view shown, for the time axis

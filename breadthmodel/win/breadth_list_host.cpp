@@ -1,4 +1,6 @@
-#include "breadth_list_host.h"
+// The main window as the list windows' host: its records under the record
+// lock, its signal engine and its settings.
+#include "breadth_main_window.h"
 
 #include <mutex>
 
@@ -8,29 +10,29 @@
 #include "deferred_outputs.h"
 #include "list_windows.h"
 
-void MainWindowListHost::GenerateSignals() {
-    BreadthRecords& r = main_.records;
-    main_.engine.out.Run(main_.feed.recordLock, [&] {
-        GenerateBackSignals(&r.bar[0], &r.model[0], &r.model[1], &r.signal, 1, 1, main_.engine);
+void BreadthMainWindow::GenerateSignals() {
+    BreadthRecords& r = records;
+    engine.out.Run(feed.recordLock, [&] {
+        GenerateBackSignals(&r.bar[0], &r.model[0], &r.model[1], &r.signal, 1, 1, engine);
     });
-    main_.engine.backSignalsRan = 1;
-    if (main_.window() != nullptr) SendMessageA(main_.window(), WM_COMMAND, CMD_REDRAW, 0);
+    engine.backSignalsRan = 1;
+    if (window() != nullptr) SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
 }
 
-void MainWindowListHost::SetSignalMode(uint8_t mode) {
-    main_.settings.signalMode = mode;  // the value dots read it
-    main_.engine.signalMode = mode;    // the alarm texts
+void BreadthMainWindow::SetSignalMode(uint8_t mode) {
+    settings.signalMode = mode;  // the value dots read it
+    engine.signalMode = mode;    // the alarm texts
 }
 
-uint8_t MainWindowListHost::Position() {
-    std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-    return main_.records.signal.position;
+uint8_t BreadthMainWindow::Position() {
+    std::lock_guard<std::mutex> lock(feed.recordLock);
+    return records.signal.position;
 }
 
-void MainWindowListHost::StopAlertSound() { PlayAlertSound(0, main_.engine.out); }
+void BreadthMainWindow::StopAlertSound() { PlayAlertSound(0, engine.out); }
 
-int32_t* MainWindowListHost::CrossLimit(int index) {
-    BreadthSettings& s = main_.settings;
+int32_t* BreadthMainWindow::CrossLimit(int index) {
+    BreadthSettings& s = settings;
     switch (index) {
     case 0:
         return &s.crossUpper1;
@@ -43,21 +45,21 @@ int32_t* MainWindowListHost::CrossLimit(int index) {
     }
 }
 
-void MainWindowListHost::ListCrossSlopeTables(LineSink* sink) {
+void BreadthMainWindow::ListCrossSlopeTables(LineSink* sink) {
     LineCollector lines;
     {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        ListCrossSlopeTable(&main_.records.model[0], 1, main_.engine.settings, &lines);
-        ListCrossSlopeTable(&main_.records.model[1], 2, main_.engine.settings, &lines);
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        ListCrossSlopeTable(&records.model[0], 1, engine.settings, &lines);
+        ListCrossSlopeTable(&records.model[1], 2, engine.settings, &lines);
     }
     lines.ReplayTo(sink);
 }
 
-void MainWindowListHost::DumpTimes(LineSink* sink) {
+void BreadthMainWindow::DumpTimes(LineSink* sink) {
     LineCollector lines;
     {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        DumpTimesLines(main_.records, &lines);
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        DumpTimesLines(records, &lines);
     }
     lines.ReplayTo(sink);
 }

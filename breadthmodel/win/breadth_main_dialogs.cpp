@@ -7,26 +7,13 @@
 #include "breadth_settings_dialogs.h"
 #include "command_codes.h"
 
-namespace {
-
-class MainWindowHooks : public BreadthDialogHooks {
-public:
-    explicit MainWindowHooks(BreadthMainWindow& main) : main_(main) {}
-    void RepaintChart() override { main_.RepaintChart(); }
-    void RepaintStrip() override { main_.RepaintStrip(); }
-    void ModelSettingsChanged(bool recomputed) override {
-        main_.PublishModelSettings();
-        if (recomputed) SendMessageA(main_.window(), WM_COMMAND, CMD_RECOMPUTE, 0);
-    }
-
-private:
-    BreadthMainWindow& main_;
-};
-
-}  // namespace
+void BreadthMainWindow::ModelSettingsChanged(bool recomputed) {
+    PublishModelSettings();
+    if (recomputed) SendMessageA(window(), WM_COMMAND, CMD_RECOMPUTE, 0);
+}
 
 void BreadthMainWindow::NumBarsDialog() {
-    MainWindowHooks hooks(*this);
+    BreadthDialogHooks& hooks = *this;
     int held = 0;
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);
@@ -36,7 +23,7 @@ void BreadthMainWindow::NumBarsDialog() {
 }
 
 void BreadthMainWindow::ColorsDialog() {
-    MainWindowHooks hooks(*this);
+    BreadthDialogHooks& hooks = *this;
     RunBreadthColourDialog(instance, window(), settings, gdi, hooks);
 }
 
@@ -46,7 +33,7 @@ void BreadthMainWindow::ParametersDialog() {
 }
 
 void BreadthMainWindow::VeltrSettingsDialog() {
-    MainWindowHooks hooks(*this);
+    BreadthDialogHooks& hooks = *this;
     if (RunMclnDialog(instance, window(), settings, feed, hooks) != 1) return;
     // The models follow the settings the dialog left, once the advance and
     // decline sets are loaded.

@@ -33,6 +33,13 @@ HWND BreadthMainWindow::Create() {
     return CreateMainFrame(instance, title, 0, 0, kBreadthMainWindowWidth, kBreadthMainWindowHeight, this);
 }
 
+BreadthMainView BreadthMainWindow::Inspect() {
+    return {settings, gdi,    records,     chartView, trendlines, feed, engine, baseFolder, symbol,
+            previous, intervalCode, online, closed, chartLoaded, strip, chart, view, *this};
+}
+
+void BreadthMainView::RecomputeShownValues() { window.RecomputeShownValues(); }
+
 int BreadthMainWindow::Windows(HWND* out) {
     out[0] = strip.handle();
     out[1] = chart.handle();

@@ -3,8 +3,9 @@
 // force, the palette and fonts, the view the keys move and the model shown,
 // the symbol and preset, the trend lines, the signal engine and the limit
 // alarms) and its children: the statistics strip, the chart window and the
-// three list windows. The strip, the chart window and the dialogs are handed
-// what they read; nothing here is global.
+// three list windows. The state is private: the strip, the chart window, the
+// list windows and the settings dialogs are each handed a small host
+// interface of what they read and ask for; nothing here is global.
 //
 // Threads: everything belongs to the user-interface thread, except the records
 // and what BreadthFeed holds, which the feed threads also change: every access
@@ -21,9 +22,11 @@
 #include "breadth_features.h"
 #include "breadth_feed.h"
 #include "breadth_gdi.h"
+#include "breadth_list_windows.h"
 #include "breadth_records.h"
 #include "breadth_session.h"
 #include "breadth_settings.h"
+#include "breadth_settings_dialogs.h"
 #include "breadth_strip_window.h"
 #include "breadth_view.h"
 #include "chart_view.h"
@@ -42,11 +45,51 @@ constexpr size_t kBreadthSymbolChars = 64;
 // The bars held after a preset or an interval switch.
 constexpr int kBreadthReloadCount = 2500;
 
+class BreadthMainWindow;
+
+// What tests and timing programs look at in the main window: the records a
+// feed thread writes, the loaded flag a load sets, and the settings, pens,
+// view and trend lines a test sets up are writable, the rest is read only.
+// The program itself reaches the main window only through the host interfaces.
+struct BreadthMainView {
+    BreadthSettings& settings;
+    BreadthGdi& gdi;
+    BreadthRecords& records;
+    ChartView& chartView;
+    TrendlineSet& trendlines;
+    BreadthFeed& feed;
+    const SignalEngine& engine;
+    const char* baseFolder;
+    const char* symbol;
+    const char* previous;
+    const char* intervalCode;
+    const uint8_t& online;
+    const uint8_t& closed;
+    uint8_t& chartLoaded;
+    BreadthStrip& strip;
+    BreadthChart& chart;
+
+    int ShownModel() const { return ::ShownModel(view); }
+    int ShownBarRecord() const { return ::ShownBarRecord(view); }
+    int WorkingInterval() const { return feed.workingInterval.load(); }
+    bool AdLoaded() const { return feed.adLoaded.load() != 0; }
+    // The shown values after a test changed the records, as a load leaves them.
+    void RecomputeShownValues();
+
+    const BreadthView& view;
+    BreadthMainWindow& window;
+};
+
 class BreadthMainWindow : public BaseWindow<BreadthMainWindow>,
                           public DialogWindows,
                           private RefreshHost,
-                          private SessionHost {
+                          private SessionHost,
+                          private BreadthStripHost,
+                          private BreadthChartHost,
+                          private ListWindowsHost,
+                          private BreadthDialogHooks {
 public:
+    // The features are the composition root's; they are set before Create.
     BreadthMainWindow(HINSTANCE instance, BreadthFeed& feed, BreadthSession& session, const BreadthFeatures& features);
     ~BreadthMainWindow();
 
@@ -57,6 +100,18 @@ public:
     // DialogWindows: the strip, the chart window, then the Debugger Window,
     // the data window and the stats calculator.
     int Windows(HWND* out) override;
+
+    // What the list windows are handed of the main window.
+    ListWindowsHost& ListHost() { return *this; }
+    // The signal engine's lines, sounds and timers go to `outputs`.
+    void SendEngineOutputsTo(BreadthOutputs& outputs) { engine.out.SendTo(outputs); }
+
+    BreadthMainView Inspect();
+
+private:
+    friend struct BreadthMainView;
+    template <class W>
+    friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
 
     // --- State (user-interface thread; the records under feed.recordLock) ---
     HINSTANCE instance = nullptr;
@@ -90,39 +145,37 @@ public:
 
     BreadthFeed& feed;
     BreadthSession& session;
-    BreadthFeatures features;
+    const BreadthFeatures& features;
     SignalEngine engine;
     BreadthStrip strip;
     BreadthChart chart;
 
-    // --- What the strip, the chart window and the features call ---
-    int ShownModel() const { return ::ShownModel(view); }
-    int ShownBarRecord() const { return ::ShownBarRecord(view); }
-    int WorkingInterval() const { return feed.workingInterval.load(); }
-    bool AdLoaded() const { return feed.adLoaded.load() != 0; }
-    bool Busy() const { return feed.session.busy.load() != 0; }
-    void InvalidateChart();
+    // --- Shared by the handlers and the hosts ---
+    int ShownModel() override { return ::ShownModel(view); }
+    int ShownBarRecord() override { return ::ShownBarRecord(view); }
+    int WorkingInterval() override { return feed.workingInterval.load(); }
+    bool AdLoaded() override { return feed.adLoaded.load() != 0; }
+    bool Busy() override { return feed.session.busy.load() != 0; }
+    void InvalidateChart() override;
     void SendToStrip(int code);
     void SendToChart(int code);
     // The strip's "5 M" / "30 M": a full new request at the interval.
-    void SwitchInterval(ViewCommand command);
+    void SwitchInterval(ViewCommand command) override;
     // The strip's Bursts box, when turned on: the counters of both models
     // zeroed and the burst files counted again.
-    void ReloadBursts();
+    void ReloadBursts() override;
     // The view's IntervalCode shown (the trend lines' file).
-    void ShownCode(char* out, size_t size) const { ShownIntervalCode(view, out, size); }
+    void ShownCode(char* out, size_t size) override { ShownIntervalCode(view, out, size); }
     // The settings' model values to the feed and the engine.
     void PublishModelSettings();
     // Shown indicators, mean range, day start and day volume of the shown bar
     // record, under the record lock.
     void RecomputeShownValues();
-    // After a settings change that the palette follows.
-    void RepaintChart();
-    void RepaintStrip();
-
-private:
-    template <class W>
-    friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
+    // BreadthDialogHooks: after a settings change that the palette follows,
+    // and after the model settings went to the feed.
+    void RepaintChart() override;
+    void RepaintStrip() override;
+    void ModelSettingsChanged(bool recomputed) override;
     // WM_ handlers.
     void OnCreate();
     void OnClose();
@@ -192,4 +245,36 @@ private:
     void SetInterval(int interval) override;
     void ReallocateRecords() override;
     void ClearSignalsAndTrendlines() override;
+
+    // What the strip and the chart window read (one definition serves both).
+    HWND MainHandle() override { return window(); }
+    BreadthSettings& Settings() override { return settings; }
+    BreadthFeed& Feed() override { return feed; }
+    const RECT& ClientRect() override { return client; }
+    const ChartFonts& Fonts() override { return gdi.fonts; }
+    bool ChartLoaded() override { return chartLoaded != 0; }
+    const char* StatusText() override { return session.StatusText(); }
+    const BreadthGdi& Gdi() override { return gdi; }
+    const BreadthRecords& Records() override { return records; }
+    int32_t DayStart() override { return dayStart; }
+    double DayVolume() override { return dayVolume; }
+    int ModelSelector() override { return view.modelSelector; }
+    void CheckLimitAlarms(double weight) override { features.limits->CheckLimitAlarms(weight); }
+    const ChartView& View() override { return chartView; }
+    bool TrendlineMode() override { return trendlines.mode != 0; }
+    TrendlineSet& Trendlines() override { return trendlines; }
+    const char* BaseFolder() override { return baseFolder; }
+
+    // ListWindowsHost (breadth_list_host.cpp).
+    HWND ChartWindow() override { return chart.handle(); }
+    HWND MainWindow() override { return window(); }
+    void GenerateSignals() override;
+    void SetSignalMode(uint8_t mode) override;
+    uint8_t SignalMode() override { return settings.signalMode; }
+    uint8_t Position() override;
+    void StopAlertSound() override;
+    int32_t* CrossLimit(int index) override;
+    void CrossLimitsChanged() override { PublishModelSettings(); }
+    void ListCrossSlopeTables(LineSink* sink) override;
+    void DumpTimes(LineSink* sink) override;
 };

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "breadth_main_window.h"
 #include "command_codes.h"
 #include "strip_host.h"
 
@@ -73,56 +72,56 @@ constexpr StripFigureFields kFigureFields = {kBLastPriceField,    kBClockField, 
 
 }  // namespace
 
-BreadthStrip::BreadthStrip(BreadthMainWindow& main)
-    : main_(main), window_(*this, Layout()), showings_(kTimerStripShowing, main.feed.modelNoticeWanted) {}
+BreadthStrip::BreadthStrip(BreadthStripHost& host)
+    : host_(host), window_(*this, Layout()), showings_(kTimerStripShowing, host.Feed().modelNoticeWanted) {}
 
 void BreadthStrip::Created(StripWindow& strip) {
-    intervalIndex = IntervalButtonOf(main_.WorkingInterval());
+    intervalIndex = IntervalButtonOf(host_.WorkingInterval());
     if (intervalIndex >= 0) strip.SetCheck(intervalIndex, true);
-    modelIndex = ModelButtonOf(main_.view.modelSelector);
+    modelIndex = ModelButtonOf(host_.ModelSelector());
     strip.SetCheck(modelIndex, true);
-    strip.SetCheck(kBurstsPlace, main_.feed.burstsOn.load() != 0);
+    strip.SetCheck(kBurstsPlace, host_.Feed().burstsOn.load() != 0);
     SetFocus(strip.field(kBSymbolField));
-    strip.InitScaler(kBPriceScaler, ScalerPosition(main_.settings.priceScaler));
-    strip.InitScaler(kBVolumeScaler, ScalerPosition(main_.settings.volumeScaler));
+    strip.InitScaler(kBPriceScaler, ScalerPosition(host_.Settings().priceScaler));
+    strip.InitScaler(kBVolumeScaler, ScalerPosition(host_.Settings().volumeScaler));
 }
 
 StripColours BreadthStrip::Colours() {
-    return StripColoursFrom(main_.settings, main_.gdi.brush(kStripBackBrush), main_.gdi.brush(kStripFieldBackBrush));
+    return StripColoursFrom(host_.Settings(), host_.Gdi().brush(kStripBackBrush), host_.Gdi().brush(kStripFieldBackBrush));
 }
 
 // After the close the clock is grey.
 ClockColours BreadthStrip::ClockFieldColours() {
-    const BreadthGdi& g = main_.gdi;
-    return ClockColoursOf(main_.feed, kBreadthClockClosedColor, g.brush(kStripGreyBrush), g.brush(kClockFreshBrush),
+    const BreadthGdi& g = host_.Gdi();
+    return ClockColoursOf(host_.Feed(), kBreadthClockClosedColor, g.brush(kStripGreyBrush), g.brush(kClockFreshBrush),
                           g.brush(kClockStaleBrush));
 }
 
-StripFonts BreadthStrip::Fonts() { return StripFontsOf(main_.gdi.fonts); }
+StripFonts BreadthStrip::Fonts() { return StripFontsOf(host_.Fonts()); }
 
-HWND BreadthStrip::FocusAfterClick() { return main_.window(); }
+HWND BreadthStrip::FocusAfterClick() { return host_.MainHandle(); }
 
-int BreadthStrip::Width() { return StripWidthOf(main_.client); }
+int BreadthStrip::Width() { return StripWidthOf(host_.ClientRect()); }
 
 void BreadthStrip::Scrolled(StripWindow& strip, int scaler, int code, int thumb) {
-    StepStripScaler(strip, scaler, scaler == kBPriceScaler ? &main_.settings.priceScaler : &main_.settings.volumeScaler,
+    StepStripScaler(strip, scaler, scaler == kBPriceScaler ? &host_.Settings().priceScaler : &host_.Settings().volumeScaler,
                     code, thumb);
-    main_.InvalidateChart();
+    host_.InvalidateChart();
 }
 
 // New symbols come only from the menu, the keys and the presets.
 void BreadthStrip::EnterPressed(StripWindow&) {}
 
 void BreadthStrip::ToggleBursts() {
-    const uint8_t on = main_.feed.burstsOn.load() != 0 ? 0 : 1;
-    main_.feed.burstsOn = on;
+    const uint8_t on = host_.Feed().burstsOn.load() != 0 ? 0 : 1;
+    host_.Feed().burstsOn = on;
     window_.SetCheck(kBurstsPlace, on != 0);
-    SendMessageA(main_.window(), WM_COMMAND, CMD_BURSTS_TOGGLED, 0);
+    SendMessageA(host_.MainHandle(), WM_COMMAND, CMD_BURSTS_TOGGLED, 0);
     if (on == 0) return;
     // A load that finds no file turns the flag off again and clears the box
     // (CMD_STRIP_BURSTS_OFF) after its message box.
-    main_.ReloadBursts();
-    SendMessageA(main_.window(), WM_COMMAND, CMD_BURSTS_TOGGLED, 0);
+    host_.ReloadBursts();
+    SendMessageA(host_.MainHandle(), WM_COMMAND, CMD_BURSTS_TOGGLED, 0);
 }
 
 void BreadthStrip::ButtonClicked(StripWindow& strip, int button) {
@@ -134,35 +133,35 @@ void BreadthStrip::ButtonClicked(StripWindow& strip, int button) {
         if (button == intervalIndex) return;
         strip.MoveCheck(&intervalIndex, button);
         strip.FocusMainWindow();
-        main_.SwitchInterval(interval == 5 ? ViewCommand::kInterval5 : ViewCommand::kInterval30);
+        host_.SwitchInterval(interval == 5 ? ViewCommand::kInterval5 : ViewCommand::kInterval30);
         return;
     }
     if (const int code = ModelButtonCommand(button)) {
         if (button == modelIndex) return;
         strip.MoveCheck(&modelIndex, button);
         strip.FocusMainWindow();
-        SendMessageA(main_.window(), WM_COMMAND, WPARAM(code), 0);
+        SendMessageA(host_.MainHandle(), WM_COMMAND, WPARAM(code), 0);
     }
 }
 
 void BreadthStrip::ShowSymbol() {
     char description[kDescriptionSize];
     {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        std::memcpy(description, main_.records.bar[main_.ShownBarRecord()].description, sizeof description);
+        std::lock_guard<std::mutex> lock(host_.Feed().recordLock);
+        std::memcpy(description, host_.Records().bar[host_.ShownBarRecord()].description, sizeof description);
     }
     description[sizeof description - 1] = '\0';
-    window_.SetField(kBSymbolField, main_.symbol);
+    window_.SetField(kBSymbolField, host_.Symbol());
     window_.SetField(kBDescriptionField, description);
 }
 
 void BreadthStrip::CheckLimits() {
     ModelFigures m;
     {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        m = FormatModelFigures(main_.records.model[main_.ShownModel()]);
+        std::lock_guard<std::mutex> lock(host_.Feed().recordLock);
+        m = FormatModelFigures(host_.Records().model[host_.ShownModel()]);
     }
-    if (m.hasBars && main_.AdLoaded()) main_.features.limits->CheckLimitAlarms(m.weight);
+    if (m.hasBars && host_.AdLoaded()) host_.CheckLimitAlarms(m.weight);
 }
 
 // The check runs on every update, so that a weight that passes a limit and
@@ -176,7 +175,7 @@ void BreadthStrip::LiveUpdate() {
 // of the model: a showing may stand for updates of either kind.
 void BreadthStrip::ShowDue() {
     RefreshNewest();
-    if (!main_.Busy()) ShowModel(true);
+    if (!host_.Busy()) ShowModel(true);
 }
 
 void BreadthStrip::BeforeCommand() {
@@ -191,11 +190,11 @@ void BreadthStrip::Timer(UINT_PTR timer) {
 // CMD_REFRESH_NEWEST (TTXSlope); the limit check has run as each came.
 void BreadthStrip::ShowModel(bool figures) {
     // Without a loaded chart the models are no symbol's.
-    if (main_.chartLoaded == 0) return;
+    if (!host_.ChartLoaded()) return;
     ModelFigures m;
     {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        m = FormatModelFigures(main_.records.model[main_.ShownModel()]);
+        std::lock_guard<std::mutex> lock(host_.Feed().recordLock);
+        m = FormatModelFigures(host_.Records().model[host_.ShownModel()]);
     }
     if (!m.hasBars) return;
     if (figures) {
@@ -208,16 +207,16 @@ void BreadthStrip::ShowModel(bool figures) {
 }
 
 void BreadthStrip::RefreshNewest() {
-    if (main_.chartLoaded == 0) return;
+    if (!host_.ChartLoaded()) return;
     StripFigures f;
     SpreadFields spread;
     bool any = false;
     {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        const BarRecord& shown = main_.records.bar[main_.ShownBarRecord()];
-        const LiveTradeState& live = main_.feed.live;
+        std::lock_guard<std::mutex> lock(host_.Feed().recordLock);
+        const BarRecord& shown = host_.Records().bar[host_.ShownBarRecord()];
+        const LiveTradeState& live = host_.Feed().live;
         if (shown.barCount > 0) {
-            f = FormatBreadthBarFigures(shown, main_.ShownBarRecord() == 1, main_.dayStart, main_.dayVolume,
+            f = FormatBreadthBarFigures(shown, host_.ShownBarRecord() == 1, host_.DayStart(), host_.DayVolume(),
                                         live.clockHour, live.clockMinute, live.clockSecond);
             spread = FormatSpreadFields(live.spread);
             any = true;
@@ -233,17 +232,17 @@ void BreadthStrip::RefreshNewest() {
 void BreadthStrip::ShowClock() {
     char clock[16];
     {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        const LiveTradeState& live = main_.feed.live;
+        std::lock_guard<std::mutex> lock(host_.Feed().recordLock);
+        const LiveTradeState& live = host_.Feed().live;
         std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", live.clockHour % 100, live.clockMinute % 100,
                       live.clockSecond % 100);
     }
     window_.SetField(kBClockField, clock);
 }
 
-void BreadthStrip::ClockRestart() { RestartStripClock(main_.feed, window_, kBClockField); }
+void BreadthStrip::ClockRestart() { RestartStripClock(host_.Feed(), window_, kBClockField); }
 
-bool BreadthStrip::StaleClockTick() { return StripClockTick(main_.feed); }
+bool BreadthStrip::StaleClockTick() { return StripClockTick(host_.Feed()); }
 
 void BreadthStrip::Command(StripWindow& strip, int code) {
     switch (code) {
@@ -251,11 +250,11 @@ void BreadthStrip::Command(StripWindow& strip, int code) {
         ShowSymbol();
         return;
     case CMD_STRIP_STATUS:
-        strip.SetField(kBStatusField, main_.session.StatusText());
+        strip.SetField(kBStatusField, host_.StatusText());
         strip.RepaintField(kBStatusField);
         return;
     case CMD_STRIP_CLEAR:
-        strip.SetField(kBSymbolField, main_.symbol);
+        strip.SetField(kBSymbolField, host_.Symbol());
         // The price and clock too: no figure of the symbol before stays beside the new name.
         for (int f : {kBDescriptionField, kBLastPriceField, kBClockField, kBBarVolumeField, kBAccVolumeField,
                       kBBarNetChangeField, kBDailyNetChangeField, kBSlopeField, kBChangeOfSlopeField, kBValueField,
@@ -271,7 +270,7 @@ void BreadthStrip::Command(StripWindow& strip, int code) {
         ShowClock();
         return;
     case CMD_STRIP_MODEL:
-        if (!main_.Busy()) LiveUpdate();
+        if (!host_.Busy()) LiveUpdate();
         return;
     case CMD_REFRESH_NEWEST:
         LiveUpdate();

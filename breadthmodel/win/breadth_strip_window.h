@@ -10,11 +10,15 @@
 
 #include <atomic>
 
+#include "breadth_feed.h"
+#include "breadth_gdi.h"
+#include "breadth_records.h"
+#include "breadth_settings.h"
 #include "breadth_strip.h"
+#include "breadth_view.h"
 #include "paced_notice.h"
+#include "strip_host.h"
 #include "strip_window.h"
-
-class BreadthMainWindow;
 
 constexpr int kBreadthStripFontHeight = 13;  // F1 and F2: the field and value fonts
 constexpr int kBreadthStripHeight = 4 * kBreadthStripFontHeight + 22;
@@ -45,9 +49,31 @@ constexpr UINT_PTR kTimerStripShowing = 1;  // a paced showing of live figures
 constexpr int kBPriceScaler = 0;
 constexpr int kBVolumeScaler = 1;
 
+// What the breadth strip reads of its main window and asks of it besides what
+// both programs' strips do.
+class BreadthStripHost : public StripHost<BreadthSettings, BreadthFeed> {
+public:
+    virtual const BreadthGdi& Gdi() = 0;
+    // The records the figures come from (read under the record lock), the
+    // model and bar record shown.
+    virtual const BreadthRecords& Records() = 0;
+    virtual int ShownModel() = 0;
+    virtual int ShownBarRecord() = 0;
+    // The model button the view selects and the working interval.
+    virtual int ModelSelector() = 0;
+    virtual int WorkingInterval() = 0;
+    // The advance and decline sets are loaded; a request runs.
+    virtual bool AdLoaded() = 0;
+    virtual bool Busy() = 0;
+    // The limit check with the newest signal weight of the shown model.
+    virtual void CheckLimitAlarms(double weight) = 0;
+    // "5 M" / "30 M": a full new request at the interval.
+    virtual void SwitchInterval(ViewCommand command) = 0;
+};
+
 class BreadthStrip : private StripContent {
 public:
-    explicit BreadthStrip(BreadthMainWindow& main);
+    explicit BreadthStrip(BreadthStripHost& host);
 
     StripWindow& window() { return window_; }
     HWND handle() const { return window_.window(); }
@@ -87,7 +113,7 @@ private:
     void ClockRestart();
     void ToggleBursts();
 
-    BreadthMainWindow& main_;
+    BreadthStripHost& host_;
     StripWindow window_;
     // Live updates (CMD_REFRESH_NEWEST, CMD_STRIP_MODEL) come faster than
     // anyone reads the fields: shown paced, each showing with every live

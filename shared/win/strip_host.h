@@ -7,11 +7,44 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <mutex>
 
 #include "chart_fonts.h"
 #include "strip_figures.h"
 #include "strip_window.h"
+
+// What a statistics strip reads of its main window and asks of it, alike in
+// both programs; each program's strip host adds its own figures and requests.
+// `SettingsT` and `FeedT` are the program's settings and feed record.
+template <class SettingsT, class FeedT>
+class StripHost {
+public:
+    virtual ~StripHost() = default;
+    // The main window: the focus after a click and the commands the strip sends.
+    virtual HWND MainHandle() = 0;
+    // The settings in force: the strip reads its colours and buttons from
+    // them and steps the two scalers in them.
+    virtual SettingsT& Settings() = 0;
+    // The feed record: its record lock, the live clock and the bursts flag.
+    virtual FeedT& Feed() = 0;
+    // The main window's client rectangle (the strip spans it).
+    virtual const RECT& ClientRect() = 0;
+    virtual const ChartFonts& Fonts() = 0;
+    // The chart holds bars worth drawing.
+    virtual bool ChartLoaded() = 0;
+    // The symbol typed or requested, and the feed session's status text.
+    virtual const char* Symbol() = 0;
+    virtual const char* StatusText() = 0;
+    // The first bar and the completed volume of the newest day of the record
+    // the figures come from.
+    virtual int32_t DayStart() = 0;
+    virtual double DayVolume() = 0;
+    // A scaler moved: the chart draws anew.
+    virtual void InvalidateChart() = 0;
+    // The Bursts box turned on: the burst files counted again.
+    virtual void ReloadBursts() = 0;
+};
 
 template <class Settings>
 StripColours StripColoursFrom(const Settings& s, HBRUSH stripBackBrush, HBRUSH fieldBackBrush) {

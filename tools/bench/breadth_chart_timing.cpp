@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         std::printf("the main window could not be made\n");
         return 1;
     }
-    BreadthMainWindow& m = app->main();
+    BreadthMainView m = app->main().Inspect();
     BreadthSettings& s = m.settings;
     s.barsShown = 400;
     AllChartPanesOn(&s);

@@ -4,42 +4,42 @@
 #include <mutex>
 
 #include "command_codes.h"
-#include "main_window.h"
+#include "main_window.h"  // the timer ids
 
 // --- E-mail --------------------------------------------------------------------------------
 
 void TradeflowMail::LoadSettings() {
-    email_.SetBaseFolder(main_.baseFolder);
+    email_.SetBaseFolder(host_.BaseFolder());
     email_.LoadEmailSettings();
 }
 
-void TradeflowMail::ServerDialog(HWND owner) { email_.ShowServerDialog(main_.instance, owner); }
+void TradeflowMail::ServerDialog(HWND owner) { email_.ShowServerDialog(instance_, owner); }
 
-void TradeflowMail::UserDialog(HWND owner) { email_.ShowUserDialog(main_.instance, owner); }
+void TradeflowMail::UserDialog(HWND owner) { email_.ShowUserDialog(instance_, owner); }
 
 // --- Symbol lists ----------------------------------------------------------------------------
 
-TradeflowLists::TradeflowLists(MainWindow& main) : main_(main), reader_(*this, main.instance) {}
+TradeflowLists::TradeflowLists(TradeflowListsHost& host, HINSTANCE instance)
+    : host_(host), instance_(instance), reader_(*this, instance) {}
 
 void TradeflowLists::ReadReaderSettings(const char* baseFolder) {
     reader_.SetBaseFolder(baseFolder);
     reader_.ReadSettings();
 }
 
-void TradeflowLists::CreatorDialog(HWND owner) { ShowListCreator(main_.instance, owner, main_.baseFolder); }
+void TradeflowLists::CreatorDialog(HWND owner) { ShowListCreator(instance_, owner, host_.BaseFolder()); }
 
 void TradeflowLists::LaunchReader(HWND) {
-    reader_.SetBaseFolder(main_.baseFolder);
+    reader_.SetBaseFolder(host_.BaseFolder());
     reader_.Launch();
 }
 
 void TradeflowLists::SetCurrentSymbol(const char* symbol) {
-    RequestState& r = main_.requests;
-    if (r.symbol != nullptr && r.symbolSize > 0) std::snprintf(r.symbol, r.symbolSize, "%s", symbol);
+    host_.TakeListSymbol(symbol);
 }
 
 void TradeflowLists::FocusMainWindow() {
-    if (HWND main = main_.window()) SetFocus(main);
+    if (HWND main = host_.MainHandle()) SetFocus(main);
 }
 
 // --- JPEG snapshots --------------------------------------------------------------------------
@@ -48,14 +48,17 @@ void TradeflowSnapshots::AutoJpgStep(HWND) { sequence_.Step(); }
 
 SnapshotView TradeflowSnapshots::View() {
     SnapshotView v;
-    v.symbol = main_.requests.previous != nullptr ? main_.requests.previous : "";
-    v.interval = main_.CurrentInterval();
-    v.mode = main_.settings.displayMode;
-    v.filter = main_.settings.tradeFilter;
-    v.jpgFolder = main_.settings.jpegFolder;
-    std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-    v.description = main_.feed.history.description;
-    const ChartRecord& r = main_.record;
+    const char* loaded = host_.LoadedSymbol();
+    v.symbol = loaded != nullptr ? loaded : "";
+    v.interval = host_.CurrentInterval();
+    const TradeflowSettings& settings = host_.Settings();
+    v.mode = settings.displayMode;
+    v.filter = settings.tradeFilter;
+    v.jpgFolder = settings.jpegFolder;
+    TradeflowFeed& feed = host_.Feed();
+    std::lock_guard<std::mutex> lock(feed.recordLock);
+    v.description = feed.history.description;
+    const ChartRecord& r = host_.Record();
     if (r.barCount > 0 && r.month != nullptr) {
         const int n = r.barCount - 1;
         v.month = r.month[n];
@@ -67,11 +70,11 @@ SnapshotView TradeflowSnapshots::View() {
     return v;
 }
 
-OffscreenBitmap* TradeflowSnapshots::ChartBitmap() { return &main_.chart.window().backBuffer(); }
+OffscreenBitmap* TradeflowSnapshots::ChartBitmap() { return &host_.Chart().window().backBuffer(); }
 
-HFONT TradeflowSnapshots::CaptionFont() { return main_.palette.fonts.axisFont.get(); }
+HFONT TradeflowSnapshots::CaptionFont() { return host_.Palette().fonts.axisFont.get(); }
 
-COLORREF TradeflowSnapshots::ChartBackground() { return main_.settings.graphBackColor; }
+COLORREF TradeflowSnapshots::ChartBackground() { return host_.Settings().graphBackColor; }
 
 void TradeflowSnapshots::SelectDisplayMode(uint8_t mode) {
     int code = 0;
@@ -91,18 +94,18 @@ void TradeflowSnapshots::SelectDisplayMode(uint8_t mode) {
     default:
         return;
     }
-    SendMessageA(main_.window(), WM_COMMAND, WPARAM(code), 0);
+    SendMessageA(host_.MainHandle(), WM_COMMAND, WPARAM(code), 0);
 }
 
 void TradeflowSnapshots::SelectTradeFilter(uint8_t filter) {
     const int codes[] = {CMD_SET_FILTER_ALL, CMD_SET_FILTER_ALGOS, CMD_SET_FILTER_DARK_POOL};
-    if (filter <= 2) SendMessageA(main_.window(), WM_COMMAND, WPARAM(codes[filter]), 0);
+    if (filter <= 2) SendMessageA(host_.MainHandle(), WM_COMMAND, WPARAM(codes[filter]), 0);
 }
 
 void TradeflowSnapshots::RepaintChart() {
-    if (HWND chart = main_.chart.handle()) RedrawWindow(chart, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (HWND chart = host_.Chart().handle()) RedrawWindow(chart, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void TradeflowSnapshots::ArmSnapshotTimer(UINT periodMs) {
-    SetTimer(main_.window(), TIMER_AUTO_JPG, periodMs, nullptr);
+    SetTimer(host_.MainHandle(), TIMER_AUTO_JPG, periodMs, nullptr);
 }

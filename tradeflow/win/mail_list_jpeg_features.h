@@ -9,25 +9,36 @@
 #include "features.h"
 #include "jpeg_snapshots.h"
 #include "symbol_list_windows.h"
-
-class MainWindow;
+#include "tradeflow_chart.h"
 
 class TradeflowMail : public MailFeature {
 public:
-    explicit TradeflowMail(MainWindow& main) : main_(main) {}
+    // The e-mail files live in the host's base folder.
+    TradeflowMail(FeatureHost& host, HINSTANCE instance) : host_(host), instance_(instance) {}
     EmailFacility& email() { return email_; }
     void LoadSettings() override;
     void ServerDialog(HWND owner) override;
     void UserDialog(HWND owner) override;
 
 private:
-    MainWindow& main_;
+    FeatureHost& host_;
+    HINSTANCE instance_;
     EmailFacility email_;
+};
+
+// What the symbol lists reach of the main window.
+class TradeflowListsHost {
+public:
+    virtual ~TradeflowListsHost() = default;
+    virtual HWND MainHandle() = 0;
+    virtual const char* BaseFolder() = 0;
+    // A symbol chosen in a list becomes the current symbol.
+    virtual void TakeListSymbol(const char* symbol) = 0;
 };
 
 class TradeflowLists : public ListFeature, private ListReaderHost {
 public:
-    explicit TradeflowLists(MainWindow& main);
+    TradeflowLists(TradeflowListsHost& host, HINSTANCE instance);
     ListReader& reader() { return reader_; }
     void ReadReaderSettings(const char* baseFolder) override;
     void CreatorDialog(HWND owner) override;
@@ -38,13 +49,33 @@ private:
     void SetCurrentSymbol(const char* symbol) override;
     void FocusMainWindow() override;
 
-    MainWindow& main_;
+    TradeflowListsHost& host_;
+    HINSTANCE instance_;
     ListReader reader_;
+};
+
+// What the JPEG snapshots read of the main window.
+class TradeflowSnapshotsHost {
+public:
+    virtual ~TradeflowSnapshotsHost() = default;
+    // The mode and filter commands and the snapshot timer go to it.
+    virtual HWND MainHandle() = 0;
+    // The chart window and its back buffer.
+    virtual TradeflowChart& Chart() = 0;
+    virtual TradeflowSettings& Settings() = 0;
+    virtual const TradeflowPalette& Palette() = 0;
+    // The feed record (its record lock and the history's description) and
+    // the record the newest bar's time comes from.
+    virtual TradeflowFeed& Feed() = 0;
+    virtual const ChartRecord& Record() = 0;
+    // The symbol whose load succeeded last.
+    virtual const char* LoadedSymbol() = 0;
+    virtual int CurrentInterval() = 0;
 };
 
 class TradeflowSnapshots : public SnapshotFeature, private SnapshotHost {
 public:
-    explicit TradeflowSnapshots(MainWindow& main) : main_(main) {}
+    explicit TradeflowSnapshots(TradeflowSnapshotsHost& host) : host_(host) {}
     AutoJpgSequence& sequence() { return sequence_; }
     void AutoJpgStep(HWND mainWindow) override;
 
@@ -59,6 +90,6 @@ private:
     void RepaintChart() override;
     void ArmSnapshotTimer(UINT periodMs) override;
 
-    MainWindow& main_;
+    TradeflowSnapshotsHost& host_;
     AutoJpgSequence sequence_{*this};
 };

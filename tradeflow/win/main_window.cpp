@@ -100,6 +100,11 @@ HWND MainWindow::Create() {
     return CreateMainFrame(instance, kProgramTitle, at.x, at.y, kMainWindowWidth, kMainWindowHeight, this);
 }
 
+TradeflowMainView MainWindow::Inspect() {
+    return {settings, view,    record, palette, requests, pending, barUpdates, online,
+            closed,   chartLoaded, strip,  chart,   *this,    *this};
+}
+
 int MainWindow::Windows(HWND* out) {
     out[0] = strip.handle();
     out[1] = chart.handle();
@@ -255,6 +260,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // --- What the children and the features call ------------------------------------------------
+
+void MainWindow::TakeListSymbol(const char* symbol) {
+    if (requests.symbol != nullptr && requests.symbolSize > 0)
+        std::snprintf(requests.symbol, requests.symbolSize, "%s", symbol);
+}
 
 void MainWindow::MarkMenuItem(UINT id, bool checked) { ::MarkMenuItem(menu, id, checked); }
 

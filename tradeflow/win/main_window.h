@@ -1,8 +1,10 @@
 // The trade-flow client's main window (class GENERIC): the state it owns (the
 // record the chart draws from, the settings in force, the palette, the view
 // that the keys move, the request state and the session flags) and its two
-// children, the statistics strip and the chart window. The strip, the chart
-// window and the dialogs are handed what they read; nothing here is global.
+// children, the statistics strip and the chart window. The state is private:
+// the strip, the chart window and each feature are handed a small host
+// interface of what they read and ask for, the dialogs what they edit;
+// nothing here is global.
 //
 // Threads: everything belongs to the user-interface thread, except the
 // ChartRecord and what TradeflowFeed holds, which the feed threads also
@@ -18,6 +20,7 @@
 #include "command_line.h"
 #include "feed_session.h"
 #include "features.h"
+#include "mail_list_jpeg_features.h"
 #include "tradeflow_chart.h"
 #include "main_logic.h"
 #include "main_window_frame.h"
@@ -31,6 +34,7 @@
 #include "session_lifecycle.h"
 #include "settings_files.h"
 #include "tradeflow_strip.h"
+#include "trendline_feature.h"
 
 // The main window's timers (no timer procedures; the id is the WM_TIMER code).
 // TIMER_RECONNECT and TIMER_MIDNIGHT_ROLL are the feed session's.
@@ -52,13 +56,45 @@ constexpr int kMainWindowHeight = 667;
 // the right-hand part of every later one.
 constexpr const char* kProgramTitle = "Skelvane Sumbrook Ver 3.3.C CL";
 
+// What tests look at in the main window: the record a feed thread writes and
+// the settings and view a test sets up are writable, the rest is read only.
+// The program itself reaches the main window only through the host interfaces.
+struct TradeflowMainView {
+    TradeflowSettings& settings;
+    ChartView& view;
+    ChartRecord& record;
+    const TradeflowPalette& palette;
+    const RequestState& requests;
+    const RequestPendingState& pending;
+    const PacedNotice& barUpdates;
+    const uint8_t& online;
+    const uint8_t& closed;
+    const uint8_t& chartLoaded;
+    TradeflowStrip& strip;
+    TradeflowChart& chart;
+    TradeflowStripHost& stripHost;
+    TradeflowChartHost& chartHost;
+
+    // What the strip asks for, as the strip asks.
+    void RequestFromStrip() { stripHost.RequestFromStrip(); }
+    void ChangeInterval(int interval) { stripHost.ChangeInterval(interval); }
+    int CurrentInterval() { return chartHost.CurrentInterval(); }
+    const char* CurrentIntervalCode() { return chartHost.CurrentIntervalCode(); }
+};
+
 class MainWindow : public BaseWindow<MainWindow>,
                    public DialogWindows,
                    private RequestEffects,
                    private SessionHost,
                    private SymbolSettingsHooks,
-                   private SettingsDialogHooks {
+                   private SettingsDialogHooks,
+                   private TradeflowStripHost,
+                   private TradeflowChartHost,
+                   private TradeflowTrendlinesHost,
+                   private TradeflowListsHost,
+                   private TradeflowSnapshotsHost {
 public:
+    // The features are the composition root's; they are set before Create.
     MainWindow(HINSTANCE instance, TradeflowFeed& feed, TradeflowSession& session, const TradeflowFeatures& features);
     ~MainWindow();
 
@@ -75,6 +111,20 @@ public:
 
     // DialogWindows: the strip, then the chart window.
     int Windows(HWND* out) override;
+
+    // The current folder at creation with its "\" appended.
+    const char* BaseFolder() override { return baseFolder; }
+
+    // What each feature is handed of the main window.
+    TradeflowTrendlinesHost& TrendlinesHost() { return *this; }
+    TradeflowListsHost& ListsHost() { return *this; }
+    TradeflowSnapshotsHost& SnapshotsHost() { return *this; }
+
+    TradeflowMainView Inspect();
+
+private:
+    template <class W>
+    friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
 
     // --- State (user-interface thread; the record under feed.recordLock) ---
     HINSTANCE instance = nullptr;
@@ -117,23 +167,23 @@ public:
 
     TradeflowFeed& feed;
     TradeflowSession& session;
-    TradeflowFeatures features;
+    const TradeflowFeatures& features;
     TradeflowStrip strip;
     TradeflowChart chart;
     // Live updates of the newest bar come faster than anyone reads them:
     // shown paced (CMD_BAR_UPDATED, TIMER_BAR_UPDATE).
     PacedNotice barUpdates{TIMER_BAR_UPDATE, feed.barNoticeWanted};
 
-    // --- What the strip, the chart window and the features call ---
+    // --- Shared by the handlers ---
     // Menu check mark of a command to match a flag.
     void MarkMenuItem(UINT id, bool checked);
     // The check marks that follow the settings.
     void MarkMenuFromSettings();
     // Invalidates the chart window (the whole client area).
-    void InvalidateChart();
+    void InvalidateChart() override;
     // Shows a pending update of the newest bar now (before anything that is
     // to come after it).
-    void RunPendingBarUpdate();
+    void RunPendingBarUpdate() override;
     // Recomputes the moving average, the cross flags, the day start and the
     // day volume of the record, under the record lock.
     void RecomputeChartValues();
@@ -143,11 +193,11 @@ public:
     // Stops TIMER_REQUEST_PENDING and TIMER_CLOCK_CHECK.
     void StopRequestTimers();
     // The strip's requests: Enter in its symbol field, an interval button.
-    void RequestFromStrip();
-    void ChangeInterval(int interval);
+    void RequestFromStrip() override;
+    void ChangeInterval(int interval) override;
     // The interval and its IntervalCode text.
-    int CurrentInterval() const { return feed.interval.load(); }
-    const char* CurrentIntervalCode() const { return requests.intervalCode; }
+    int CurrentInterval() override { return feed.interval.load(); }
+    const char* CurrentIntervalCode() override { return requests.intervalCode; }
     void SetIntervalCode(int interval);
     // Checks the strip's interval button of 1, 5 or 15 minutes (and clears
     // the others).
@@ -159,14 +209,11 @@ public:
     bool ReadSettingsFile();
     bool WriteSettingsFile();
     bool LoadSymbolSettings(const char* symbol, bool keepModeAndFilter);
-    bool WriteSymbolSettings(const char* symbol);
+    bool WriteSymbolSettings(const char* symbol) override;
     // Runs the six request sequences.
     void RunRequest(RequestCaller caller);
     void ReconnectAfterDisconnect();
 
-private:
-    template <class W>
-    friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
     // WM_ handlers.
     void OnCreate();
     void OnClose();
@@ -237,4 +284,31 @@ private:
     void RepaintChart() override;
     void RepaintStrip() override;
     void SystemSettingsApplied() override;
+    // What the strip, the chart window and the features read (one definition
+    // serves every host that asks for the same thing).
+    HWND MainHandle() override { return window(); }
+    TradeflowSettings& Settings() override { return settings; }
+    TradeflowFeed& Feed() override { return feed; }
+    const RECT& ClientRect() override { return client; }
+    const ChartFonts& Fonts() override { return palette.fonts; }
+    bool ChartLoaded() override { return chartLoaded != 0; }
+    const char* Symbol() override { return session.symbols().symbol; }
+    const char* StatusText() override { return session.StatusText(); }
+    const TradeflowPalette& Palette() override { return palette; }
+    const ChartRecord& Record() override { return record; }
+    int32_t DayStart() override { return dayStart; }
+    double DayVolume() override { return dayVolume; }
+    void ReloadBursts() override { features.bursts->Reload(record); }
+    const ChartView& View() override { return view; }
+    bool TrendlineMode() override { return trendlineMode != 0; }
+    bool FlipTradesRemoved() override { return flipTradesRemoved != 0; }
+    TrendlineFeature& Trendlines() override { return *features.trendlines; }
+    BurstFeature& Bursts() override { return *features.bursts; }
+    void HookFlatTrendlines(FlatTrendlineTableHook* hook) override { record.flatTrendlines = hook; }
+    void UnhookFlatTrendlines(FlatTrendlineTableHook* hook) override {
+        if (record.flatTrendlines == hook) record.flatTrendlines = nullptr;
+    }
+    TradeflowChart& Chart() override { return chart; }
+    void TakeListSymbol(const char* symbol) override;
+    const char* LoadedSymbol() override { return requests.previous; }
 };

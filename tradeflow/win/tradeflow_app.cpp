@@ -2,12 +2,6 @@
 
 #include "menu_ids.h"
 
-namespace {
-
-TradeflowFeatures NoFeaturesYet() { return TradeflowFeatures{}; }
-
-}  // namespace
-
 bool RegisterTradeflowClasses(HINSTANCE instance) {
     return RegisterWindowClasses(
         instance, {{"GENERIC", MainWindow::Procedure, "SUMBR_ICON", true, MAKEINTRESOURCEA(IDR_MAIN_MENU)},
@@ -16,8 +10,8 @@ bool RegisterTradeflowClasses(HINSTANCE instance) {
 }
 
 TradeflowApp::TradeflowApp(HINSTANCE instance)
-    : instance_(instance), main_(instance, feed_, session_, NoFeaturesYet()) {
-    TradeflowFeatures& f = main_.features;
+    : instance_(instance), main_(instance, feed_, session_, features_) {
+    TradeflowFeatures& f = features_;
     f.alerts = &alerts_;
     f.trendlines = &trendlines_;
     f.bursts = &bursts_;

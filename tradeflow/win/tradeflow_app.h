@@ -33,7 +33,7 @@ public:
 
     // Features a test may replace before Start (the defaults are the
     // program's own).
-    TradeflowFeatures& features() { return main_.features; }
+    TradeflowFeatures& features() { return features_; }
 
     // Keeps the command line, registers the classes, creates the main window
     // at its start position and shows it. Null when it could not be created.
@@ -52,16 +52,17 @@ private:
     // FeatureHost.
     HWND MainWindowHandle() override { return main_.window(); }
     const char* CurrentSymbol() override { return session_.symbols().symbol; }
-    const char* BaseFolder() override { return main_.baseFolder; }
+    const char* BaseFolder() override { return main_.BaseFolder(); }
 
     HINSTANCE instance_;
     TradeflowFeed feed_;
     TradeflowSession session_{feed_};
+    TradeflowFeatures features_;
     MainWindow main_;
     TradeflowAlertsFeature alerts_{feed_, *this};
-    TradeflowTrendlinesFeature trendlines_{main_};
+    TradeflowTrendlinesFeature trendlines_{main_.TrendlinesHost()};
     TradeflowBurstsFeature bursts_{feed_, *this};
-    TradeflowMail mail_{main_};
-    TradeflowLists lists_{main_};
-    TradeflowSnapshots snapshots_{main_};
+    TradeflowMail mail_{*this, instance_};
+    TradeflowLists lists_{main_.ListsHost(), instance_};
+    TradeflowSnapshots snapshots_{main_.SnapshotsHost()};
 };

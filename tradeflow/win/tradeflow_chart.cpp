@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "main_window.h"
+#include "tradeflow_strip.h"
+
 
 namespace {
 
@@ -15,37 +16,40 @@ ChartWindowStyle Style() {
 
 }  // namespace
 
-TradeflowChart::TradeflowChart(MainWindow& main) : main_(main), window_(*this, Style()) {}
+TradeflowChart::TradeflowChart(TradeflowChartHost& host) : host_(host), window_(*this, Style()) {}
 
 ChartPaintInputs TradeflowChart::Inputs() {
-    MainWindow& m = main_;
+    TradeflowChartHost& m = host_;
+    TradeflowSettings& settings = m.Settings();
+    const TradeflowPalette& palette = m.Palette();
+    const ChartView& view = m.View();
     ChartPaintInputs in;
-    in.panes.record = &m.record;
-    in.panes.settings = &m.settings;
-    in.panes.palette = &m.palette;
-    in.panes.axisFont = m.palette.fonts.axisFont.get();
-    in.panes.barsShown = m.settings.barsShown;
-    in.panes.rightMargin = m.view.rightMargin;
+    in.panes.record = &m.Record();
+    in.panes.settings = &settings;
+    in.panes.palette = &palette;
+    in.panes.axisFont = palette.fonts.axisFont.get();
+    in.panes.barsShown = settings.barsShown;
+    in.panes.rightMargin = view.rightMargin;
     in.panes.intervalCode = m.CurrentIntervalCode();
-    in.panes.flipTradesRemoved = m.flipTradesRemoved != 0;
+    in.panes.flipTradesRemoved = m.FlipTradesRemoved();
     in.panes.movingAverageOverlay = false;  // nothing turns the overlay on
     in.panes.state = &paneState_;
-    in.lastBarShown = m.view.lastBarShown;
-    in.chartLoaded = m.chartLoaded != 0;
-    in.upDownBars = m.settings.flowBarsOn != 0;
-    in.burstsOn = m.feed.burstsOn.load() != 0;
-    in.streamingInterest = m.feed.session.interest.load() != 0;
-    in.gridOn = m.settings.gridOn != 0;
-    in.separatorsOn = m.settings.separatorsOn != 0;
+    in.lastBarShown = view.lastBarShown;
+    in.chartLoaded = m.ChartLoaded();
+    in.upDownBars = settings.flowBarsOn != 0;
+    in.burstsOn = m.Feed().burstsOn.load() != 0;
+    in.streamingInterest = m.Feed().session.interest.load() != 0;
+    in.gridOn = settings.gridOn != 0;
+    in.separatorsOn = settings.separatorsOn != 0;
     in.interval = m.CurrentInterval();
-    in.dataBoxFont = m.palette.fonts.dataBoxFont.get();
+    in.dataBoxFont = palette.fonts.dataBoxFont.get();
     in.overlays = this;
     return in;
 }
 
-std::mutex& TradeflowChart::RecordLock() { return main_.feed.recordLock; }
+std::mutex& TradeflowChart::RecordLock() { return host_.Feed().recordLock; }
 
-void TradeflowChart::Caption(char* out, size_t size) { std::snprintf(out, size, "%s", main_.session.symbols().symbol); }
+void TradeflowChart::Caption(char* out, size_t size) { std::snprintf(out, size, "%s", host_.Symbol()); }
 
 bool TradeflowChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) {
     return PaintPanesInto(dc, width, height, Inputs(), w, g);
@@ -59,7 +63,7 @@ bool TradeflowChart::DataBox(int bar, int y, const ChartWindowState& w, const Ch
     return BuildDataBox(Inputs(), bar, y, w, g, out);
 }
 
-HPEN TradeflowChart::CrosshairPen() { return main_.palette.crosshairPen.get(); }
+HPEN TradeflowChart::CrosshairPen() { return host_.Palette().crosshairPen.get(); }
 
 void TradeflowChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
     RefreshNewestOnWindow(dc, Inputs(), w, g);
@@ -71,26 +75,26 @@ void TradeflowChart::ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGe
     ToggleGridOnWindow(dc, Inputs(), w, g);
 }
 
-bool TradeflowChart::Loaded() { return main_.chartLoaded != 0; }
+bool TradeflowChart::Loaded() { return host_.ChartLoaded(); }
 
 void TradeflowChart::MoveBarCursor(HDC dc, ChartGeometry* g, bool right) {
     const ChartPaintInputs in = Inputs();
     ::MoveBarCursor(in.panes, g, right, dc);
 }
 
-TrendlineGestures& TradeflowChart::Gestures() { return main_.features.trendlines->Gestures(); }
+TrendlineGestures& TradeflowChart::Gestures() { return host_.Trendlines().Gestures(); }
 
-bool TradeflowChart::TrendlineMode() { return main_.trendlineMode != 0; }
+bool TradeflowChart::TrendlineMode() { return host_.TrendlineMode(); }
 
 void TradeflowChart::DrawBurstPane(const ChartPaneContext& c, int lastBarShown, int clientWidth, int plotHeight,
                                    int axisWidth, int topMargin, const ChartGeometry&, HDC dc) {
-    main_.features.bursts->DrawPane(c, lastBarShown, clientWidth, plotHeight, axisWidth, topMargin, dc);
+    host_.Bursts().DrawPane(c, lastBarShown, clientWidth, plotHeight, axisWidth, topMargin, dc);
 }
 
 void TradeflowChart::DrawTrendlines(const ChartPaneContext& c, HDC dc, const ChartGeometry& g, const RECT& chart) {
-    main_.features.trendlines->Draw(dc, g, chart, c);
+    host_.Trendlines().Draw(dc, g, chart, c);
 }
 
 void TradeflowChart::DrawFlatTrendlines(const ChartPaneContext& c, HDC dc, const ChartGeometry& g, const RECT& chart) {
-    main_.features.trendlines->DrawFlat(dc, g, chart, c);
+    host_.Trendlines().DrawFlat(dc, g, chart, c);
 }

@@ -6,14 +6,31 @@
 
 #include <windows.h>
 
+#include "chart_host.h"
 #include "chart_paint.h"
 #include "chart_window.h"
+#include "feed_state.h"
+#include "features.h"
 
-class MainWindow;
+// What the trade-flow chart window reads of its main window besides what both
+// programs' chart windows do: the record and its interval, the palette, the
+// flip-trades choice and the features that draw over the panes.
+class TradeflowChartHost : public ChartHost<TradeflowSettings, TradeflowFeed> {
+public:
+    // Read under the record lock.
+    virtual const ChartRecord& Record() = 0;
+    virtual const TradeflowPalette& Palette() = 0;
+    virtual int CurrentInterval() = 0;
+    virtual const char* CurrentIntervalCode() = 0;
+    // "Flip Trades - Remove" (true) or "- Count".
+    virtual bool FlipTradesRemoved() = 0;
+    virtual TrendlineFeature& Trendlines() = 0;
+    virtual BurstFeature& Bursts() = 0;
+};
 
 class TradeflowChart : private ChartContent, private ChartOverlayPanes {
 public:
-    explicit TradeflowChart(MainWindow& main);
+    explicit TradeflowChart(TradeflowChartHost& host);
 
     ChartWindow& window() { return window_; }
     HWND handle() const { return window_.window(); }
@@ -45,7 +62,7 @@ private:
     void DrawTrendlines(const ChartPaneContext& c, HDC dc, const ChartGeometry& g, const RECT& chart) override;
     void DrawFlatTrendlines(const ChartPaneContext& c, HDC dc, const ChartGeometry& g, const RECT& chart) override;
 
-    MainWindow& main_;
+    TradeflowChartHost& host_;
     ChartPaneState paneState_;
     ChartWindow window_;
 };

@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "command_codes.h"
-#include "main_window.h"
 #include "strip_host.h"
 
 namespace {
@@ -69,7 +68,7 @@ constexpr StripFigureFields kFigureFields = {kLastPriceField,    kClockField,   
 
 }  // namespace
 
-TradeflowStrip::TradeflowStrip(MainWindow& main) : main_(main), window_(*this, Layout()) {}
+TradeflowStrip::TradeflowStrip(TradeflowStripHost& host) : host_(host), window_(*this, Layout()) {}
 
 HWND TradeflowStrip::IntervalButton(int k) const {
     if (k < 0 || k >= kIntervalButtons) return nullptr;
@@ -84,68 +83,68 @@ void TradeflowStrip::Created(StripWindow& strip) {
     alwaysOnTopOn = 0;
     // Always 1 minute here; TIMER_AUTO_REQUEST corrects it after a start with arguments.
     strip.SetCheck(kFirstIntervalButton, true);
-    const int filter = main_.settings.tradeFilter;
+    const int filter = host_.Settings().tradeFilter;
     if (filter >= 0 && filter < kFilterButtons) {
         strip.SetCheck(kFirstFilterButton + filter, true);
         filterIndex = filter;
     }
-    const int mode = ButtonOfMode(main_.settings.displayMode);
+    const int mode = ButtonOfMode(host_.Settings().displayMode);
     if (mode >= 0) {
         strip.SetCheck(kFirstModeButton + mode, true);
         modeIndex = mode;
     }
     SetFocus(strip.field(kSymbolField));
-    strip.InitScaler(kPriceScaler, ScalerPosition(main_.settings.priceScaler));
-    strip.InitScaler(kVolumeScaler, ScalerPosition(main_.settings.volumeScaler));
+    strip.InitScaler(kPriceScaler, ScalerPosition(host_.Settings().priceScaler));
+    strip.InitScaler(kVolumeScaler, ScalerPosition(host_.Settings().volumeScaler));
 }
 
 StripColours TradeflowStrip::Colours() {
-    const TradeflowPalette& p = main_.palette;
-    return StripColoursFrom(main_.settings, p.stripBackBrush.get(), p.stripFieldBackBrush.get());
+    const TradeflowPalette& p = host_.Palette();
+    return StripColoursFrom(host_.Settings(), p.stripBackBrush.get(), p.stripFieldBackBrush.get());
 }
 
 // After the close the clock takes the fields' background.
 ClockColours TradeflowStrip::ClockFieldColours() {
-    const TradeflowPalette& p = main_.palette;
-    return ClockColoursOf(main_.feed, main_.settings.stripFieldBackColor, p.stripFieldBackBrush.get(),
+    const TradeflowPalette& p = host_.Palette();
+    return ClockColoursOf(host_.Feed(), host_.Settings().stripFieldBackColor, p.stripFieldBackBrush.get(),
                           p.clockFreshBrush.get(), p.clockStaleBrush.get());
 }
 
-StripFonts TradeflowStrip::Fonts() { return StripFontsOf(main_.palette.fonts); }
+StripFonts TradeflowStrip::Fonts() { return StripFontsOf(host_.Fonts()); }
 
-HWND TradeflowStrip::FocusAfterClick() { return main_.window(); }
+HWND TradeflowStrip::FocusAfterClick() { return host_.MainHandle(); }
 
-int TradeflowStrip::Width() { return StripWidthOf(main_.client); }
+int TradeflowStrip::Width() { return StripWidthOf(host_.ClientRect()); }
 
-void TradeflowStrip::BeforeCommand() { main_.RunPendingBarUpdate(); }
+void TradeflowStrip::BeforeCommand() { host_.RunPendingBarUpdate(); }
 
 void TradeflowStrip::Scrolled(StripWindow& strip, int scaler, int code, int thumb) {
-    StepStripScaler(strip, scaler, scaler == kPriceScaler ? &main_.settings.priceScaler : &main_.settings.volumeScaler,
+    StepStripScaler(strip, scaler, scaler == kPriceScaler ? &host_.Settings().priceScaler : &host_.Settings().volumeScaler,
                     code, thumb);
-    main_.InvalidateChart();
+    host_.InvalidateChart();
 }
 
 void TradeflowStrip::EnterPressed(StripWindow& strip) {
-    main_.RequestFromStrip();
+    host_.RequestFromStrip();
     strip.FocusMainWindow();
 }
 
 void TradeflowStrip::ToggleAlwaysOnTop() {
     alwaysOnTopOn = alwaysOnTopOn != 0 ? 0 : 1;
     window_.SetCheck(kAlwaysOnTopButton, alwaysOnTopOn != 0);
-    if (HWND main = main_.window())
+    if (HWND main = host_.MainHandle())
         SetWindowPos(main, alwaysOnTopOn != 0 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER);
 }
 
 void TradeflowStrip::ToggleBursts() {
-    const uint8_t on = main_.feed.burstsOn.load() != 0 ? 0 : 1;
-    main_.feed.burstsOn = on;
+    const uint8_t on = host_.Feed().burstsOn.load() != 0 ? 0 : 1;
+    host_.Feed().burstsOn = on;
     window_.SetCheck(kBurstsButton, on != 0);
     // A load that finds no file turns the flag off again and clears the box
     // (CMD_STRIP_BURSTS_OFF) after its message box.
-    if (on != 0) main_.features.bursts->Reload(main_.record);
-    main_.InvalidateChart();
+    if (on != 0) host_.ReloadBursts();
+    host_.InvalidateChart();
     window_.FocusMainWindow();
 }
 
@@ -157,7 +156,7 @@ void TradeflowStrip::ButtonClicked(StripWindow& strip, int button) {
         strip.MoveCheck(&current, button);
         intervalIndex = k;
         strip.FocusMainWindow();
-        main_.ChangeInterval(IntervalOfButton(k));
+        host_.ChangeInterval(IntervalOfButton(k));
         return;
     }
     if (button >= kFirstFilterButton && button < kAlwaysOnTopButton) {
@@ -167,7 +166,7 @@ void TradeflowStrip::ButtonClicked(StripWindow& strip, int button) {
         strip.MoveCheck(&current, button);
         filterIndex = k;
         strip.FocusMainWindow();
-        SendMessageA(main_.window(), WM_COMMAND, WPARAM(FilterButtonCommand(k)), 0);
+        SendMessageA(host_.MainHandle(), WM_COMMAND, WPARAM(FilterButtonCommand(k)), 0);
         return;
     }
     if (button >= kFirstModeButton && button < kFirstFilterButton) {
@@ -178,7 +177,7 @@ void TradeflowStrip::ButtonClicked(StripWindow& strip, int button) {
         if (modeIndex >= 0 && modeIndex != kMode5Button) strip.SetCheck(kFirstModeButton + modeIndex, false);
         strip.FocusMainWindow();
         modeIndex = k;
-        SendMessageA(main_.window(), WM_COMMAND, WPARAM(ModeButtonCommand(k)), 0);
+        SendMessageA(host_.MainHandle(), WM_COMMAND, WPARAM(ModeButtonCommand(k)), 0);
         return;
     }
     if (button == kAlwaysOnTopButton) {
@@ -191,24 +190,24 @@ void TradeflowStrip::ButtonClicked(StripWindow& strip, int button) {
 void TradeflowStrip::ShowSymbol() {
     char description[kDescriptionSize];
     {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        std::memcpy(description, main_.feed.history.description, sizeof description);
+        std::lock_guard<std::mutex> lock(host_.Feed().recordLock);
+        std::memcpy(description, host_.Feed().history.description, sizeof description);
     }
     description[sizeof description - 1] = '\0';
-    window_.SetField(kSymbolField, main_.session.symbols().symbol);
+    window_.SetField(kSymbolField, host_.Symbol());
     window_.SetField(kDescriptionField, description);
 }
 
 void TradeflowStrip::RefreshNewest() {
     // Without a loaded chart the record's newest bar is no symbol's.
-    if (main_.chartLoaded == 0) return;
+    if (!host_.ChartLoaded()) return;
     StripFigures f;
     bool any = false;
     {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        const LiveUpdateState& live = main_.feed.live;
-        if (main_.record.barCount > 0) {
-            f = FormatStripFigures(main_.record, main_.dayStart, main_.dayVolume, live.clockHour, live.clockMinute,
+        std::lock_guard<std::mutex> lock(host_.Feed().recordLock);
+        const LiveUpdateState& live = host_.Feed().live;
+        if (host_.Record().barCount > 0) {
+            f = FormatStripFigures(host_.Record(), host_.DayStart(), host_.DayVolume(), live.clockHour, live.clockMinute,
                                    live.clockSecond);
             any = true;
         }
@@ -218,9 +217,9 @@ void TradeflowStrip::RefreshNewest() {
     window_.ShowFigures(f, kFigureFields);
 }
 
-void TradeflowStrip::ClockRestart() { RestartStripClock(main_.feed, window_, kClockField); }
+void TradeflowStrip::ClockRestart() { RestartStripClock(host_.Feed(), window_, kClockField); }
 
-bool TradeflowStrip::StaleClockTick() { return StripClockTick(main_.feed); }
+bool TradeflowStrip::StaleClockTick() { return StripClockTick(host_.Feed()); }
 
 // CMD_STRIP_MODE: 11023 to 11025 and 11027 check their button; 11026 (mode 3,
 // no button) checks the mode-1 button and makes the mode-5 button current.
@@ -257,7 +256,7 @@ void TradeflowStrip::Command(StripWindow& strip, int code) {
         ShowSymbol();
         return;
     case CMD_STRIP_STATUS:
-        strip.SetField(kStatusField, main_.session.StatusText());
+        strip.SetField(kStatusField, host_.StatusText());
         return;
     case CMD_STRIP_CLEAR:
         ShowSymbol();
@@ -307,7 +306,7 @@ void TradeflowStrip::SetModeAndFilterButtons(uint8_t displayMode) {
 
 void TradeflowStrip::SetFilterButtons() {
     for (int b = 0; b < kFilterButtons; ++b) window_.SetCheck(kFirstFilterButton + b, false);
-    const int filter = main_.settings.tradeFilter;
+    const int filter = host_.Settings().tradeFilter;
     if (filter >= 0 && filter < kFilterButtons) {
         window_.SetCheck(kFirstFilterButton + filter, true);
         filterIndex = filter;

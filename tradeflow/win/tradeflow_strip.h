@@ -9,10 +9,13 @@
 
 #include <cstdint>
 
+#include "chart_record.h"
+#include "feed_state.h"
+#include "palette.h"
+#include "settings.h"
+#include "strip_host.h"
 #include "strip_values.h"
 #include "strip_window.h"
-
-class MainWindow;
 
 constexpr int kStripFieldFontHeight = 13;  // F1: the field font
 constexpr int kStripValueFontHeight = 13;  // F2: the value font
@@ -38,9 +41,23 @@ constexpr int kBurstsButton = kAlwaysOnTopButton + 1;
 constexpr int kPriceScaler = 0;
 constexpr int kVolumeScaler = 1;
 
+// What the trade-flow strip reads of its main window and asks of it besides
+// what both programs' strips do.
+class TradeflowStripHost : public StripHost<TradeflowSettings, TradeflowFeed> {
+public:
+    virtual const TradeflowPalette& Palette() = 0;
+    // The record the figures come from (read under the record lock).
+    virtual const ChartRecord& Record() = 0;
+    // Shows a pending update of the newest bar before a command of the strip.
+    virtual void RunPendingBarUpdate() = 0;
+    // Enter in the symbol field; an interval button.
+    virtual void RequestFromStrip() = 0;
+    virtual void ChangeInterval(int interval) = 0;
+};
+
 class TradeflowStrip : private StripContent {
 public:
-    explicit TradeflowStrip(MainWindow& main);
+    explicit TradeflowStrip(TradeflowStripHost& host);
 
     StripWindow& window() { return window_; }
     HWND handle() const { return window_.window(); }
@@ -80,6 +97,6 @@ private:
     void ToggleBursts();
     void ToggleAlwaysOnTop();
 
-    MainWindow& main_;
+    TradeflowStripHost& host_;
     StripWindow window_;
 };

@@ -1,7 +1,7 @@
 #include "trendline_feature.h"
 
 #include "file_names.h"
-#include "main_window.h"
+#include "tradeflow_chart.h"
 #include "trendline_draw.h"
 
 TrendlineGeometry ChartTrendlineGeometry(const ChartGeometry& g, const ChartPaneContext& c) {
@@ -9,13 +9,13 @@ TrendlineGeometry ChartTrendlineGeometry(const ChartGeometry& g, const ChartPane
     return TrendlineGeometryOf(g, scaler, c.barsShown, c.rightMargin);
 }
 
-TradeflowTrendlinesFeature::TradeflowTrendlinesFeature(MainWindow& main) : main_(main) {
+TradeflowTrendlinesFeature::TradeflowTrendlinesFeature(TradeflowTrendlinesHost& host) : host_(host) {
     // The record tells the flat trend lines when a new or cleared record drops them.
-    main_.record.flatTrendlines = &flat_;
+    host_.HookFlatTrendlines(&flat_);
 }
 
 TradeflowTrendlinesFeature::~TradeflowTrendlinesFeature() {
-    if (main_.record.flatTrendlines == &flat_) main_.record.flatTrendlines = nullptr;
+    host_.UnhookFlatTrendlines(&flat_);
     flat_.DeletePens();
 }
 
@@ -23,7 +23,7 @@ bool TradeflowTrendlinesFeature::Alloc() {
     lines_.table = AllocTrendlines(kTrendlineCount);
     lines_.drag = TrendlineDrag{};
     lines_.stamp = TrendlineStamp{};
-    main_.record.flatTrendlines = &flat_;
+    host_.HookFlatTrendlines(&flat_);
     return lines_.table != nullptr;
 }
 
@@ -37,20 +37,20 @@ void TradeflowTrendlinesFeature::Clear() {
 void TradeflowTrendlinesFeature::DeleteLast() { DeleteLastTrendline(lines_.table); }
 
 void TradeflowTrendlinesFeature::Write(const char* symbol, const char* intervalCode) {
-    SaveTrendlines(lines_, main_.baseFolder, symbol, intervalCode);
+    SaveTrendlines(lines_, host_.BaseFolder(), symbol, intervalCode);
 }
 
 bool TradeflowTrendlinesFeature::Read(const char* symbol, const char* intervalCode) {
     char path[kMaxPathChars];
-    if (lines_.table == nullptr || !BuildTrendlinePath(main_.baseFolder, symbol, intervalCode, path, sizeof path)) return false;
+    if (lines_.table == nullptr || !BuildTrendlinePath(host_.BaseFolder(), symbol, intervalCode, path, sizeof path)) return false;
     lines_.drag = TrendlineDrag{};
     return ReadTrendlineFile(path, lines_.table);
 }
 
-void TradeflowTrendlinesFeature::Reanchor(const ChartRecord& chart) { ReanchorTrendlines(main_.feed, lines_, &chart); }
+void TradeflowTrendlinesFeature::Reanchor(const ChartRecord& chart) { ReanchorTrendlines(host_.Feed(), lines_, &chart); }
 
 void TradeflowTrendlinesFeature::Shift(const ChartRecord& chart) {
-    ShiftTrendlinesOnNewBar(main_.feed, lines_, &chart);
+    ShiftTrendlinesOnNewBar(host_.Feed(), lines_, &chart);
 }
 
 void TradeflowTrendlinesFeature::FlatTrendlineDialog(HWND owner) { ShowFlatTrendlineSettings(owner, flat_, *this); }
@@ -63,7 +63,7 @@ void TradeflowTrendlinesFeature::LoadFlat(const uint8_t* table) { flat_.Load(tab
 
 void TradeflowTrendlinesFeature::Draw(HDC dc, const ChartGeometry& g, const RECT& chart, const ChartPaneContext& c) {
     const int bars = c.record != nullptr ? c.record->barCount : 0;
-    ::DrawTrendlines(dc, lines_.table, ChartTrendlineGeometry(g, c), bars, chart, main_.palette.trendlinePen.get());
+    ::DrawTrendlines(dc, lines_.table, ChartTrendlineGeometry(g, c), bars, chart, host_.Palette().trendlinePen.get());
 }
 
 void TradeflowTrendlinesFeature::DrawFlat(HDC dc, const ChartGeometry& g, const RECT& chart,
@@ -73,29 +73,29 @@ void TradeflowTrendlinesFeature::DrawFlat(HDC dc, const ChartGeometry& g, const 
 }
 
 TrendlineGeometry TradeflowTrendlinesFeature::Geometry() {
-    const ChartPaintInputs in = main_.chart.Inputs();
-    return ChartTrendlineGeometry(main_.chart.geometry(), in.panes);
+    const ChartPaintInputs in = host_.Chart().Inputs();
+    return ChartTrendlineGeometry(host_.Chart().geometry(), in.panes);
 }
 
 bool TradeflowTrendlinesFeature::Begin(int x, int y, int bar) {
     if (lines_.table == nullptr) return false;
-    return BeginTrendlineOnChart(main_.feed, lines_, x, y, bar, Geometry(), main_.chart.state().paneHeight,
-                                 &main_.record);
+    return BeginTrendlineOnChart(host_.Feed(), lines_, x, y, bar, Geometry(), host_.Chart().state().paneHeight,
+                                 &host_.Record());
 }
 
 void TradeflowTrendlinesFeature::End(int x, int y, int bar) {
     if (lines_.table == nullptr) return;
-    EndTrendlineOnChart(main_.feed, lines_, x, y, bar, Geometry(), main_.chart.state().paneHeight, &main_.record);
+    EndTrendlineOnChart(host_.Feed(), lines_, x, y, bar, Geometry(), host_.Chart().state().paneHeight, &host_.Record());
 }
 
 void TradeflowTrendlinesFeature::EraseLast() {
     if (lines_.table == nullptr) return;
-    HWND window = main_.chart.handle();
+    HWND window = host_.Chart().handle();
     HDC dc = GetDC(window);
-    EraseLastTrendline(dc, lines_.table, &lines_.drag, main_.palette.trendlinePen.get());
+    EraseLastTrendline(dc, lines_.table, &lines_.drag, host_.Palette().trendlinePen.get());
     ReleaseDC(window, dc);
 }
 
-bool TradeflowTrendlinesFeature::HasSymbol() { return main_.session.symbols().symbol[0] != '\0'; }
+bool TradeflowTrendlinesFeature::HasSymbol() { return host_.Symbol()[0] != '\0'; }
 
-void TradeflowTrendlinesFeature::SaveSymbolSettings() { main_.WriteSymbolSettings(main_.session.symbols().symbol); }
+void TradeflowTrendlinesFeature::SaveSymbolSettings() { host_.WriteSymbolSettings(host_.Symbol()); }

@@ -10,10 +10,33 @@
 #include "features.h"
 #include "flat_trendline.h"
 #include "flat_trendline_win.h"
+#include "palette.h"
 #include "trendline_geometry.h"
 #include "trendlines.h"
 
-class MainWindow;
+class TradeflowChart;
+
+// What the trend lines read of the main window and ask of it.
+class TradeflowTrendlinesHost {
+public:
+    virtual ~TradeflowTrendlinesHost() = default;
+    // The feed record: its record lock guards the lines as the bars.
+    virtual TradeflowFeed& Feed() = 0;
+    // The record the lines are anchored on (read under the record lock).
+    virtual const ChartRecord& Record() = 0;
+    // The record tells the flat levels when a new or cleared record drops
+    // them; Unhook forgets `hook` only while it is the one hooked.
+    virtual void HookFlatTrendlines(FlatTrendlineTableHook* hook) = 0;
+    virtual void UnhookFlatTrendlines(FlatTrendlineTableHook* hook) = 0;
+    // The chart window the gestures draw on, on the scale of its last repaint.
+    virtual TradeflowChart& Chart() = 0;
+    virtual const TradeflowPalette& Palette() = 0;
+    // The symbol typed or requested, and its SymbolSettingsFile written.
+    virtual const char* Symbol() = 0;
+    virtual bool WriteSymbolSettings(const char* symbol) = 0;
+    // The start folder with its "\" appended: the trend-line files live under it.
+    virtual const char* BaseFolder() = 0;
+};
 
 // The trend-line scale of a repaint: the geometry with the price scaler, the
 // bars shown and the right margin of the pane context.
@@ -21,7 +44,7 @@ TrendlineGeometry ChartTrendlineGeometry(const ChartGeometry& g, const ChartPane
 
 class TradeflowTrendlinesFeature : public TrendlineFeature, private TrendlineGestures, private FlatDialogHost {
 public:
-    explicit TradeflowTrendlinesFeature(MainWindow& main);
+    explicit TradeflowTrendlinesFeature(TradeflowTrendlinesHost& host);
     ~TradeflowTrendlinesFeature() override;
 
     TradeflowTrendlines& lines() { return lines_; }
@@ -53,7 +76,7 @@ private:
     bool HasSymbol() override;
     void SaveSymbolSettings() override;
 
-    MainWindow& main_;
+    TradeflowTrendlinesHost& host_;
     TradeflowTrendlines lines_;
     GdiFlatPenMaker penMaker_;
     FlatTrendlines flat_{&penMaker_};

@@ -68,7 +68,7 @@ protected:
         ASSERT_NE(main_, nullptr);
     }
 
-    BreadthMainWindow& Main() { return app_->main(); }
+    BreadthMainView Main() { return app_->main().Inspect(); }
     BreadthFeed& Feed() { return app_->feed(); }
     bool Online() { return Feed().session.loggedIn == 1 && Main().online == 1; }
 
@@ -569,7 +569,7 @@ TEST_F(BreadthClientTest, PresetKeysOfflineChangeNothingAndCommand40057DeletesNo
 // price axis: every repaint ends and covers the whole window.
 TEST_F(BreadthClientTest, RepaintsOfFlatDataNoBarsShownOrANarrowWindowEnd) {
     Start();
-    BreadthMainWindow& m = Main();
+    BreadthMainView m = Main();
     {
         std::lock_guard<std::mutex> lock(Feed().recordLock);
         BarRecord& r = m.records.bar[0];

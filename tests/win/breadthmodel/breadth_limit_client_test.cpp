@@ -68,7 +68,7 @@ protected:
     const char* FolderPrefix() const override { return "pvlk_breadth_limits"; }
 
     void EndClient() override {
-        if (app_ != nullptr && main_ != nullptr && IsWindow(main_) && app_->main().closed == 0)
+        if (app_ != nullptr && main_ != nullptr && IsWindow(main_) && app_->main().Inspect().closed == 0)
             SendMessageA(main_, WM_CLOSE, 0, 0);
         app_.reset();
     }
@@ -81,17 +81,17 @@ protected:
         main_ = app_->Start();
         ASSERT_NE(main_, nullptr);
         Command(IDM_B_LOG_ON);
-        ASSERT_TRUE(winharness::PumpUntil([&] { return app_->main().online == 1; }, 5000));
+        ASSERT_TRUE(winharness::PumpUntil([&] { return app_->main().Inspect().online == 1; }, 5000));
         Command(PresetCommand(1));
         ASSERT_TRUE(winharness::PumpUntil(
-            [&] { return app_->main().AdLoaded() && app_->main().chartLoaded == 1; }, 10000));
+            [&] { return app_->main().Inspect().AdLoaded() && app_->main().Inspect().chartLoaded == 1; }, 10000));
         ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IINA", 5000));
     }
 
     // The newest inputs of model 1, as the strip reads them.
     void NewestInputs(double* a, double* b) {
         std::lock_guard<std::mutex> lock(app_->feed().recordLock);
-        const ModelRecord& m = app_->main().records.model[0];
+        const ModelRecord& m = app_->main().Inspect().records.model[0];
         *a = m.inputA[m.barCount - 1];
         *b = m.inputB[m.barCount - 1];
     }
@@ -109,7 +109,7 @@ protected:
                 char shown[32];
                 std::snprintf(shown, sizeof shown, "%0.0f", a - b);
                 return a == close &&
-                       winharness::WindowText(app_->main().strip.window().field(kBSignalWeightField)) == shown;
+                       winharness::WindowText(app_->main().Inspect().strip.window().field(kBSignalWeightField)) == shown;
             },
             5000))
             << line;
@@ -179,7 +179,7 @@ TEST_F(BreadthLimitClientTest, ALiveUpdateFiresTheLimitOnceUntilTheMenuResetRear
 TEST_F(BreadthLimitClientTest, PictureCommandsSetTheirSettingsAndTheFolderDialogIsTheSharedOne) {
     main_ = app_->Start();
     ASSERT_NE(main_, nullptr);
-    BreadthSettings& s = app_->main().settings;
+    BreadthSettings& s = app_->main().Inspect().settings;
     const uint8_t autoJpeg = s.autoJpegOn;
     Command(IDM_B_AUTO_JPG);
     EXPECT_EQ(s.autoJpegOn, autoJpeg != 0 ? 0 : 1);

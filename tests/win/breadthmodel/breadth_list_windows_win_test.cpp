@@ -98,7 +98,7 @@ protected:
         folder_.reset();
     }
 
-    BreadthMainWindow& Main() { return app_->main(); }
+    BreadthMainView Main() { return app_->main().Inspect(); }
 
     // 64 half-hour bars, 13 a day from 10 March 2025 (10:00 .. 16:00), open
     // 100 + i, close 100.5 + i; model 1 with weight 100 and a value that
@@ -315,7 +315,7 @@ TEST_F(BreadthListWindowsTest, DataWindowColumnsHoldTheirLongestTexts) {
 // a row above the first text line.
 TEST_F(BreadthListWindowsTest, TheDataBoxHoldsAnEightDigitVolume) {
     FillRiseThenFall();
-    BreadthMainWindow& m = Main();
+    BreadthMainView m = Main();
     {
         std::lock_guard<std::mutex> lock(m.feed.recordLock);
         BarRecord& bar = m.records.bar[0];

@@ -72,7 +72,7 @@ protected:
         folder_.reset();
     }
 
-    BreadthMainWindow& Main() { return app_->main(); }
+    BreadthMainView Main() { return app_->main().Inspect(); }
     std::mutex& Lock() { return app_->feed().recordLock; }
 
     // Every record filled after `rolls` rolls, both models computed, the

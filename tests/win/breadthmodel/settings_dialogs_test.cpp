@@ -480,7 +480,7 @@ TEST_F(BreadthMainDialogsTest, EveryMenuCommandOpensItsDialog) {
         EXPECT_TRUE(driver.Unexpected().empty()) << c.caption;
     }
     // Ok everywhere with nothing loaded changed nothing it holds.
-    BreadthMainWindow& w = app_->main();
+    BreadthMainView w = app_->main().Inspect();
     EXPECT_EQ(w.settings.barsShown, BreadthSettings{}.barsShown);
     EXPECT_EQ(w.settings.spreadRequired, 75);
     EXPECT_EQ(GdiObjectCounts().live(), live);
@@ -499,11 +499,11 @@ TEST_F(BreadthMainDialogsTest, VeltrSettingsOkHandsTheNewSpreadToTheFeed) {
     BreadthFeed& feed = app_->feed();
     std::lock_guard<std::mutex> lock(feed.recordLock);
     EXPECT_EQ(feed.model.spreadThreshold, 150);
-    EXPECT_EQ(app_->main().engine.settings.spreadThreshold, 150);
+    EXPECT_EQ(app_->main().Inspect().engine.settings.spreadThreshold, 150);
 }
 
 TEST_F(BreadthMainDialogsTest, VeltrRecalcAndCancelRecomputeTheLoadedModelsWithTheirSettings) {
-    BreadthMainWindow& w = app_->main();
+    BreadthMainView w = app_->main().Inspect();
     BreadthFeed& feed = app_->feed();
     auto weight = [&] {
         std::lock_guard<std::mutex> lock(feed.recordLock);

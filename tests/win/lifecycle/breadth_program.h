@@ -36,25 +36,25 @@ public:
             if (w != nullptr) driver.Ignore(w);
     }
 
-    HWND StatusField() { return app_->main().strip.window().field(kBStatusField); }
+    HWND StatusField() { return app_->main().Inspect().strip.window().field(kBStatusField); }
 
     // All six sets in, the three symbols watched, SPY the loaded symbol.
     bool ShowsSpyLive() {
         return ChartLoaded() && app_->feed().session.interest == 1 && app_->feed().adLoaded == 1 &&
-               std::string(app_->main().previous) == "SPY" && app_->session().requestFlag == 0;
+               std::string(app_->main().Inspect().previous) == "SPY" && app_->session().requestFlag == 0;
     }
 
-    int LinesHeld() { return TrendlineLastIndex(app_->main().trendlines.table) + 1; }
+    int LinesHeld() { return TrendlineLastIndex(app_->main().Inspect().trendlines.table) + 1; }
     int LinesInFile() {
         char path[MAX_PATH];
-        return BuildBreadthTrendlinePath(app_->main().baseFolder, "SPY", "30", path, sizeof path)
+        return BuildBreadthTrendlinePath(app_->main().Inspect().baseFolder, "SPY", "30", path, sizeof path)
                    ? LinesInFileAt(path)
                    : -1;
     }
 
     // The description, the bar figures and the model figures of the strip.
     std::vector<HWND> Figures() {
-        StripWindow& w = app_->main().strip.window();
+        StripWindow& w = app_->main().Inspect().strip.window();
         std::vector<HWND> out;
         for (int f : {kBDescriptionField, kBLastPriceField, kBClockField, kBBarVolumeField, kBAccVolumeField,
                       kBBarNetChangeField, kBDailyNetChangeField, kBSlopeField, kBChangeOfSlopeField, kBValueField,
@@ -62,11 +62,11 @@ public:
             out.push_back(w.field(f));
         return out;
     }
-    HWND SymbolField() { return app_->main().strip.window().field(kBSymbolField); }
+    HWND SymbolField() { return app_->main().Inspect().strip.window().field(kBSymbolField); }
 
     double NewestClose() {
         std::lock_guard<std::mutex> lock(app_->feed().recordLock);
-        const BarRecord& r = app_->main().records.bar[0];
+        const BarRecord& r = app_->main().Inspect().records.bar[0];
         return r.barCount > 0 && r.close != nullptr ? r.close[r.barCount - 1] : 0.0;
     }
 };

@@ -16,7 +16,7 @@ class ProgramBase {
 public:
     ProgramBase() = default;
     ~ProgramBase() {
-        if (app_ != nullptr && main_ != nullptr && IsWindow(main_) && app_->main().closed == 0)
+        if (app_ != nullptr && main_ != nullptr && IsWindow(main_) && app_->main().Inspect().closed == 0)
             SendMessageA(main_, WM_CLOSE, 0, 0);
         app_.reset();
         winharness::ClearQuit();
@@ -25,14 +25,14 @@ public:
     ProgramBase& operator=(const ProgramBase&) = delete;
 
     HWND main() const { return main_; }
-    HWND chart() { return app_->main().chart.handle(); }
+    HWND chart() { return app_->main().Inspect().chart.handle(); }
     std::string Status() { return app_->session().StatusText(); }
-    bool Online() { return app_->feed().session.loggedIn == 1 && app_->main().online == 1; }
+    bool Online() { return app_->feed().session.loggedIn == 1 && app_->main().Inspect().online == 1; }
     // Both libraries noticed that the service went.
     bool LibrariesLost() {
         return app_->feed().session.barDataReady == 0 && app_->feed().session.streamingReady == 0;
     }
-    bool ChartLoaded() { return app_->main().chartLoaded == 1; }
+    bool ChartLoaded() { return app_->main().Inspect().chartLoaded == 1; }
 
 protected:
     // A fresh program with short feed waits, its main window made by `start`.

@@ -32,35 +32,35 @@ public:
     // No window of the program is a dialog.
     void IgnoreOwnDialogs(winharness::DialogDriver&) {}
 
-    HWND StatusField() { return app_->main().strip.window().field(kStatusField); }
+    HWND StatusField() { return app_->main().Inspect().strip.window().field(kStatusField); }
 
     // SPY loaded: the chart worth drawing, the interest set, SPY the loaded symbol.
     bool ShowsSpyLive() {
         return ChartLoaded() && app_->feed().session.interest == 1 &&
-               std::string(app_->main().requests.previous) == "SPY";
+               std::string(app_->main().Inspect().requests.previous) == "SPY";
     }
 
     int LinesHeld() { return TrendlineLastIndex(app_->trendlines().lines().table) + 1; }
     // Lines in SPY's trend-line file; -1 when there is none.
     int LinesInFile() {
         char path[MAX_PATH];
-        return BuildTrendlinePath(app_->main().baseFolder, "SPY", "1", path, sizeof path) ? LinesInFileAt(path) : -1;
+        return BuildTrendlinePath(app_->main().BaseFolder(), "SPY", "1", path, sizeof path) ? LinesInFileAt(path) : -1;
     }
 
     // The description and the figures of the strip.
     std::vector<HWND> Figures() {
-        StripWindow& w = app_->main().strip.window();
+        StripWindow& w = app_->main().Inspect().strip.window();
         std::vector<HWND> out;
         for (int f : {kDescriptionField, kLastPriceField, kClockField, kBarVolumeField, kAccVolumeField,
                       kBarNetChangeField, kDailyNetChangeField})
             out.push_back(w.field(f));
         return out;
     }
-    HWND SymbolField() { return app_->main().strip.window().field(kSymbolField); }
+    HWND SymbolField() { return app_->main().Inspect().strip.window().field(kSymbolField); }
 
     double NewestClose() {
         std::lock_guard<std::mutex> lock(app_->feed().recordLock);
-        const ChartRecord& r = app_->main().record;
+        const ChartRecord& r = app_->main().Inspect().record;
         return r.barCount > 0 && r.close != nullptr ? r.close[r.barCount - 1] : 0.0;
     }
 };

@@ -90,12 +90,12 @@ protected:
 
     // Closes a client that is still open, as its window's close box does.
     void CloseClient() {
-        if (app_ != nullptr && main_ != nullptr && IsWindow(main_) && app_->main().closed == 0)
+        if (app_ != nullptr && main_ != nullptr && IsWindow(main_) && app_->main().Inspect().closed == 0)
             SendMessageA(main_, WM_CLOSE, 0, 0);
         main_ = nullptr;
     }
 
-    MainWindow& Main() { return app_->main(); }
+    TradeflowMainView Main() { return app_->main().Inspect(); }
     TradeflowFeed& Feed() { return app_->feed(); }
     TradeflowSession& Session() { return app_->session(); }
     std::string StatusText() { return Session().StatusText(); }

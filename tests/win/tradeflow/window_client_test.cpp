@@ -235,7 +235,7 @@ TEST_F(WindowClientTest, EnterInTheSymbolFieldRequestsTheSymbol) {
     Start("SPY 1 2 0");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
     // The program's own message loop offers each message to the children first.
-    winharness::SetMessageFilter([&](MSG& m) { return OfferToDialogWindows(Main(), &m); });
+    winharness::SetMessageFilter([&](MSG& m) { return OfferToDialogWindows(app_->main(), &m); });
     HWND field = Strip().symbol;
     SetFocus(field);
     SetWindowTextA(field, "");
