@@ -12,6 +12,7 @@
 #include "breadth_chart_panes.h"
 #include "data_box_text.h"
 #include "gdi_objects.h"
+#include "indicators.h"
 #include "record_views.h"
 #include "trendline_draw.h"
 
@@ -43,7 +44,7 @@ private:
     SelectedObject font_;
 };
 
-ChartWindowStyle Style() {
+ChartWindowStyle Style(std::atomic<bool>* refreshWanted) {
     ChartWindowStyle s;
     s.stripHeight = kBreadthStripHeight;
     s.reportSurfaceFailure = false;
@@ -52,6 +53,7 @@ ChartWindowStyle Style() {
     s.crosshairAtOnce = true;
     s.captionOnCrosshairEnd = true;
     s.pacedRefresh = true;
+    s.refreshWanted = refreshWanted;
     return s;
 }
 
@@ -121,7 +123,8 @@ DotObjects CompressObjectsOf(CompressColor c) {
 
 }  // namespace
 
-BreadthChart::BreadthChart(BreadthMainWindow& main) : main_(main), window_(*this, Style()) {}
+BreadthChart::BreadthChart(BreadthMainWindow& main)
+    : main_(main), window_(*this, Style(&main.feed.chartRefreshWanted)) {}
 
 std::mutex& BreadthChart::RecordLock() { return main_.feed.recordLock; }
 
@@ -466,7 +469,14 @@ void BreadthChart::DrawNewestModelSegment(HDC dc, const ChartWindowState& w, con
 // onto the window when they moved; a move of the model's newest point alone
 // redraws its segment; a change of a model scale, a roll or another model
 // shown repaints the whole chart.
-void BreadthChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) { Refresh(dc, w, g); }
+// A paced refresh may stand for updates the main window never heard of (the
+// feed thread leaves them out while one is pending): their newest average and
+// swing markers come first.
+void BreadthChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
+    BarRecord* shown = &main_.records.bar[main_.ShownBarRecord()];
+    if (shown->barCount > 0) ComputeIndicatorsNewest(shown, main_.settings.movingAveragePeriod);
+    Refresh(dc, w, g);
+}
 
 BreadthChart::NewestRedraw BreadthChart::Refresh(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
     BreadthMainWindow& m = main_;

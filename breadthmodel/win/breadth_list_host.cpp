@@ -14,6 +14,8 @@ void MainWindowListHost::GenerateSignals() {
         GenerateBackSignals(&r.bar[0], &r.model[0], &r.model[1], &r.signal, 1, 1, main_.engine);
     });
     main_.engine.backSignalsRan = 1;
+    // From now on every update takes its signal step.
+    main_.feed.signalStepWanted = true;
     if (main_.window() != nullptr) SendMessageA(main_.window(), WM_COMMAND, CMD_REDRAW, 0);
 }
 

@@ -153,12 +153,7 @@ void BreadthStrip::ShowSymbol() {
 }
 
 void BreadthStrip::CheckLimits() {
-    ModelFigures m;
-    {
-        std::lock_guard<std::mutex> lock(main_.feed.recordLock);
-        m = FormatModelFigures(main_.records.model[main_.ShownModel()]);
-    }
-    if (m.hasBars && main_.AdLoaded()) main_.features.limits->CheckLimitAlarms(m.weight);
+    main_.features.limits->CheckShownModel(main_.feed, main_.ShownModel());
 }
 
 // The check runs on every update, so that a weight that passes a limit and
