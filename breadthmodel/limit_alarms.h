@@ -5,13 +5,13 @@
 // the newest weight of model 1 by an auto-reset, and kept per symbol in
 // "<base>VeltrLimits\<symbol>.txt".
 //
-// Threads: the check runs in the statistics strip and the main window's
-// CMD_BAR_UPDATED, the sound on the main window's CMD_LIMIT_ALERT, the resets,
-// the files and the dialog on menu commands: all on the user-interface
-// thread, so the limits need no lock. The feed thread reads only a copy (the
-// feed's LimitWatch, under the record lock), kept up to date after every
-// check and change, to tell which updates may fire a limit. Reading the
-// model's newest weight takes the feed's record lock.
+// Threads: the check runs in the statistics strip, the sound on the main
+// window's CMD_LIMIT_ALERT, the resets, the files and the dialog on menu
+// commands: all on the user-interface thread, so the limits need no lock.
+// The feed thread reads only a copy (the feed's LimitWatch, under the record
+// lock), kept up to date after every check and change, to tell which updates
+// may fire a limit and so must reach the strip. Reading the model's newest
+// weight takes the feed's record lock.
 #pragma once
 
 #include <cstddef>
