@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "alarm_record.h"
 #include "bar_time.h"
 #include "breadth_records.h"
 #include "debug_log.h"
@@ -99,6 +100,22 @@ struct LiveTradeState : FeedClockState {
     HeldValue held[kBarRecordCount];
 };
 
+// --- The limit watch ----------------------------------------------------------------
+
+// What the feed thread knows of the limit alarms, so that an update which
+// takes the shown model's signal weight to a limit not yet fired reaches the
+// user-interface thread's check even while live showings are paced. A copy:
+// the limits themselves live on the user-interface thread, which refreshes
+// this after every change of them and every check. Record lock.
+struct LimitWatch {
+    // False until a check said which model is shown: every update is then
+    // worth a check.
+    bool modelKnown = false;
+    int model = 0;
+    double level[kLimitSlots] = {};
+    bool fired[kLimitSlots] = {true, true};
+};
+
 // --- The whole road -----------------------------------------------------------------
 
 constexpr int kDefaultWorkingInterval = 30;
@@ -122,9 +139,18 @@ struct BreadthFeed {
     std::atomic<uint8_t> burstsOn{0};
     // False while the strip has a showing of live figures pending: an advance
     // or decline update then needs no CMD_STRIP_MODEL of its own (the strip
-    // writes it). The CMD_BAR_UPDATED that follows each update still runs the
-    // limit check.
+    // writes it). The limit check still runs on every update that
+    // may fire a limit (BarNoticeDue).
     std::atomic<bool> modelNoticeWanted{true};
+    // False while the chart window has a paced refresh of the newest bar
+    // pending. While it and the strip's showing both are, a bar update needs
+    // no CMD_BAR_UPDATED of its own, unless the live signal step runs
+    // (signalStepWanted) or the weight reached a limit (limitWatch); see
+    // BarNoticeDue.
+    std::atomic<bool> chartRefreshWanted{true};
+    // The back signals ran, so every update takes a live signal step.
+    std::atomic<bool> signalStepWanted{false};
+    LimitWatch limitWatch;
     // Outgoing effects; a null notifier drops the sends, a null log traces nothing.
     FeedNotifier* notifier = nullptr;
     DebugLogState* debugLog = nullptr;

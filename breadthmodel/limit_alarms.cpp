@@ -51,6 +51,28 @@ bool LoadedSignalWeight(BreadthFeed& feed, int model, double* weight) {
     return feed.records != nullptr && NewestSignalWeight(feed.records->model[model], weight);
 }
 
+// --- The feed thread's copy ------------------------------------------------------
+
+void CopyLimitsToWatch(const BreadthLimits& l, LimitWatch* watch) {
+    for (int k = 0; k < kLimitSlots; ++k) {
+        watch->level[k] = l.limits[k].level;
+        watch->fired[k] = l.limits[k].word1 != 0;
+    }
+}
+
+bool LimitCheckDue(const BreadthFeed& feed) {
+    const LimitWatch& w = feed.limitWatch;
+    if (feed.adLoaded.load() == 0 || feed.records == nullptr) return false;
+    if (!w.modelKnown) return true;
+    double weight;
+    if (w.model < 0 || w.model >= kModelRecordCount || !NewestSignalWeight(feed.records->model[w.model], &weight))
+        return false;
+    for (int slot : {kLimitUp, kLimitDown}) {
+        if (!w.fired[slot] && LimitLevelReached(slot, w.level[slot], weight, kSignalWeightLimitRule)) return true;
+    }
+    return false;
+}
+
 // --- PLIMSETDIALOG2 ------------------------------------------------------------------
 
 LimitDialogKept BeginLimitDialog(const BreadthLimits& l) {
@@ -81,7 +103,23 @@ void BreadthLimitAlarms::SetBaseFolder(const char* baseFolder) {
     }
 }
 
-void BreadthLimitAlarms::CheckLimitAlarms(double weight) {
+void BreadthLimitAlarms::WatchFor(BreadthFeed* feed) {
+    watched_ = feed;
+    Publish();
+}
+
+void BreadthLimitAlarms::Publish(int shownModel) {
+    if (watched_ == nullptr) return;
+    std::lock_guard<std::mutex> hold(watched_->recordLock);
+    LimitWatch& w = watched_->limitWatch;
+    CopyLimitsToWatch(limits_, &w);
+    if (shownModel >= 0) {
+        w.model = shownModel;
+        w.modelKnown = true;
+    }
+}
+
+void BreadthLimitAlarms::FireOnWeight(double weight) {
     for (int slot : {kLimitUp, kLimitDown}) {
         if (FireLimitOnCrossing(limits_.limits, slot, weight, kSignalWeightLimitRule)) {
             limits_.limitSlot = slot;
@@ -90,11 +128,17 @@ void BreadthLimitAlarms::CheckLimitAlarms(double weight) {
     }
 }
 
+void BreadthLimitAlarms::CheckLimitAlarms(double weight) {
+    FireOnWeight(weight);
+    Publish();
+}
+
 bool BreadthLimitAlarms::CheckShownModel(BreadthFeed& feed, int model) {
     double weight;
-    if (!LoadedSignalWeight(feed, model, &weight)) return false;
-    CheckLimitAlarms(weight);
-    return true;
+    const bool loaded = LoadedSignalWeight(feed, model, &weight);
+    if (loaded) FireOnWeight(weight);
+    Publish(model);
+    return loaded;
 }
 
 void BreadthLimitAlarms::PlayLimitSound(int slot) {
@@ -123,6 +167,7 @@ void BreadthLimitAlarms::StopSound() {
 
 void BreadthLimitAlarms::ResetLimits() {
     ResetLimitPair(limits_.limits);
+    Publish();
     SendLine("SWEIGHT LIMITS RESET");
     StopSound();
 }
@@ -134,6 +179,7 @@ void BreadthLimitAlarms::AutoResetLimits(BreadthFeed& feed) {
         limits_.limits[kLimitUp].level = weight + limits_.autoLimitAmount;
         limits_.limits[kLimitDown].level = weight - limits_.autoLimitAmount;
     }
+    Publish();
     SendLine("SWEIGHT LIMITS AUTO RESET");
     StopSound();
 }
@@ -145,9 +191,11 @@ bool BreadthLimitAlarms::ReadLimitsFile(const char* symbol) {
     if (!BuildBreadthLimitsPath(baseFolder_, symbol, path, sizeof path) ||
         !ReadFilePrefix(path, data, sizeof data, &got)) {
         NoLimitsFile(limits_.limits);
+        Publish();
         return false;
     }
     DecodeBreadthLimitsFile(data, got, &limits_);
+    Publish();
     return true;
 }
 

@@ -8,7 +8,10 @@
 // Threads: the check runs in the statistics strip, the sound on the main
 // window's CMD_LIMIT_ALERT, the resets, the files and the dialog on menu
 // commands: all on the user-interface thread, so the limits need no lock.
-// Reading the model's newest weight takes the feed's record lock.
+// The feed thread reads only a copy (the feed's LimitWatch, under the record
+// lock), kept up to date after every check and change, to tell which updates
+// may fire a limit and so must reach the strip. Reading the model's newest
+// weight takes the feed's record lock.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +66,16 @@ bool NewestSignalWeight(const ModelRecord& m, double* weight);
 // records hold no weights, only zeros.
 bool LoadedSignalWeight(BreadthFeed& feed, int model, double* weight);
 
+// --- The feed thread's copy ------------------------------------------------------
+
+// The levels and fired flags of the limits into the watch (record lock held).
+void CopyLimitsToWatch(const BreadthLimits& l, LimitWatch* watch);
+// With the record lock held, after an update: whether the newest weight of
+// the watched model reaches a limit not yet fired, or which model is shown
+// is not known yet (so a check is due). False before the advance and decline
+// sets are loaded or while the model holds no bars: no check fires then.
+bool LimitCheckDue(const BreadthFeed& feed);
+
 // --- PLIMSETDIALOG2 ------------------------------------------------------------------
 
 // What the dialog keeps at opening.
@@ -95,6 +108,11 @@ public:
     virtual BreadthLimits& limits() = 0;
     virtual void SetBaseFolder(const char* baseFolder) = 0;
     virtual void CheckLimitAlarms(double weight) = 0;
+    // The check with the newest weight of the shown model (0 or 1); nothing
+    // while no model is loaded. True when a check ran.
+    virtual bool CheckShownModel(BreadthFeed& feed, int model) = 0;
+    // The dialog changed the limits in place.
+    virtual void LimitsEdited() = 0;
     virtual void PlayLastLimitAlert() = 0;
     virtual void PlayTestSound(const char* path) = 0;
     virtual void ResetLimits() = 0;
@@ -119,9 +137,11 @@ public:
     // once until reset; a fired limit with its sound on raises the limit
     // alert with its slot.
     void CheckLimitAlarms(double weight) override;
-    // The check with the newest weight of the shown model (0 or 1); nothing
-    // while no model is loaded. True when a check ran.
-    bool CheckShownModel(BreadthFeed& feed, int model);
+    bool CheckShownModel(BreadthFeed& feed, int model) override;
+    void LimitsEdited() override { Publish(); }
+    // The feed whose limit watch follows these limits from now on (the
+    // program's; a check on its own, as in tests, keeps no watch).
+    void WatchFor(BreadthFeed* feed);
 
     // Plays the record's wave file when its sound is on (looping by its loop
     // byte); other slots do nothing.
@@ -148,8 +168,13 @@ public:
 private:
     void SendLine(const char* text);
     void StopSound();
+    void FireOnWeight(double weight);
+    // The limits (and the shown model, when given) to the watched feed's
+    // copy; takes the record lock.
+    void Publish(int shownModel = -1);
 
     BreadthOutputs& out_;
+    BreadthFeed* watched_ = nullptr;
     BreadthLimits limits_;
     char baseFolder_[kMaxPathChars] = {};
 };

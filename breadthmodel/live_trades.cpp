@@ -9,6 +9,7 @@
 #include "feed_clock.h"
 #include "heap_arrays.h"
 #include "interval_code.h"
+#include "limit_alarms.h"
 #include "presets.h"
 
 namespace {
@@ -384,4 +385,11 @@ void UpdateSpreadStatistics(SpreadStatistics* spread, int d, int x) {
         UpdatePair(spread->morning, d);
     }
     UpdatePair(spread->day, d);
+}
+
+bool BarNoticeDue(BreadthFeed* feed) {
+    if (feed->chartRefreshWanted.load() || feed->modelNoticeWanted.load() || feed->signalStepWanted.load())
+        return true;
+    std::lock_guard<std::mutex> hold(feed->recordLock);
+    return LimitCheckDue(*feed);
 }

@@ -10,7 +10,8 @@
 // while connected):
 //   UpdateRecord u; QORR_SClient_ExtractTrade(symbol, data, &u);
 //   int r = ApplyTradeUpdate(feed, symbol, &u);
-//   r == 1: send CMD_NEW_BAR; r == 0: send CMD_BAR_UPDATED; r == -1: nothing.
+//   r == 1: send CMD_NEW_BAR; r == 0: send CMD_BAR_UPDATED when
+//   BarNoticeDue(feed); r == -1: nothing.
 // ApplyTradeUpdate takes the record lock itself and returns with it released.
 // It reaches the statistics strip with CMD_STRIP_TIME (the 9:30 update) and
 // CMD_STRIP_MODEL (each advance or decline update) through the feed's notifier
@@ -26,6 +27,13 @@
 // to no record, or the feed is not connected), -1 when it was dropped (stamped
 // 9:00 to 9:30, or its bar end lies outside the session).
 int ApplyTradeUpdate(BreadthFeed* feed, const char* symbol, const UpdateRecord* extracted);
+
+// After an update that returned 0: whether the main window is to hear of it
+// (CMD_BAR_UPDATED). Always unless the chart's refresh and the strip's showing
+// are both pending (each then shows the newest state by itself); while they
+// are, only when the live signal step runs on every update or the update may
+// fire a limit, so that neither misses an update. Takes the record lock.
+bool BarNoticeDue(BreadthFeed* feed);
 
 // Runs inside a BreadthSection. Applies an update whose hour and minute already
 // are its bar end; hour, minute and second are its own stamp. Each record whose

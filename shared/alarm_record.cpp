@@ -62,11 +62,15 @@ void StoreTypedAlarm(AlarmRecord* record, const char* path, double level) {
 bool FireLimitOnCrossing(AlarmRecord (&limits)[kLimitSlots], int slot, double value, const LimitRule& rule) {
     if (slot != kLimitUp && slot != kLimitDown) return false;
     AlarmRecord& r = limits[slot];
-    const bool crossed = slot == kLimitUp ? value >= r.level : value <= r.level;
-    if (!crossed || r.word1 != 0) return false;
-    if (rule.levelMustBePositive && !(r.level > 0.0)) return false;
+    if (r.word1 != 0 || !LimitLevelReached(slot, r.level, value, rule)) return false;
     r.word1 = 1;  // fired, sounding or not
     return r.use != 0;
+}
+
+bool LimitLevelReached(int slot, double level, double value, const LimitRule& rule) {
+    if (slot != kLimitUp && slot != kLimitDown) return false;
+    const bool crossed = slot == kLimitUp ? value >= level : value <= level;
+    return crossed && !(rule.levelMustBePositive && !(level > 0.0));
 }
 
 void ResetLimitPair(AlarmRecord (&limits)[kLimitSlots]) {

@@ -77,6 +77,9 @@ struct LimitRule {
 // sound an earlier crossing. True when it fired and its use byte is set: the
 // caller then tells the main window (CMD_LIMIT_ALERT) with the slot.
 bool FireLimitOnCrossing(AlarmRecord (&limits)[kLimitSlots], int slot, double value, const LimitRule& rule);
+// The crossing alone, fired or not: whether value reaches the level of the
+// limit in `slot` under the rule.
+bool LimitLevelReached(int slot, double level, double value, const LimitRule& rule);
 
 void ResetLimitPair(AlarmRecord (&limits)[kLimitSlots]);      // both unfired
 void MarkLimitPairFired(AlarmRecord (&limits)[kLimitSlots]);  // both fired

@@ -17,6 +17,7 @@ BreadthApp::BreadthApp(HINSTANCE instance) : instance_(instance), main_(instance
     f.sound = &sound_;
     f.lists = &lists_;
     main_.SendEngineOutputsTo(outputs_);
+    limits_.WatchFor(&feed_);
 }
 
 BreadthApp::~BreadthApp() {

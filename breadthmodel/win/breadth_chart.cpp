@@ -44,7 +44,7 @@ private:
     SelectedObject font_;
 };
 
-ChartWindowStyle Style() {
+ChartWindowStyle Style(std::atomic<bool>* refreshWanted) {
     ChartWindowStyle s;
     s.stripHeight = kBreadthStripHeight;
     s.reportSurfaceFailure = false;
@@ -53,6 +53,7 @@ ChartWindowStyle Style() {
     s.crosshairAtOnce = true;
     s.captionOnCrosshairEnd = true;
     s.pacedRefresh = true;
+    s.refreshWanted = refreshWanted;
     return s;
 }
 
@@ -122,7 +123,8 @@ DotObjects CompressObjectsOf(CompressColor c) {
 
 }  // namespace
 
-BreadthChart::BreadthChart(BreadthChartHost& host) : host_(host), window_(*this, Style()) {}
+BreadthChart::BreadthChart(BreadthChartHost& host)
+    : host_(host), window_(*this, Style(&host.Feed().chartRefreshWanted)) {}
 
 std::mutex& BreadthChart::RecordLock() { return host_.Feed().recordLock; }
 
@@ -467,7 +469,13 @@ void BreadthChart::DrawNewestModelSegment(HDC dc, const ChartWindowState& w, con
 // onto the window when they moved; a move of the model's newest point alone
 // redraws its segment; a change of a model scale, a roll or another model
 // shown repaints the whole chart.
-void BreadthChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) { Refresh(dc, w, g); }
+// A paced refresh may stand for updates the main window never heard of (the
+// feed thread leaves them out while one is pending): their newest average and
+// swing markers come first.
+void BreadthChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
+    host_.ComputeNewestIndicators();
+    Refresh(dc, w, g);
+}
 
 BreadthChart::NewestRedraw BreadthChart::Refresh(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
     BreadthChartHost& m = host_;

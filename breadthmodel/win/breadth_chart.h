@@ -33,6 +33,9 @@ public:
     // The IntervalCode of the view shown.
     virtual void ShownCode(char* out, size_t size) = 0;
     virtual TrendlineSet& Trendlines() = 0;
+    // The newest moving average and swing markers of the shown bar record
+    // (record lock held).
+    virtual void ComputeNewestIndicators() = 0;
     // The start folder with its "\" appended: BurstLocation.txt is read there.
     virtual const char* BaseFolder() = 0;
 };

@@ -53,6 +53,7 @@ private:
                                         {rows[kLimitUp].level, rows[kLimitDown].level},
                                         amount};
         TakeLimitDialog(&alarms_.limits(), typed);
+        alarms_.LimitsEdited();
         alarms_.WriteLimitsFile(symbol_);
     }
 
@@ -66,6 +67,7 @@ private:
             return TRUE;
         case IDCANCEL:
             CancelLimitDialog(&alarms_.limits(), kept_);
+            alarms_.LimitsEdited();
             EndDialog(dialog(), IDCANCEL);
             return TRUE;
         default:

@@ -16,6 +16,8 @@ void BreadthMainWindow::GenerateSignals() {
         GenerateBackSignals(&r.bar[0], &r.model[0], &r.model[1], &r.signal, 1, 1, engine);
     });
     engine.backSignalsRan = 1;
+    // From now on every update takes its signal step.
+    feed.signalStepWanted = true;
     if (window() != nullptr) SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
 }
 

@@ -224,6 +224,11 @@ void BreadthMainWindow::PublishModelSettings() {
     SetFeedModelSettings(&feed, engine.settings);
 }
 
+void BreadthMainWindow::ComputeNewestIndicators() {
+    BarRecord* shown = &records.bar[ShownBarRecord()];
+    if (shown->barCount > 0) ComputeIndicatorsNewest(shown, settings.movingAveragePeriod);
+}
+
 void BreadthMainWindow::RecomputeShownValues() {
     std::lock_guard<std::mutex> lock(feed.recordLock);
     BarRecord* shown = &records.bar[ShownBarRecord()];

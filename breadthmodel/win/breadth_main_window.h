@@ -259,7 +259,8 @@ private:
     int32_t DayStart() override { return dayStart; }
     double DayVolume() override { return dayVolume; }
     int ModelSelector() override { return view.modelSelector; }
-    void CheckLimitAlarms(double weight) override { features.limits->CheckLimitAlarms(weight); }
+    void CheckShownModelLimits() override { features.limits->CheckShownModel(feed, ShownModel()); }
+    void ComputeNewestIndicators() override;
     const ChartView& View() override { return chartView; }
     bool TrendlineMode() override { return trendlines.mode != 0; }
     TrendlineSet& Trendlines() override { return trendlines; }

@@ -156,12 +156,7 @@ void BreadthStrip::ShowSymbol() {
 }
 
 void BreadthStrip::CheckLimits() {
-    ModelFigures m;
-    {
-        std::lock_guard<std::mutex> lock(host_.Feed().recordLock);
-        m = FormatModelFigures(host_.Records().model[host_.ShownModel()]);
-    }
-    if (m.hasBars && host_.AdLoaded()) host_.CheckLimitAlarms(m.weight);
+    host_.CheckShownModelLimits();
 }
 
 // The check runs on every update, so that a weight that passes a limit and

@@ -66,7 +66,7 @@ public:
     virtual bool AdLoaded() = 0;
     virtual bool Busy() = 0;
     // The limit check with the newest signal weight of the shown model.
-    virtual void CheckLimitAlarms(double weight) = 0;
+    virtual void CheckShownModelLimits() = 0;
     // "5 M" / "30 M": a full new request at the interval.
     virtual void SwitchInterval(ViewCommand command) = 0;
 };

@@ -113,6 +113,9 @@ struct ChartWindowStyle {
     // later ones within the gap share one drawing of the newest state on
     // TIMER_CHART_REFRESH, and a repaint takes a pending one along.
     bool pacedRefresh = false;
+    // Set false while a paced refresh is pending, so that the sender of the
+    // refreshes may leave its notices out; null: nobody does.
+    std::atomic<bool>* refreshWanted = nullptr;
 };
 
 constexpr UINT_PTR TIMER_CHART_REFRESH = 1;
@@ -158,8 +161,8 @@ private:
     ChartGeometry geometry_;
     OffscreenBitmap back_;
     bool crosshairShown_ = false;  // the last repaint drew the crosshair
-    // Nothing leaves its notices out on this flag: the senders' other work
-    // runs on every update.
+    // The flag of the style, else this one, which nobody reads.
     std::atomic<bool> refreshWanted_{true};
-    PacedNotice refreshPacing_{TIMER_CHART_REFRESH, refreshWanted_};
+    PacedNotice refreshPacing_{TIMER_CHART_REFRESH,
+                               style_.refreshWanted != nullptr ? *style_.refreshWanted : refreshWanted_};
 };

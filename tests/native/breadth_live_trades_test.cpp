@@ -6,13 +6,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "breadth_feed_fixture.h"
 #include "breadth_history.h"
 #include "breadth_model.h"
+#include "breadth_outputs.h"
 #include "command_codes.h"
+#include "limit_alarms.h"
 #include "live_trades.h"
 #include "presets.h"
 #include "qorr_api.h"
@@ -540,6 +544,113 @@ TEST(BreadthLive, ALoadThatBeginsDuringTheStripSendStopsTheOldUpdate) {
     EXPECT_EQ(live.feed.live.lastAdvance, 0);
     EXPECT_EQ(live.feed.live.lastAdvanceTime, 0);
     for (int k = 0; k < kBarRecordCount; ++k) EXPECT_EQ(live.bar(k).close[n], 0.0) << k;
+}
+
+// --- Which updates the main window hears of -----------------------------------------------
+
+// Limits 500 above and below model 0's newest weight (preset 1: the weight is
+// advance - decline), watched by the feed.
+struct Watched : Live {
+    RecordedOutputs out;
+    BreadthLimitAlarms alarms{out};
+    double weight = 0;
+
+    Watched() : Live(5, 1) {
+        Advance(10, 31, 0, 1500);
+        Decline(10, 31, 0, 1000);
+        feed.adLoaded = 1;
+        weight = model(0).inputA[n] - model(0).inputB[n];
+        alarms.WatchFor(&feed);
+        for (int slot : {kLimitUp, kLimitDown}) {
+            alarms.limits().limits[slot].level = weight + (slot == kLimitUp ? 500 : -500);
+            alarms.limits().limits[slot].use = 1;
+        }
+        alarms.ResetLimits();
+    }
+};
+
+TEST(BreadthLive, WhileAShowingIsPendingOnlyUpdatesThatMayFireALimitOrStepTheSignalsAreTold) {
+    Watched w;
+    w.feed.chartRefreshWanted = false;
+    w.feed.modelNoticeWanted = false;
+    // No check has said which model is shown yet: each update is worth one.
+    EXPECT_TRUE(BarNoticeDue(&w.feed));
+    ASSERT_TRUE(w.alarms.CheckShownModel(w.feed, 0));
+    EXPECT_EQ(w.out.alerts, 0);
+    EXPECT_FALSE(BarNoticeDue(&w.feed));
+
+    struct Step {
+        const char* what;
+        double advance, decline;  // the newest update of each
+        bool due;
+    };
+    const Step steps[] = {
+        {"a move inside the limits", 1499, 1000, false},
+        {"up to the up limit", 2000, 1000, true},
+        {"past the down limit", 1500, 1500, true},
+        {"back inside", 1510, 1000, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(w.Advance(10, 31, 5, s.advance), 0);
+        EXPECT_EQ(w.Decline(10, 31, 5, s.decline), 0);
+        EXPECT_EQ(BarNoticeDue(&w.feed), s.due);
+    }
+    // A limit once fired no longer needs a notice; the reset asks for them again.
+    w.Advance(10, 31, 6, 2100);
+    EXPECT_TRUE(BarNoticeDue(&w.feed));
+    w.alarms.CheckShownModel(w.feed, 0);
+    EXPECT_EQ(w.out.alerts, 1);
+    EXPECT_FALSE(BarNoticeDue(&w.feed));
+    w.alarms.ResetLimits();
+    EXPECT_TRUE(BarNoticeDue(&w.feed));
+    // A level typed in the dialog counts from its OK on.
+    w.alarms.limits().limits[kLimitUp].level = 1e9;
+    w.alarms.LimitsEdited();
+    EXPECT_FALSE(BarNoticeDue(&w.feed));
+    // The live signal step, and a showing wanted, take every update.
+    w.feed.signalStepWanted = true;
+    EXPECT_TRUE(BarNoticeDue(&w.feed));
+    w.feed.signalStepWanted = false;
+    for (std::atomic<bool>* wanted : {&w.feed.chartRefreshWanted, &w.feed.modelNoticeWanted}) {
+        *wanted = true;
+        EXPECT_TRUE(BarNoticeDue(&w.feed));
+        *wanted = false;
+    }
+    // Before the advance and decline sets are loaded no check fires.
+    w.alarms.limits().limits[kLimitUp].level = -1e9;
+    w.alarms.LimitsEdited();
+    EXPECT_TRUE(BarNoticeDue(&w.feed));
+    w.feed.adLoaded = 0;
+    EXPECT_FALSE(BarNoticeDue(&w.feed));
+}
+
+// The feed thread applies updates and asks whether each is due while the
+// user-interface thread checks and resets the limits, which refreshes the
+// feed's copy of them (ThreadSanitizer checks that both keep to the lock).
+TEST(BreadthLive, TheFeedThreadReadsTheLimitsCopyWhileTheyAreCheckedAndReset) {
+    Watched w;
+    w.feed.chartRefreshWanted = false;
+    w.feed.modelNoticeWanted = false;
+    std::atomic<bool> done{false};
+    std::thread feedThread([&] {
+        for (int k = 0; k < 400; ++k) {
+            w.Advance(10, 31, k % 60, k % 2 == 0 ? 1500 : 2100);
+            BarNoticeDue(&w.feed);
+        }
+        done = true;
+    });
+    int checks = 0;
+    while (!done.load()) {
+        w.alarms.CheckShownModel(w.feed, 0);
+        if (++checks % 8 == 0) w.alarms.ResetLimits();
+    }
+    feedThread.join();
+    // The copy ends as the limits do: the last update stands past the up limit.
+    w.alarms.ResetLimits();
+    EXPECT_TRUE(BarNoticeDue(&w.feed));
+    w.alarms.CheckShownModel(w.feed, 0);
+    EXPECT_FALSE(BarNoticeDue(&w.feed));
 }
 
 // --- Trace lines -------------------------------------------------------------------

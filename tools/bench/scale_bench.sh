@@ -21,6 +21,11 @@
 # seconds by which a copy that keeps up trails (updates carry 10-second stamps),
 # so a lag under 10/SPEED s shows as 0.
 #
+# SERVER_CALLS=1 adds, after the measurement, copy 1's requests to the
+# wineserver over 10 s per update taken in, in all and per thread (write and
+# writev on its request pipe, counted with strace; the copy runs slower
+# meanwhile, which the figures above do not see).
+#
 # Environment: WARMUP (s, 20), SPEED (simulated seconds per second, 10), START
 # (simulated start, "2026-12-14 09:45:00"), SYMBOL (SPY), SAMPLE_EVERY (s, 10:
 # queue samples during the run), JOBS, SKIP_BUILD=1, NATIVE_BIN and WIN64_BIN
@@ -235,3 +240,17 @@ printf 'wineserver CPU %.2f %%, RSS %.1f MB\n' "$(calc "100 * ($ws1 - $ws0) / $h
 printf 'feed service CPU %.2f %%, RSS %.1f MB\n' "$(calc "100 * ($sv1 - $sv0) / $hz / $wall")" \
   "$(calc "$(rss_kb "$SERVICE_PID") / 1024")"
 echo "clock lag per copy (s, beyond the 10-second step): ${LAGS:-none read}"
+
+if [ "${SERVER_CALLS:-0}" = 1 ]; then
+  if ! command -v strace >/dev/null; then
+    echo "SERVER_CALLS needs strace"
+  else
+    q0=$(queued | awk -v p="${CLIENT_PIDS[0]}" '$1 == p { print $2 }')
+    timeout -s INT 10 strace -f -qq -e trace=write,writev -o "$RUN/calls.txt" -p "${CLIENT_PIDS[0]}" 2>/dev/null || true
+    q1=$(queued | awk -v p="${CLIENT_PIDS[0]}" '$1 == p { print $2 }')
+    taken=$(calc "$PER_COPY * 10 - (${q1:-0} - ${q0:-0})")
+    awk -v n="$taken" '{ c[$1]++; t++ }
+      END { printf "server calls per update (copy 1, 10 s): %.2f\n", t / n
+            for (k in c) if (c[k] / n >= 0.05) printf "  thread %s: %.2f\n", k, c[k] / n }' "$RUN/calls.txt"
+  fi
+fi

@@ -10,6 +10,9 @@
 // - The chart window and the strip show a burst of updates paced, ending on
 //   the newest state; the limit check runs on every update, so a weight that
 //   passes a limit and comes back between two showings still sounds.
+// - While both showings wait, the feed thread tells the main window only of
+//   updates that may fire a limit; the chart's own paced refresh brings the
+//   newest average of the updates it was not told of.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -26,6 +29,8 @@
 #include "breadth_made_up_chart.h"
 #include "breadthmodel/menu_ids.h"
 #include "command_codes.h"
+#include "indicators.h"
+#include "live_trades.h"
 #include "login_file_win.h"
 #include "winharness.h"
 #include "temp_folder.h"
@@ -324,4 +329,60 @@ TEST_F(BreadthLiveShowingTest, AWeightPastALimitBetweenTwoShowingsStillSounds) {
     SendMessageA(strip, WM_COMMAND, CMD_STRIP_CLEAR, 0);
     EXPECT_FALSE(Main().strip.showingPending());
     EXPECT_EQ(winharness::WindowText(field), " ");
+}
+
+TEST_F(BreadthLiveShowingTest, WhileBothShowingsWaitOnlyAnUpdateReachingALimitIsTold) {
+    BreadthFeed& feed = app_->feed();
+    ASSERT_TRUE(Main().AdLoaded());
+    const int n = Main().records.barCount - 1;
+    double weight = 0;
+    Change([&](BreadthRecords& r) { weight = r.model[0].inputA[n] - r.model[0].inputB[n]; });
+    AlarmRecord& up = app_->limits().limits().limits[kLimitUp];
+    std::snprintf(up.path, sizeof up.path, "up.wav");
+    up.level = weight + 500;
+    up.use = 1;
+    app_->limits().limits().limits[kLimitDown].level = weight - 100000;
+    SendMessageA(main_, WM_COMMAND, IDM_B_RESET_LIMITS, 0);
+
+    HWND chart = Main().chart.handle();
+    InvalidateRect(chart, nullptr, FALSE);
+    UpdateWindow(chart);
+    auto bothWait = [&] { return Main().chart.window().refreshPending() && Main().strip.showingPending(); };
+    auto updatesUntilBothWait = [&] {
+        for (int k = 0; k < 200 && !bothWait(); ++k) SendMessageA(main_, WM_COMMAND, CMD_BAR_UPDATED, 0);
+        ASSERT_TRUE(bothWait());
+        EXPECT_FALSE(feed.chartRefreshWanted.load());
+        EXPECT_FALSE(feed.modelNoticeWanted.load());
+        EXPECT_FALSE(BarNoticeDue(&feed));
+    };
+
+    // A new close nobody is told of: the chart's refresh averages it in.
+    updatesUntilBothWait();
+    double averageBefore = 0;
+    Change([&](BreadthRecords& r) {
+        BarRecord& b = r.bar[0];
+        averageBefore = b.movingAverage[n];
+        b.close[n] = b.high[n] = b.close[n] + 50 * (b.high[n] - b.low[n] + 1);
+    });
+    EXPECT_FALSE(BarNoticeDue(&feed));
+    ASSERT_TRUE(winharness::PumpUntil([&] { return !Main().chart.window().refreshPending(); }, 3000));
+    Change([&](BreadthRecords& r) {
+        BarRecord& b = r.bar[0];
+        const double shown = b.movingAverage[n];
+        EXPECT_NE(shown, averageBefore);
+        ComputeIndicatorsNewest(&b, Main().settings.movingAveragePeriod);
+        EXPECT_EQ(shown, b.movingAverage[n]);
+    });
+
+    // The weight reaches the up limit: that update is told, and sounds.
+    updatesUntilBothWait();
+    Change([&](BreadthRecords& r) { r.model[0].inputA[n] += 600; });
+    ASSERT_TRUE(BarNoticeDue(&feed));
+    SendMessageA(main_, WM_COMMAND, CMD_BAR_UPDATED, 0);
+    EXPECT_EQ(up.word1, 1);
+    EXPECT_EQ(g_played, std::vector<std::string>{"up.wav"});
+    // Fired, it needs no notice any more; a reset asks for them again.
+    EXPECT_FALSE(BarNoticeDue(&feed));
+    SendMessageA(main_, WM_COMMAND, IDM_B_RESET_LIMITS, 0);
+    EXPECT_TRUE(BarNoticeDue(&feed));
 }
