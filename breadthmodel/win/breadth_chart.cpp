@@ -403,11 +403,6 @@ bool BreadthChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w
     return DrawChart(dc, width, height, w, g, nullptr);
 }
 
-bool BreadthChart::Paint(HDC dc, int width, int height) {
-    std::lock_guard<std::mutex> lock(RecordLock());
-    return PaintPanes(dc, width, height, &window_.state(), &window_.geometry());
-}
-
 BreadthChart::NewestRedraw BreadthChart::RefreshNewestInto(HDC dc) {
     std::lock_guard<std::mutex> lock(RecordLock());
     return Refresh(dc, window_.state(), &window_.geometry());
@@ -588,8 +583,6 @@ void BreadthChart::End(int x, int y, int bar) {
 void BreadthChart::EraseLast() {
     BreadthMainWindow& m = main_;
     if (m.trendlines.table == nullptr) return;
-    HWND window = handle();
-    HDC dc = GetDC(window);
-    EraseLastTrendline(dc, m.trendlines.table, &m.trendlines.drag, m.gdi.pen(kTrendlinePen));
-    ReleaseDC(window, dc);
+    WindowDC dc(handle());
+    EraseLastTrendline(dc.get(), m.trendlines.table, &m.trendlines.drag, m.gdi.pen(kTrendlinePen));
 }

@@ -47,36 +47,7 @@ std::mutex& TradeflowChart::RecordLock() { return main_.feed.recordLock; }
 
 void TradeflowChart::Caption(char* out, size_t size) { std::snprintf(out, size, "%s", main_.session.symbols().symbol); }
 
-bool TradeflowChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) {
-    return PaintPanesInto(dc, width, height, Inputs(), w, g);
-}
-
-SlotView TradeflowChart::Slots(const ChartWindowState& w, int clientWidth) {
-    return ChartSlotView(Inputs(), w, clientWidth);
-}
-
-bool TradeflowChart::DataBox(int bar, int y, const ChartWindowState& w, const ChartGeometry& g, DataBoxText* out) {
-    return BuildDataBox(Inputs(), bar, y, w, g, out);
-}
-
-HPEN TradeflowChart::CrosshairPen() { return main_.palette.crosshairPen.get(); }
-
-void TradeflowChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
-    RefreshNewestOnWindow(dc, Inputs(), w, g);
-}
-
-void TradeflowChart::EraseOverlay(HDC dc, const ChartGeometry& g) { EraseOverlayOnWindow(dc, Inputs(), g); }
-
-void TradeflowChart::ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) {
-    ToggleGridOnWindow(dc, Inputs(), w, g);
-}
-
 bool TradeflowChart::Loaded() { return main_.chartLoaded != 0; }
-
-void TradeflowChart::MoveBarCursor(HDC dc, ChartGeometry* g, bool right) {
-    const ChartPaintInputs in = Inputs();
-    ::MoveBarCursor(in.panes, g, right, dc);
-}
 
 TrendlineGestures& TradeflowChart::Gestures() { return main_.features.trendlines->Gestures(); }
 

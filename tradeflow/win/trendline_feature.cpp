@@ -1,6 +1,7 @@
 #include "trendline_feature.h"
 
 #include "file_names.h"
+#include "gdi_objects.h"
 #include "main_window.h"
 #include "trendline_draw.h"
 
@@ -90,10 +91,8 @@ void TradeflowTrendlinesFeature::End(int x, int y, int bar) {
 
 void TradeflowTrendlinesFeature::EraseLast() {
     if (lines_.table == nullptr) return;
-    HWND window = main_.chart.handle();
-    HDC dc = GetDC(window);
-    EraseLastTrendline(dc, lines_.table, &lines_.drag, main_.palette.trendlinePen.get());
-    ReleaseDC(window, dc);
+    WindowDC dc(main_.chart.handle());
+    EraseLastTrendline(dc.get(), lines_.table, &lines_.drag, main_.palette.trendlinePen.get());
 }
 
 bool TradeflowTrendlinesFeature::HasSymbol() { return main_.session.symbols().symbol[0] != '\0'; }

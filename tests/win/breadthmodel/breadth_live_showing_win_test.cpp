@@ -121,12 +121,17 @@ protected:
         change(Main().records);
     }
 
+    // The chart window's one repaint into the surface.
+    bool Paint(winharness::DrawingSurface& surface) {
+        return Main().chart.window().PaintInto(surface.dc(), RECT{0, 0, kWidth, kHeight});
+    }
+
     // What the redraw left on the surface against a full repaint of the same
     // state; a full repaint asked for is first drawn, as WM_PAINT would.
     void ExpectAFullRepaintsPixels(winharness::DrawingSurface& window, Redraw redraw, const char* name) {
-        if (redraw == Redraw::kFullRepaint) Main().chart.Paint(window.dc(), kWidth, kHeight);
+        if (redraw == Redraw::kFullRepaint) Paint(window);
         winharness::DrawingSurface reference(kWidth, kHeight);
-        Main().chart.Paint(reference.dc(), kWidth, kHeight);
+        Paint(reference);
         winharness::Bitmap got = window.Capture();
         winharness::Bitmap want = reference.Capture();
         int differ = 0;
@@ -217,7 +222,7 @@ TEST_F(BreadthLiveShowingTest, ALiveRedrawLeavesTheFullRepaintsPixels) {
             Fill(0);
             SetNewest(0.3, 0.2);
             winharness::DrawingSurface window(kWidth, kHeight);
-            ASSERT_TRUE(Main().chart.Paint(window.dc(), kWidth, kHeight));
+            ASSERT_TRUE(Paint(window));
             c.change(window.dc());
             const Redraw redraw = Main().chart.RefreshNewestInto(window.dc());
             EXPECT_EQ(redraw, c.redraw);
@@ -233,14 +238,14 @@ TEST_F(BreadthLiveShowingTest, CrosshairOrAScrolledChartTakeNoSegment) {
     const int n = Main().records.barCount - 1;
     SetNewest(0.3, 0.2);
     winharness::DrawingSurface window(kWidth, kHeight);
-    ASSERT_TRUE(Main().chart.Paint(window.dc(), kWidth, kHeight));
+    ASSERT_TRUE(Paint(window));
     Main().chart.window().state().mouse.crosshairOn = true;
     SetNewest(-0.4, 0.5);
     EXPECT_EQ(Main().chart.RefreshNewestInto(window.dc()), Redraw::kFullRepaint);
     Main().chart.window().state().mouse.crosshairOn = false;
 
     Main().chartView.lastBarShown = n - 10;
-    ASSERT_TRUE(Main().chart.Paint(window.dc(), kWidth, kHeight));
+    ASSERT_TRUE(Paint(window));
     winharness::Bitmap before = window.Capture();
     SetNewest(0.1, 0.1);
     Change([&](BreadthRecords& r) { r.bar[0].close[n] = r.bar[0].low[n]; });
