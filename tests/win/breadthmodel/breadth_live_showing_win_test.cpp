@@ -254,6 +254,38 @@ TEST_F(BreadthLiveShowingTest, CrosshairOrAScrolledChartTakeNoSegment) {
     EXPECT_TRUE(after.raw() == before.raw());
 }
 
+// The chart window's own repaint (into its back buffer, then onto the window)
+// and a WM_PRINTCLIENT into a memory DC give the same pixels, with and
+// without the crosshair and its data box.
+TEST_F(BreadthLiveShowingTest, PrintClientDrawsWhatTheWindowsRepaintDrew) {
+    HWND chart = Main().chart.handle();
+    const OffscreenBitmap& back = Main().chart.window().backBuffer();
+    ChartMouseState& mouse = Main().chart.window().state().mouse;
+    for (bool crosshair : {false, true}) {
+        SCOPED_TRACE(crosshair ? "crosshair" : "none");
+        {
+            std::lock_guard<std::mutex> lock(Lock());
+            mouse.crosshairOn = crosshair;
+            mouse.crosshairX = back.width() / 3;
+            mouse.crosshairY = back.height() / 3;
+        }
+        RedrawWindow(chart, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_TRUE(back);
+        const winharness::Bitmap repainted = winharness::CaptureDC(back.dc(), 0, 0, back.width(), back.height());
+        winharness::DrawingSurface printed(back.width(), back.height(), RGB(1, 2, 3));
+        SendMessageA(chart, WM_PRINTCLIENT, WPARAM(printed.dc()), PRF_CLIENT);
+        const winharness::Bitmap got = printed.Capture();
+        EXPECT_EQ(got.CountColor(RGB(1, 2, 3)), 0);
+        EXPECT_TRUE(got.raw() == repainted.raw());
+        const winharness::Bitmap shown = winharness::CaptureClient(chart);
+        if (!shown.empty()) {
+            EXPECT_TRUE(shown.raw() == repainted.raw());
+        }
+    }
+    std::lock_guard<std::mutex> lock(Lock());
+    mouse.crosshairOn = false;
+}
+
 // Fifty updates before the messages run: the chart window draws the first at
 // once and the rest in one paced redraw of the newest state.
 TEST_F(BreadthLiveShowingTest, TheChartDrawsABurstPacedAndEndsOnTheNewest) {
