@@ -1,6 +1,6 @@
 // The Win32 shared helpers in real windows: pixels are read back from the
-// window and from the bitmap's own handle; GDI objects are counted through
-// the wrapper, since Wine does not show leaks.
+// window and from the back buffer's own memory DC; GDI objects are counted
+// through the wrapper, since Wine does not show leaks.
 #include <windows.h>
 
 #include <gtest/gtest.h>
