@@ -406,11 +406,6 @@ bool BreadthChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w
     return DrawChart(dc, width, height, w, g, nullptr);
 }
 
-bool BreadthChart::Paint(HDC dc, int width, int height) {
-    std::lock_guard<std::mutex> lock(RecordLock());
-    return PaintPanes(dc, width, height, &window_.state(), &window_.geometry());
-}
-
 BreadthChart::NewestRedraw BreadthChart::RefreshNewestInto(HDC dc) {
     std::lock_guard<std::mutex> lock(RecordLock());
     return Refresh(dc, window_.state(), &window_.geometry());
@@ -600,8 +595,6 @@ void BreadthChart::End(int x, int y, int bar) {
 void BreadthChart::EraseLast() {
     BreadthChartHost& m = host_;
     if (m.Trendlines().table == nullptr) return;
-    HWND window = handle();
-    HDC dc = GetDC(window);
-    EraseLastTrendline(dc, m.Trendlines().table, &m.Trendlines().drag, m.Gdi().pen(kTrendlinePen));
-    ReleaseDC(window, dc);
+    WindowDC dc(handle());
+    EraseLastTrendline(dc.get(), m.Trendlines().table, &m.Trendlines().drag, m.Gdi().pen(kTrendlinePen));
 }

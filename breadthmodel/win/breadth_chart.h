@@ -52,10 +52,6 @@ public:
     // counters zeroed by the caller).
     void LoadBurstFiles(int interval);
 
-    // The whole repaint into dc, as the window's WM_PAINT draws it (tests and
-    // timing programs call it on a surface of their own).
-    bool Paint(HDC dc, int width, int height);
-
     // What a live update's CMD_REFRESH_NEWEST did to the chart.
     enum class NewestRedraw {
         kNothing,      // not the newest bar shown, or nothing moved
@@ -63,8 +59,8 @@ public:
         kSegment,      // and the newest segment of both model lines
         kFullRepaint,  // the window invalidated: a scale changed, a bar rolled, another pane is shown
     };
-    // CMD_REFRESH_NEWEST into dc, on the state and scales of the last Paint
-    // or repaint (tests and timing programs draw on a surface of their own).
+    // CMD_REFRESH_NEWEST into dc, on the state and scales of the last repaint
+    // (tests and timing programs draw on a surface of their own).
     NewestRedraw RefreshNewestInto(HDC dc);
 
 private:

@@ -81,6 +81,12 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         OnPaint();
         return 0;
+    case WM_PRINTCLIENT: {
+        RECT client{};
+        GetClientRect(window(), &client);
+        PaintInto(reinterpret_cast<HDC>(wParam), client);
+        return 0;
+    }
     case WM_CLOSE:
         return 0;  // the chart window is not closed on its own
     case WM_GETDLGCODE:
@@ -107,7 +113,7 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         refreshPacing_.Stop(window());
-        ReleaseOffscreen(&back_);
+        back_ = OffscreenBitmap();
         return 0;
     default:
         return Default(message, wParam, lParam);
@@ -123,9 +129,9 @@ void ChartWindow::ShowCaption() {
 }
 
 void ChartWindow::OnSize() {
-    ReleaseOffscreen(&back_);
-    if (!CreateOffscreen(window(), &back_) && style_.reportSurfaceFailure)
-        MessageBoxA(nullptr, "NO SURFACE", "", MB_OK);
+    back_ = OffscreenBitmap();  // the old buffer goes before the new one is made
+    back_ = OffscreenBitmap(window());
+    if (!back_ && style_.reportSurfaceFailure) MessageBoxA(nullptr, "NO SURFACE", "", MB_OK);
     RECT parent{};
     GetClientRect(GetParent(window()), &parent);
     // A main window smaller than the strip leaves the chart no room rather
@@ -148,26 +154,25 @@ void ChartWindow::DrawCrosshair(HDC dc) {
     DrawCrosshairAndDataBox(dc, width, state_.chart.bottom, m.crosshairX, m.crosshairY, content_.CrosshairPen(), box);
 }
 
+bool ChartWindow::PaintInto(HDC dc, const RECT& client) {
+    std::lock_guard<std::mutex> lock(content_.RecordLock());
+    const bool drawn = content_.PaintPanes(dc, client.right, client.bottom, &state_, &geometry_);
+    crosshairShown_ = drawn && state_.mouse.crosshairOn;
+    if (crosshairShown_) DrawCrosshair(dc);
+    return drawn;
+}
+
 void ChartWindow::OnPaint() {
     PAINTSTRUCT ps;
-    BeginPaint(window(), &ps);
+    HDC dc = BeginPaint(window(), &ps);
     ShowCaption();
-    if (!IsPaintSuppressed()) {
+    if (!IsPaintSuppressed() && back_) {
         RECT client{};
         GetClientRect(window(), &client);
-        if (BeginOffscreenDraw(&back_) != nullptr) {
-            // The repaint shows the newest state: a pending refresh goes with it.
-            refreshPacing_.TakePending(window());
-            {
-                std::lock_guard<std::mutex> lock(content_.RecordLock());
-                const bool drawn =
-                    content_.PaintPanes(back_.memoryDc, client.right, client.bottom, &state_, &geometry_);
-                crosshairShown_ = drawn && state_.mouse.crosshairOn;
-                if (crosshairShown_) DrawCrosshair(back_.memoryDc);
-            }
-            EndOffscreenDraw(&back_);
-            BlitOffscreen(&back_);
-        }
+        // The repaint shows the newest state: a pending refresh goes with it.
+        refreshPacing_.TakePending(window());
+        PaintInto(back_.dc(), client);
+        back_.CopyTo(dc);
     }
     EndPaint(window(), &ps);
 }

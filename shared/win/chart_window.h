@@ -129,23 +129,30 @@ void DrawCrosshairAndDataBox(HDC dc, int width, int height, int crosshairX, int 
 class ChartWindow : public BaseWindow<ChartWindow> {
 public:
     ChartWindow(ChartContent& content, const ChartWindowStyle& style) : content_(content), style_(style) {}
-    ~ChartWindow() { ReleaseOffscreen(&back_); }
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The one repaint of the chart, whatever it is drawn for: under the
+    // record lock every pane into dc (a surface of client.right x
+    // client.bottom), then, while it is on, the crosshair and its data box.
+    // WM_PAINT draws through it into the back buffer, WM_PRINTCLIENT into
+    // the DC it brings. True when a loaded chart was drawn.
+    bool PaintInto(HDC dc, const RECT& client);
 
     // The state of the last repaint and the mouse, and its scales.
     ChartWindowState& state() { return state_; }
     ChartGeometry& geometry() { return geometry_; }
+    // What the last WM_PAINT drew (the JPEG snapshots read it).
     OffscreenBitmap& backBuffer() { return back_; }
-    // Draws the crosshair and data box for the state's mouse into dc, the
-    // crosshair x put on the slot grid (the record lock held).
-    void DrawCrosshair(HDC dc);
     // A paced refresh of the newest bar waits for its timer.
     bool refreshPending() const { return refreshPacing_.pending(); }
 
 private:
     void OnSize();
     void OnPaint();
+    // Draws the crosshair and data box for the state's mouse into dc, the
+    // crosshair x put on the slot grid (the record lock held).
+    void DrawCrosshair(HDC dc);
     void OnCommand(int code);
     void DrawCommand(int code);
     void OnArrowKey(bool right);

@@ -6,11 +6,10 @@
 
 bool DrawJpgCaptionBox(OffscreenBitmap* bitmap, const JpgCaptionBox& box, const JpgCaptionLine* lines, int count,
                        COLORREF chartBackground) {
-    if (bitmap == nullptr || bitmap->memoryDc == nullptr || bitmap->bitmap == nullptr) return false;
+    if (bitmap == nullptr || !*bitmap) return false;
     GdiPen pen(CreateCountedPen(PS_SOLID, 1, box.border));
     GdiBrush brush(CreateCountedBrush(box.background));
-    BeginOffscreenDraw(bitmap);
-    HDC dc = bitmap->memoryDc;
+    HDC dc = bitmap->dc();
     {
         SelectedObject selectedPen(dc, pen.get());
         SelectedObject selectedBrush(dc, brush.get());
@@ -24,8 +23,7 @@ bool DrawJpgCaptionBox(OffscreenBitmap* bitmap, const JpgCaptionBox& box, const 
         }
         SetTextColor(dc, oldText);
     }
-    EndOffscreenDraw(bitmap);
-    BlitOffscreen(bitmap);
+    bitmap->Show();
     SetBkColor(dc, chartBackground);
     return true;
 }

@@ -26,8 +26,8 @@ struct JpgCaptionBox {
     HFONT font = nullptr;  // null: the DC's current font
 };
 
-// Draws the box and the lines into the bitmap (one drawing pass), copies the
-// bitmap to its window and leaves the memory DC's background colour at
-// chartBackground. False when the bitmap has no DC or bitmap.
+// Draws the box and the lines into the bitmap, copies the bitmap to its
+// window and leaves the memory DC's background colour at chartBackground.
+// False when the bitmap holds nothing.
 bool DrawJpgCaptionBox(OffscreenBitmap* bitmap, const JpgCaptionBox& box, const JpgCaptionLine* lines, int count,
                        COLORREF chartBackground);

@@ -152,6 +152,11 @@ bool WriteJpegFile(const char* path, const uint8_t* rgb, int width, int height, 
 }
 
 int SaveBitmapAsJpeg(const char* path, const OffscreenBitmap* bitmap, const JpegSaveOptions& options) {
+    const bool usable = bitmap != nullptr && *bitmap;
+    return SaveBitmapAsJpeg(path, usable ? bitmap->bitmap() : nullptr, usable ? bitmap->dc() : nullptr, options);
+}
+
+int SaveBitmapAsJpeg(const char* path, HBITMAP bitmap, HDC dc, const JpegSaveOptions& options) {
     JpegMessageBox boxes;
     JpegErrorReport* errors = options.errors != nullptr ? options.errors : &boxes;
     const char* writeCaption = options.writeErrorCaption != nullptr ? options.writeErrorCaption : path;
@@ -159,9 +164,9 @@ int SaveBitmapAsJpeg(const char* path, const OffscreenBitmap* bitmap, const Jpeg
         errors->Show("Error Writing JPG File!", writeCaption);
         return 0;
     };
-    if (bitmap == nullptr || bitmap->bitmap == nullptr) return fail();
+    if (bitmap == nullptr) return fail();
     BITMAP info = {};
-    if (GetObjectA(bitmap->bitmap, sizeof info, &info) == 0) return fail();
+    if (GetObjectA(bitmap, sizeof info, &info) == 0) return fail();
     // The bits come in the bitmap's own format, the display's for a bitmap
     // made compatible with the window.
     const int bits = info.bmBitsPixel;
@@ -172,11 +177,11 @@ int SaveBitmapAsJpeg(const char* path, const OffscreenBitmap* bitmap, const Jpeg
     std::vector<uint8_t> source(rowBytes * size_t(h));
     std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3u);
     const LONG want = LONG(source.size());
-    if (GetBitmapBits(bitmap->bitmap, want, source.data()) != want) return fail();
+    if (GetBitmapBits(bitmap, want, source.data()) != want) return fail();
     switch (bits) {
     case 8: {
         int entries = 0;
-        const std::vector<uint8_t> palette = SystemPalette(bitmap->memoryDc, &entries);
+        const std::vector<uint8_t> palette = SystemPalette(dc, &entries);
         ConvertPalettedTo24(palette.data(), entries, source.data(), rgb.data(), w, h);
         break;
     }

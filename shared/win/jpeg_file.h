@@ -39,10 +39,12 @@ struct JpegSaveOptions {
 bool WriteJpegFile(const char* path, const uint8_t* rgb, int width, int height, int quality,
                    size_t maxBytes = SIZE_MAX);
 
-// Reads the bitmap's pixels (8, 16, 24 or 32 bits a pixel), converts them to
-// red, green, blue and writes the picture. 1 when the file was written; 0
-// after reporting "Error Writing JPG File!" (also for any other depth, when
-// nothing is written). The bitmap must not be in a drawing pass.
+// Reads the bitmap's pixels (8, 16, 24 or 32 bits a pixel; an 8-bit one in
+// the system palette of dc), converts them to red, green, blue and writes the
+// picture. 1 when the file was written; 0 after reporting "Error Writing JPG
+// File!" (also for any other depth, when nothing is written).
+int SaveBitmapAsJpeg(const char* path, HBITMAP bitmap, HDC dc, const JpegSaveOptions& options);
+// The same for a back buffer's bitmap (null or empty: the report).
 int SaveBitmapAsJpeg(const char* path, const OffscreenBitmap* bitmap, const JpegSaveOptions& options);
 
 // Save-file dialog "JPeg File (*.jpg)" with path (size bytes) as the proposed

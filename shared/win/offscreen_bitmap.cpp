@@ -1,5 +1,7 @@
 #include "offscreen_bitmap.h"
 
+#include <utility>
+
 #include "gdi_objects.h"
 
 namespace {
@@ -10,107 +12,77 @@ int16_t ClientExtent(LONG v) {
     return int16_t(v);
 }
 
-// Selection and window DC for one copy, undone at the end only when this copy
-// made them, so that a copy inside a drawing pass leaves the pass intact.
-class CopyScope {
-public:
-    explicit CopyScope(OffscreenBitmap* r) : r_(r) {
-        if (r_->windowDc == nullptr) {
-            r_->windowDc = GetDC(r_->window);
-            ownDc_ = true;
-        }
-        if (r_->previous == nullptr) {
-            r_->previous = SelectObject(r_->memoryDc, r_->bitmap);
-            ownSelection_ = true;
-        }
-    }
-    ~CopyScope() {
-        if (ownSelection_) {
-            if (r_->previous != nullptr && r_->previous != HGDI_ERROR) {
-                SelectObject(r_->memoryDc, r_->previous);
-            }
-            r_->previous = nullptr;
-        }
-        if (ownDc_) {
-            if (r_->windowDc != nullptr) ReleaseDC(r_->window, r_->windowDc);
-            r_->windowDc = nullptr;
-        }
-    }
-    CopyScope(const CopyScope&) = delete;
-    CopyScope& operator=(const CopyScope&) = delete;
-
-private:
-    OffscreenBitmap* r_;
-    bool ownDc_ = false;
-    bool ownSelection_ = false;
-};
-
-bool Usable(const OffscreenBitmap* r) { return r != nullptr && r->memoryDc != nullptr && r->bitmap != nullptr; }
-
 }  // namespace
 
-bool CreateOffscreen(HWND window, OffscreenBitmap* r) {
-    if (r == nullptr) return false;
-    ReleaseOffscreen(r);
-    r->window = window;
-    HDC dc = GetDC(window);
-    if (dc == nullptr) return false;
-    r->memoryDc = CreateCountedDC(dc);
+OffscreenBitmap::OffscreenBitmap(HWND window) : window_(window) {
+    WindowDC windowDc(window);
+    if (windowDc.get() == nullptr) return;
     RECT rc{};
     GetClientRect(window, &rc);
-    r->width = ClientExtent(rc.right - rc.left);
-    r->height = ClientExtent(rc.bottom - rc.top);
+    width_ = ClientExtent(rc.right - rc.left);
+    height_ = ClientExtent(rc.bottom - rc.top);
+    dc_ = CreateCountedDC(windowDc.get());
     // A bitmap of zero size would be a shared 1 x 1 monochrome stock object.
-    r->bitmap = CreateCountedBitmap(dc, r->width > 0 ? r->width : 1, r->height > 0 ? r->height : 1);
-    ReleaseDC(window, dc);
-    if (r->memoryDc == nullptr || r->bitmap == nullptr) {
-        ReleaseOffscreen(r);
-        r->window = window;
-        return false;
+    bitmap_ = CreateCountedBitmap(windowDc.get(), width_ > 0 ? width_ : 1, height_ > 0 ? height_ : 1);
+    if (dc_ != nullptr && bitmap_ != nullptr) {
+        const HGDIOBJ previous = SelectObject(dc_, bitmap_);
+        previous_ = previous == HGDI_ERROR ? nullptr : previous;
     }
-    return true;
+    if (previous_ == nullptr) {
+        Release();
+        window_ = window;
+    }
 }
 
-HGDIOBJ BeginOffscreenDraw(OffscreenBitmap* r) {
-    if (!Usable(r)) return nullptr;
-    if (r->previous != nullptr) return r->previous;  // already in a pass
-    if (r->windowDc == nullptr) r->windowDc = GetDC(r->window);
-    HGDIOBJ previous = SelectObject(r->memoryDc, r->bitmap);
-    r->previous = previous == HGDI_ERROR ? nullptr : previous;
-    return r->previous;
+OffscreenBitmap::OffscreenBitmap(OffscreenBitmap&& other) noexcept
+    : window_(std::exchange(other.window_, nullptr)),
+      width_(std::exchange(other.width_, int16_t(0))),
+      height_(std::exchange(other.height_, int16_t(0))),
+      dc_(std::exchange(other.dc_, nullptr)),
+      bitmap_(std::exchange(other.bitmap_, nullptr)),
+      previous_(std::exchange(other.previous_, nullptr)) {}
+
+OffscreenBitmap& OffscreenBitmap::operator=(OffscreenBitmap&& other) noexcept {
+    if (this != &other) {
+        Release();
+        window_ = std::exchange(other.window_, nullptr);
+        width_ = std::exchange(other.width_, int16_t(0));
+        height_ = std::exchange(other.height_, int16_t(0));
+        dc_ = std::exchange(other.dc_, nullptr);
+        bitmap_ = std::exchange(other.bitmap_, nullptr);
+        previous_ = std::exchange(other.previous_, nullptr);
+    }
+    return *this;
 }
 
-void EndOffscreenDraw(OffscreenBitmap* r) {
-    if (r == nullptr) return;
-    if (r->previous != nullptr && r->memoryDc != nullptr) SelectObject(r->memoryDc, r->previous);
-    r->previous = nullptr;
-    if (r->windowDc != nullptr) ReleaseDC(r->window, r->windowDc);
-    r->windowDc = nullptr;
+void OffscreenBitmap::Release() {
+    // Nothing may be deleted while selected.
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+    DeleteCountedDC(dc_);
+    DeleteCountedObject(bitmap_);
+    window_ = nullptr;
+    width_ = height_ = 0;
+    dc_ = nullptr;
+    bitmap_ = nullptr;
+    previous_ = nullptr;
 }
 
-bool BlitOffscreen(OffscreenBitmap* r) {
-    if (!Usable(r)) return false;
-    CopyScope scope(r);
-    if (r->windowDc == nullptr) return false;
-    return BitBlt(r->windowDc, 0, 0, r->width, r->height, r->memoryDc, 0, 0, SRCCOPY) != FALSE;
+bool OffscreenBitmap::CopyTo(HDC target) const {
+    if (!*this || target == nullptr) return false;
+    return BitBlt(target, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY) != FALSE;
 }
 
-bool StretchOffscreen(OffscreenBitmap* r, int x, int y, int width, int height) {
-    if (!Usable(r)) return false;
-    CopyScope scope(r);
-    if (r->windowDc == nullptr) return false;
+bool OffscreenBitmap::StretchTo(HDC target, int x, int y, int width, int height) const {
+    if (!*this || target == nullptr) return false;
     // Colour bitmaps shrink by dropping rows and columns, not by AND-ing them.
-    const int oldMode = SetStretchBltMode(r->windowDc, COLORONCOLOR);
-    const bool ok =
-        StretchBlt(r->windowDc, x, y, width, height, r->memoryDc, 0, 0, r->width, r->height, SRCCOPY) != FALSE;
-    if (oldMode != 0) SetStretchBltMode(r->windowDc, oldMode);
+    const int oldMode = SetStretchBltMode(target, COLORONCOLOR);
+    const bool ok = StretchBlt(target, x, y, width, height, dc_, 0, 0, width_, height_, SRCCOPY) != FALSE;
+    if (oldMode != 0) SetStretchBltMode(target, oldMode);
     return ok;
 }
 
-void ReleaseOffscreen(OffscreenBitmap* r) {
-    if (r == nullptr) return;
-    EndOffscreenDraw(r);  // nothing may be deleted while selected
-    DeleteCountedDC(r->memoryDc);
-    DeleteCountedObject(r->bitmap);
-    *r = OffscreenBitmap();
+bool OffscreenBitmap::Show() const {
+    if (!*this) return false;
+    WindowDC target(window_);
+    return CopyTo(target.get());
 }

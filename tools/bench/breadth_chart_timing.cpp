@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         Buffer buffer(size.cx, size.cy);
         char name[128];
         std::snprintf(name, sizeof name, "full repaint, %ld x %ld", size.cx, size.cy);
-        Report(name, Time(iterations, [&] { m.chart.Paint(buffer.dc, size.cx, size.cy); }));
+        Report(name, Time(iterations, [&] { m.chart.window().PaintInto(buffer.dc, RECT{0, 0, size.cx, size.cy}); }));
     }
 
     // What each pane costs: the 1920 x 1080 repaint with one of them off.
@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
             *pane.flag = 0;
             char name[128];
             std::snprintf(name, sizeof name, "  full repaint 1920 x 1080 without the %s", pane.name);
-            Report(name, Time(iterations / 4 + 1, [&] { m.chart.Paint(buffer.dc, 1920, 1080); }));
+            Report(name, Time(iterations / 4 + 1, [&] {
+                       m.chart.window().PaintInto(buffer.dc, RECT{0, 0, 1920, 1080});
+                   }));
             *pane.flag = 1;
         }
     }
@@ -114,8 +116,9 @@ int main(int argc, char** argv) {
         Buffer buffer(1920, 1080);
         s.barWidth = 1;
         m.gdi.CreatePensAndBrushes();
-        Report("  full repaint 1920 x 1080 with price bars 1 pixel wide",
-               Time(iterations / 4 + 1, [&] { m.chart.Paint(buffer.dc, 1920, 1080); }));
+        Report("  full repaint 1920 x 1080 with price bars 1 pixel wide", Time(iterations / 4 + 1, [&] {
+                   m.chart.window().PaintInto(buffer.dc, RECT{0, 0, 1920, 1080});
+               }));
         s.barWidth = 2;
         m.gdi.CreatePensAndBrushes();
     }

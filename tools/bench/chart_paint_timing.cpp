@@ -5,8 +5,9 @@
 //   chart_paint_timing.exe [iterations]
 //
 // Cases: the full repaint of a 2500-bar record with 400 bars shown at
-// 953 x 667 and at 1920 x 1080 (every pane into a screen-format bitmap, as
-// the back buffer is), the copy of the back buffer to a window, the newest-bar
+// 953 x 667 and at 1920 x 1080 (the chart window's one repaint into a
+// screen-format bitmap, as the back buffer is), the whole WM_PAINT of a real
+// chart window, the copy of the back buffer to a window, the newest-bar
 // redraw of a live update (fixed bins and absolute pricing), and the same
 // repaint and redraw with 20000 bars held, which must cost the same.
 #include <windows.h>
@@ -21,6 +22,7 @@
 #include "chart_paint.h"
 #include "chart_panes.h"
 #include "gdi_objects.h"
+#include "hand_made_chart.h"
 #include "offscreen_bitmap.h"
 #include "palette.h"
 #include "settings.h"
@@ -64,12 +66,15 @@ struct Style {
     TradeflowPalette palette{settings};
 };
 
+// A record drawn by the shared chart window, as the program's chart draws.
 struct Chart {
     ChartRecord record;
     ChartPaneState state;
     ChartPaintInputs in;
-    ChartWindowState window;
-    ChartGeometry geometry;
+    HandMadeChart content{in};
+    ChartWindow chartWindow{content, ChartWindowStyle{}};
+    ChartWindowState& window = chartWindow.state();
+    ChartGeometry& geometry = chartWindow.geometry();
     Chart(int bars, Style& style) {
         FillRecord(&record, bars);
         in.panes.record = &record;
@@ -116,7 +121,7 @@ int main(int argc, char** argv) {
             char name[128];
             std::snprintf(name, sizeof name, "full repaint, %d bars held, %ld x %ld", held, size.cx, size.cy);
             Report(name, Time(iterations, [&] {
-                       PaintChartInto(buffer.dc, size.cx, size.cy, chart.in, &chart.window, &chart.geometry);
+                       chart.chartWindow.PaintInto(buffer.dc, RECT{0, 0, size.cx, size.cy});
                    }));
             chart.window.mouse.crosshairOn = true;
             chart.window.mouse.crosshairX = size.cx / 3;
@@ -124,10 +129,10 @@ int main(int argc, char** argv) {
             std::snprintf(name, sizeof name, "full repaint with crosshair and data box, %d bars, %ld x %ld", held,
                           size.cx, size.cy);
             Report(name, Time(iterations, [&] {
-                       PaintChartInto(buffer.dc, size.cx, size.cy, chart.in, &chart.window, &chart.geometry);
+                       chart.chartWindow.PaintInto(buffer.dc, RECT{0, 0, size.cx, size.cy});
                    }));
             chart.window.mouse = ChartMouseState{};
-            PaintChartInto(buffer.dc, size.cx, size.cy, chart.in, &chart.window, &chart.geometry);
+            chart.chartWindow.PaintInto(buffer.dc, RECT{0, 0, size.cx, size.cy});
             int k = 0;
             std::snprintf(name, sizeof name, "newest-bar redraw, %d bars held, %ld x %ld", held, size.cx, size.cy);
             Report(name, Time(iterations * 5, [&] {
@@ -135,7 +140,7 @@ int main(int argc, char** argv) {
                        RefreshNewestOnWindow(buffer.dc, chart.in, chart.window, &chart.geometry);
                    }));
             settings.absolutePricing = 1;
-            PaintChartInto(buffer.dc, size.cx, size.cy, chart.in, &chart.window, &chart.geometry);
+            chart.chartWindow.PaintInto(buffer.dc, RECT{0, 0, size.cx, size.cy});
             std::snprintf(name, sizeof name, "newest-bar redraw, absolute pricing, %d bars, %ld x %ld", held, size.cx,
                           size.cy);
             Report(name, Time(iterations * 5, [&] {
@@ -147,35 +152,41 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The whole WM_PAINT path of a real window: draw into its back buffer and copy.
+    // The whole WM_PAINT of a real chart window: draw into its back buffer
+    // and copy. The chart window takes its parent's client size less two pixels.
     WNDCLASSA wc{};
-    wc.style = CS_OWNDC;
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CHARTTIMINGFRAME";
+    RegisterClassA(&wc);
+    wc.lpfnWndProc = ChartWindow::Procedure;
     wc.lpszClassName = "CHARTTIMINGCLASS";
     RegisterClassA(&wc);
-    RECT frame{0, 0, 953, 667};
+    RECT frame{0, 0, 953 + 2, 667};
     AdjustWindowRect(&frame, WS_POPUP, FALSE);
-    HWND window = CreateWindowA("CHARTTIMINGCLASS", "timing", WS_POPUP | WS_VISIBLE, 0, 0, frame.right - frame.left,
+    HWND parent = CreateWindowA("CHARTTIMINGFRAME", "timing", WS_POPUP | WS_VISIBLE, 0, 0, frame.right - frame.left,
                                 frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
+    Chart chart(2500, style);
+    HWND window = parent == nullptr ? nullptr
+                                    : CreateWindowA("CHARTTIMINGCLASS", "chart", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                                                    parent, nullptr, wc.hInstance, &chart.chartWindow);
     if (window != nullptr) {
-        Chart chart(2500, style);
-        OffscreenBitmap back;
-        if (CreateOffscreen(window, &back)) {
+        SendMessageA(window, WM_SIZE, 0, 0);
+        const OffscreenBitmap& back = chart.chartWindow.backBuffer();
+        if (back) {
             Report("window repaint: back buffer + copy, 2500 bars, 953 x 667",
-                   Time(iterations, [&] { RepaintChart(window, &back, chart.in, &chart.window, &chart.geometry); }));
-            Report("copy of the back buffer alone, 953 x 667", Time(iterations, [&] { BlitOffscreen(&back); }));
-            HDC dc = GetDC(window);
+                   Time(iterations, [&] { RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }));
+            Report("copy of the back buffer alone, 953 x 667", Time(iterations, [&] { back.Show(); }));
+            WindowDC dc(window);
             int k = 0;
             Report("newest-bar redraw on the window DC, 953 x 667", Time(iterations * 5, [&] {
                        chart.Update(++k);
-                       RefreshNewestOnWindow(dc, chart.in, chart.window, &chart.geometry);
+                       RefreshNewestOnWindow(dc.get(), chart.in, chart.window, &chart.geometry);
                    }));
-            ReleaseDC(window, dc);
         }
-        ReleaseOffscreen(&back);
         DestroyWindow(window);
     }
+    if (parent != nullptr) DestroyWindow(parent);
     style.palette.DeleteFonts();
     style.palette.DeleteGdiObjects();
     return 0;

@@ -63,20 +63,6 @@ bool PaintPanesInto(HDC dc, int width, int height, const ChartPaintInputs& in, C
     return true;
 }
 
-void PaintChartInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w, ChartGeometry* g) {
-    if (PaintPanesInto(dc, width, height, in, w, g) && w->mouse.crosshairOn) DrawCrosshairAndDataBox(dc, in, w, *g);
-}
-
-void RepaintChart(HWND window, OffscreenBitmap* back, const ChartPaintInputs& in, ChartWindowState* w,
-                  ChartGeometry* g) {
-    RECT client{};
-    GetClientRect(window, &client);
-    if (BeginOffscreenDraw(back) == nullptr) return;
-    PaintChartInto(back->memoryDc, client.right, client.bottom, in, w, g);
-    EndOffscreenDraw(back);
-    BlitOffscreen(back);
-}
-
 bool BuildDataBox(const ChartPaintInputs& in, int bar, int y, const ChartWindowState& w, const ChartGeometry& g,
                   DataBoxText* out) {
     const ChartPaneContext& c = in.panes;
@@ -98,17 +84,6 @@ bool BuildDataBox(const ChartPaintInputs& in, int bar, int y, const ChartWindowS
     return true;
 }
 
-void DrawCrosshairAndDataBox(HDC dc, const ChartPaintInputs& in, ChartWindowState* w, const ChartGeometry& g) {
-    const ChartPaneContext& c = in.panes;
-    if (c.record == nullptr || c.settings == nullptr || c.palette == nullptr) return;
-    ChartMouseState& m = w->mouse;
-    const int bar = SnapCrosshair(&m, ChartSlotView(in, *w, w->chart.right), g);
-    DataBoxText box;
-    if (!BuildDataBox(in, bar, m.crosshairY, *w, g, &box)) return;
-    ::DrawCrosshairAndDataBox(dc, w->chart.right, w->chart.bottom, m.crosshairX, m.crosshairY,
-                              c.palette->crosshairPen.get(), box);
-}
-
 void RefreshNewestOnWindow(HDC dc, const ChartPaintInputs& in, const ChartWindowState& w, ChartGeometry* g) {
     // Nothing before the first repaint of a loaded chart, and nothing while
     // the user looks at older bars.
@@ -128,4 +103,36 @@ void EraseOverlayOnWindow(HDC dc, const ChartPaintInputs& in, const ChartGeometr
 void ToggleGridOnWindow(HDC dc, const ChartPaintInputs& in, const ChartWindowState& w, const ChartGeometry& g) {
     if (!in.chartLoaded) return;
     DrawPriceTicks(in.panes, g, w.chart.right, w.axisWidth, w.topMargin, dc);
+}
+
+bool ChartPaintContent::PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) {
+    return PaintPanesInto(dc, width, height, Inputs(), w, g);
+}
+
+SlotView ChartPaintContent::Slots(const ChartWindowState& w, int clientWidth) {
+    return ChartSlotView(Inputs(), w, clientWidth);
+}
+
+bool ChartPaintContent::DataBox(int bar, int y, const ChartWindowState& w, const ChartGeometry& g, DataBoxText* out) {
+    return BuildDataBox(Inputs(), bar, y, w, g, out);
+}
+
+HPEN ChartPaintContent::CrosshairPen() {
+    const TradeflowPalette* p = Inputs().panes.palette;
+    return p != nullptr ? p->crosshairPen.get() : nullptr;
+}
+
+void ChartPaintContent::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
+    RefreshNewestOnWindow(dc, Inputs(), w, g);
+}
+
+void ChartPaintContent::EraseOverlay(HDC dc, const ChartGeometry& g) { EraseOverlayOnWindow(dc, Inputs(), g); }
+
+void ChartPaintContent::ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) {
+    ToggleGridOnWindow(dc, Inputs(), w, g);
+}
+
+void ChartPaintContent::MoveBarCursor(HDC dc, ChartGeometry* g, bool right) {
+    const ChartPaintInputs in = Inputs();
+    ::MoveBarCursor(in.panes, g, right, dc);
 }

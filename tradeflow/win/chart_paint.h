@@ -1,6 +1,7 @@
-// The chart window's drawing passes: the full repaint of every pane into the
-// back buffer, the crosshair with its data box, and the incremental commands
-// that draw straight onto the window (newest bar, overlay, grid).
+// The chart window's drawing passes: the full repaint of every pane, the data
+// box, and the incremental commands that draw straight onto the window
+// (newest bar, overlay, grid); and the chart window's content drawn through
+// them.
 //
 // The caller holds the record lock around each of these calls: they read the
 // ChartRecord that the feed threads change.
@@ -12,7 +13,6 @@
 #include "chart_geometry.h"
 #include "chart_panes.h"
 #include "chart_window.h"
-#include "offscreen_bitmap.h"
 
 // Panes of other features that the full repaint draws in their place. The
 // defaults draw nothing; the burst and trend-line code override them.
@@ -53,19 +53,9 @@ SlotView ChartSlotView(const ChartPaintInputs& in, const ChartWindowState& w, in
 // trend lines. Records the chart rectangle and the pane sizes in w and fills
 // the geometry. True when a loaded chart was drawn.
 bool PaintPanesInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w, ChartGeometry* g);
-// The panes, then, when the crosshair is on, the crosshair and data box.
-void PaintChartInto(HDC dc, int width, int height, const ChartPaintInputs& in, ChartWindowState* w, ChartGeometry* g);
 // The data box of bar `bar` with the crosshair at row y.
 bool BuildDataBox(const ChartPaintInputs& in, int bar, int y, const ChartWindowState& w, const ChartGeometry& g,
                   DataBoxText* out);
-// The full repaint of the window: the client rectangle into w.chart, every
-// pane into the back buffer, then one copy to the window.
-void RepaintChart(HWND window, OffscreenBitmap* back, const ChartPaintInputs& in, ChartWindowState* w,
-                  ChartGeometry* g);
-
-// The crosshair and the data box of the bar under it (the crosshair x is put
-// on the slot grid and stored). The data-box font is put back before return.
-void DrawCrosshairAndDataBox(HDC dc, const ChartPaintInputs& in, ChartWindowState* w, const ChartGeometry& g);
 
 // CMD_REFRESH_NEWEST on the window's DC: the newest up/down pair and price bar,
 // only while the newest bar is the last bar shown of a drawn chart.
@@ -75,3 +65,22 @@ void EraseOverlayOnWindow(HDC dc, const ChartPaintInputs& in, const ChartGeometr
 // Command 40005: the tick lines of the last repaint's scale added or removed
 // by XOR (loaded chart only).
 void ToggleGridOnWindow(HDC dc, const ChartPaintInputs& in, const ChartWindowState& w, const ChartGeometry& g);
+
+// The shared chart window's content drawn from the inputs of one repaint:
+// the panes, the data box, the slot arithmetic and the commands on the
+// window's DC. The program's chart says where the inputs, the record lock,
+// the caption and the trend-line gestures come from.
+class ChartPaintContent : public ChartContent {
+public:
+    // What a repaint draws from now.
+    virtual ChartPaintInputs Inputs() = 0;
+
+    bool PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) override;
+    SlotView Slots(const ChartWindowState& w, int clientWidth) override;
+    bool DataBox(int bar, int y, const ChartWindowState& w, const ChartGeometry& g, DataBoxText* out) override;
+    HPEN CrosshairPen() override;
+    void RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) override;
+    void EraseOverlay(HDC dc, const ChartGeometry& g) override;
+    void ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) override;
+    void MoveBarCursor(HDC dc, ChartGeometry* g, bool right) override;
+};

@@ -51,36 +51,7 @@ std::mutex& TradeflowChart::RecordLock() { return host_.Feed().recordLock; }
 
 void TradeflowChart::Caption(char* out, size_t size) { std::snprintf(out, size, "%s", host_.Symbol()); }
 
-bool TradeflowChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) {
-    return PaintPanesInto(dc, width, height, Inputs(), w, g);
-}
-
-SlotView TradeflowChart::Slots(const ChartWindowState& w, int clientWidth) {
-    return ChartSlotView(Inputs(), w, clientWidth);
-}
-
-bool TradeflowChart::DataBox(int bar, int y, const ChartWindowState& w, const ChartGeometry& g, DataBoxText* out) {
-    return BuildDataBox(Inputs(), bar, y, w, g, out);
-}
-
-HPEN TradeflowChart::CrosshairPen() { return host_.Palette().crosshairPen.get(); }
-
-void TradeflowChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
-    RefreshNewestOnWindow(dc, Inputs(), w, g);
-}
-
-void TradeflowChart::EraseOverlay(HDC dc, const ChartGeometry& g) { EraseOverlayOnWindow(dc, Inputs(), g); }
-
-void TradeflowChart::ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) {
-    ToggleGridOnWindow(dc, Inputs(), w, g);
-}
-
 bool TradeflowChart::Loaded() { return host_.ChartLoaded(); }
-
-void TradeflowChart::MoveBarCursor(HDC dc, ChartGeometry* g, bool right) {
-    const ChartPaintInputs in = Inputs();
-    ::MoveBarCursor(in.panes, g, right, dc);
-}
 
 TrendlineGestures& TradeflowChart::Gestures() { return host_.Trendlines().Gestures(); }
 

@@ -28,7 +28,7 @@ public:
     virtual BurstFeature& Bursts() = 0;
 };
 
-class TradeflowChart : private ChartContent, private ChartOverlayPanes {
+class TradeflowChart : private ChartPaintContent, private ChartOverlayPanes {
 public:
     explicit TradeflowChart(TradeflowChartHost& host);
 
@@ -39,21 +39,13 @@ public:
     ChartPaneState& paneState() { return paneState_; }
     // What a repaint draws from now: the main window's record, view and flags,
     // the settings, palette and fonts, and the features' overlays.
-    ChartPaintInputs Inputs();
+    ChartPaintInputs Inputs() override;
 
 private:
-    // ChartContent.
+    // ChartContent; the drawing comes with ChartPaintContent.
     std::mutex& RecordLock() override;
     void Caption(char* out, size_t size) override;
-    bool PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) override;
-    SlotView Slots(const ChartWindowState& w, int clientWidth) override;
-    bool DataBox(int bar, int y, const ChartWindowState& w, const ChartGeometry& g, DataBoxText* out) override;
-    HPEN CrosshairPen() override;
-    void RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) override;
-    void EraseOverlay(HDC dc, const ChartGeometry& g) override;
-    void ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) override;
     bool Loaded() override;
-    void MoveBarCursor(HDC dc, ChartGeometry* g, bool right) override;
     TrendlineGestures& Gestures() override;
     bool TrendlineMode() override;
     // ChartOverlayPanes: the features' panes.

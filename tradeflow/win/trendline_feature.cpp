@@ -1,6 +1,7 @@
 #include "trendline_feature.h"
 
 #include "file_names.h"
+#include "gdi_objects.h"
 #include "tradeflow_chart.h"
 #include "trendline_draw.h"
 
@@ -90,10 +91,8 @@ void TradeflowTrendlinesFeature::End(int x, int y, int bar) {
 
 void TradeflowTrendlinesFeature::EraseLast() {
     if (lines_.table == nullptr) return;
-    HWND window = host_.Chart().handle();
-    HDC dc = GetDC(window);
-    EraseLastTrendline(dc, lines_.table, &lines_.drag, host_.Palette().trendlinePen.get());
-    ReleaseDC(window, dc);
+    WindowDC dc(host_.Chart().handle());
+    EraseLastTrendline(dc.get(), lines_.table, &lines_.drag, host_.Palette().trendlinePen.get());
 }
 
 bool TradeflowTrendlinesFeature::HasSymbol() { return host_.Symbol()[0] != '\0'; }

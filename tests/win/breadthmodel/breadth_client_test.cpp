@@ -589,7 +589,7 @@ TEST_F(BreadthClientTest, RepaintsOfFlatDataNoBarsShownOrANarrowWindowEnd) {
         for (int width : {40, 100, 101, 860}) {
             m.settings.barsShown = shown;
             winharness::DrawingSurface surface(width, 300, RGB(1, 2, 3));
-            m.chart.Paint(surface.dc(), width, 300);
+            m.chart.window().PaintInto(surface.dc(), RECT{0, 0, width, 300});
             const winharness::Bitmap b = surface.Capture();
             EXPECT_EQ(b.CountColor(RGB(1, 2, 3)), 0) << shown << " " << width;
         }

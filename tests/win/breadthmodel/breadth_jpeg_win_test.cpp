@@ -52,16 +52,14 @@ public:
         RegisterClassA(&wc);
         window_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 10, 10, w, h, nullptr, nullptr,
                                   wc.hInstance, nullptr);
-        CreateOffscreen(window_, &bitmap);
-        BeginOffscreenDraw(&bitmap);
+        bitmap = OffscreenBitmap(window_);
         HBRUSH ground = CreateSolidBrush(kChartGround);
-        RECT all = {0, 0, bitmap.width, bitmap.height};
-        FillRect(bitmap.memoryDc, &all, ground);
+        RECT all = {0, 0, bitmap.width(), bitmap.height()};
+        FillRect(bitmap.dc(), &all, ground);
         DeleteObject(ground);
-        EndOffscreenDraw(&bitmap);
     }
     ~ChartSurface() {
-        ReleaseOffscreen(&bitmap);
+        bitmap = OffscreenBitmap();
         DestroyWindow(window_);
     }
     OffscreenBitmap bitmap;

@@ -333,13 +333,15 @@ TEST_F(BreadthListWindowsTest, TheDataBoxHoldsAnEightDigitVolume) {
     ASSERT_GT(client.right, 400);
     winharness::DrawingSurface surface(client.right, client.bottom, RGB(0, 0, 0));
     ChartWindowState& w = m.chart.window().state();
-    m.chart.Paint(surface.dc(), client.right, client.bottom);  // takes the record lock itself
     {
         std::lock_guard<std::mutex> lock(m.feed.recordLock);
         w.mouse.crosshairOn = true;
         w.mouse.crosshairX = client.right - 150;  // well right of the box
         w.mouse.crosshairY = 20;                  // upper half: the box sits at the bottom
-        m.chart.window().DrawCrosshair(surface.dc());
+    }
+    m.chart.window().PaintInto(surface.dc(), client);  // takes the record lock itself
+    {
+        std::lock_guard<std::mutex> lock(m.feed.recordLock);
         w.mouse.crosshairOn = false;
     }
     const winharness::Bitmap b = surface.Capture();

@@ -126,12 +126,17 @@ protected:
         change(Main().records);
     }
 
+    // The chart window's one repaint into the surface.
+    bool Paint(winharness::DrawingSurface& surface) {
+        return Main().chart.window().PaintInto(surface.dc(), RECT{0, 0, kWidth, kHeight});
+    }
+
     // What the redraw left on the surface against a full repaint of the same
     // state; a full repaint asked for is first drawn, as WM_PAINT would.
     void ExpectAFullRepaintsPixels(winharness::DrawingSurface& window, Redraw redraw, const char* name) {
-        if (redraw == Redraw::kFullRepaint) Main().chart.Paint(window.dc(), kWidth, kHeight);
+        if (redraw == Redraw::kFullRepaint) Paint(window);
         winharness::DrawingSurface reference(kWidth, kHeight);
-        Main().chart.Paint(reference.dc(), kWidth, kHeight);
+        Paint(reference);
         winharness::Bitmap got = window.Capture();
         winharness::Bitmap want = reference.Capture();
         int differ = 0;
@@ -222,7 +227,7 @@ TEST_F(BreadthLiveShowingTest, ALiveRedrawLeavesTheFullRepaintsPixels) {
             Fill(0);
             SetNewest(0.3, 0.2);
             winharness::DrawingSurface window(kWidth, kHeight);
-            ASSERT_TRUE(Main().chart.Paint(window.dc(), kWidth, kHeight));
+            ASSERT_TRUE(Paint(window));
             c.change(window.dc());
             const Redraw redraw = Main().chart.RefreshNewestInto(window.dc());
             EXPECT_EQ(redraw, c.redraw);
@@ -238,20 +243,52 @@ TEST_F(BreadthLiveShowingTest, CrosshairOrAScrolledChartTakeNoSegment) {
     const int n = Main().records.barCount - 1;
     SetNewest(0.3, 0.2);
     winharness::DrawingSurface window(kWidth, kHeight);
-    ASSERT_TRUE(Main().chart.Paint(window.dc(), kWidth, kHeight));
+    ASSERT_TRUE(Paint(window));
     Main().chart.window().state().mouse.crosshairOn = true;
     SetNewest(-0.4, 0.5);
     EXPECT_EQ(Main().chart.RefreshNewestInto(window.dc()), Redraw::kFullRepaint);
     Main().chart.window().state().mouse.crosshairOn = false;
 
     Main().chartView.lastBarShown = n - 10;
-    ASSERT_TRUE(Main().chart.Paint(window.dc(), kWidth, kHeight));
+    ASSERT_TRUE(Paint(window));
     winharness::Bitmap before = window.Capture();
     SetNewest(0.1, 0.1);
     Change([&](BreadthRecords& r) { r.bar[0].close[n] = r.bar[0].low[n]; });
     EXPECT_EQ(Main().chart.RefreshNewestInto(window.dc()), Redraw::kNothing);
     winharness::Bitmap after = window.Capture();
     EXPECT_TRUE(after.raw() == before.raw());
+}
+
+// The chart window's own repaint (into its back buffer, then onto the window)
+// and a WM_PRINTCLIENT into a memory DC give the same pixels, with and
+// without the crosshair and its data box.
+TEST_F(BreadthLiveShowingTest, PrintClientDrawsWhatTheWindowsRepaintDrew) {
+    HWND chart = Main().chart.handle();
+    const OffscreenBitmap& back = Main().chart.window().backBuffer();
+    ChartMouseState& mouse = Main().chart.window().state().mouse;
+    for (bool crosshair : {false, true}) {
+        SCOPED_TRACE(crosshair ? "crosshair" : "none");
+        {
+            std::lock_guard<std::mutex> lock(Lock());
+            mouse.crosshairOn = crosshair;
+            mouse.crosshairX = back.width() / 3;
+            mouse.crosshairY = back.height() / 3;
+        }
+        RedrawWindow(chart, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_TRUE(back);
+        const winharness::Bitmap repainted = winharness::CaptureDC(back.dc(), 0, 0, back.width(), back.height());
+        winharness::DrawingSurface printed(back.width(), back.height(), RGB(1, 2, 3));
+        SendMessageA(chart, WM_PRINTCLIENT, WPARAM(printed.dc()), PRF_CLIENT);
+        const winharness::Bitmap got = printed.Capture();
+        EXPECT_EQ(got.CountColor(RGB(1, 2, 3)), 0);
+        EXPECT_TRUE(got.raw() == repainted.raw());
+        const winharness::Bitmap shown = winharness::CaptureClient(chart);
+        if (!shown.empty()) {
+            EXPECT_TRUE(shown.raw() == repainted.raw());
+        }
+    }
+    std::lock_guard<std::mutex> lock(Lock());
+    mouse.crosshairOn = false;
 }
 
 // Fifty updates before the messages run: the chart window draws the first at

@@ -1,6 +1,6 @@
 // The Win32 shared helpers in real windows: pixels are read back from the
-// window and from the bitmap's own handle; GDI objects are counted through
-// the wrapper, since Wine does not show leaks.
+// window and from the back buffer's own memory DC; GDI objects are counted
+// through the wrapper, since Wine does not show leaks.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(PVLK_WINHARNESS)
@@ -98,7 +99,9 @@ Pixels FromHarness(const winharness::Bitmap& b) {
 }
 
 Pixels CaptureWindow(HWND hwnd, int, int) { return FromHarness(winharness::CaptureClient(hwnd)); }
-Pixels ReadBitmap(HBITMAP bitmap) { return FromHarness(winharness::CaptureBitmap(bitmap)); }
+Pixels ReadBuffer(const OffscreenBitmap& r) {
+    return FromHarness(winharness::CaptureDC(r.dc(), 0, 0, r.width(), r.height()));
+}
 #else
 Pixels CaptureDC(HDC dc, int width, int height) {
     Pixels p;
@@ -133,27 +136,8 @@ Pixels CaptureWindow(HWND hwnd, int width, int height) {
     return p;
 }
 
-// Reads a bitmap that is not selected anywhere by its handle.
-Pixels ReadBitmap(HBITMAP bitmap) {
-    BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
-    Pixels p;
-    p.width = info.bmWidth;
-    p.height = info.bmHeight;
-    p.bits.resize(size_t(p.width) * size_t(p.height));
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = p.width;
-    bi.bmiHeader.biHeight = -p.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, UINT(p.height), p.bits.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    for (uint32_t& v : p.bits) v &= 0xFFFFFF;
-    return p;
-}
+// The bitmap stays selected in its memory DC: it is read through that DC.
+Pixels ReadBuffer(const OffscreenBitmap& r) { return CaptureDC(r.dc(), r.width(), r.height()); }
 #endif
 
 void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
@@ -164,17 +148,14 @@ void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
 
 // One full repaint as the chart window does it: a red field with a blue
 // square in the top-left corner and a green one in the bottom-right corner.
-void Repaint(OffscreenBitmap* r) {
-    ASSERT_NE(BeginOffscreenDraw(r), nullptr);
-    EXPECT_EQ(GetCurrentObject(r->memoryDc, OBJ_BITMAP), r->bitmap);
-    Fill(r->memoryDc, 0, 0, r->width, r->height, RGB(255, 0, 0));
-    Fill(r->memoryDc, 0, 0, 10, 10, RGB(0, 0, 255));
-    Fill(r->memoryDc, r->width - 10, r->height - 10, r->width, r->height, RGB(0, 255, 0));
-    EndOffscreenDraw(r);
-    EXPECT_NE(GetCurrentObject(r->memoryDc, OBJ_BITMAP), r->bitmap);
-    EXPECT_EQ(r->windowDc, nullptr);
-    ASSERT_TRUE(BlitOffscreen(r));
-    EXPECT_NE(GetCurrentObject(r->memoryDc, OBJ_BITMAP), r->bitmap);
+void Repaint(const OffscreenBitmap& r) {
+    ASSERT_TRUE(r);
+    EXPECT_EQ(GetCurrentObject(r.dc(), OBJ_BITMAP), r.bitmap());
+    Fill(r.dc(), 0, 0, r.width(), r.height(), RGB(255, 0, 0));
+    Fill(r.dc(), 0, 0, 10, 10, RGB(0, 0, 255));
+    Fill(r.dc(), r.width() - 10, r.height() - 10, r.width(), r.height(), RGB(0, 255, 0));
+    ASSERT_TRUE(r.Show());
+    EXPECT_EQ(GetCurrentObject(r.dc(), OBJ_BITMAP), r.bitmap());
 }
 
 void ExpectPicture(const Pixels& p, int width, int height) {
@@ -192,90 +173,105 @@ void ExpectPicture(const Pixels& p, int width, int height) {
 TEST(OffscreenBitmap, RepaintAfterAResizeCopiesTheNewClientSize) {
     HWND hwnd = MakeWindow(200, 120);
     OffscreenBitmap r;
-    ReleaseOffscreen(&r);  // the zero record at start: harmless
-    ASSERT_TRUE(CreateOffscreen(hwnd, &r));
-    EXPECT_EQ(r.width, 200);
-    EXPECT_EQ(r.height, 120);
-    Repaint(&r);
+    EXPECT_FALSE(r);  // holds nothing at start
+    r = OffscreenBitmap(hwnd);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.width(), 200);
+    EXPECT_EQ(r.height(), 120);
+    Repaint(r);
     ExpectPicture(CaptureWindow(hwnd, 200, 120), 200, 120);
-    ExpectPicture(ReadBitmap(r.bitmap), 200, 120);
+    ExpectPicture(ReadBuffer(r), 200, 120);
 
     ResizeClient(hwnd, 320, 150);
     const long liveBefore = GdiObjectCounts().live();
-    ReleaseOffscreen(&r);
-    ASSERT_TRUE(CreateOffscreen(hwnd, &r));
+    r = OffscreenBitmap(hwnd);
+    ASSERT_TRUE(r);
     EXPECT_EQ(GdiObjectCounts().live(), liveBefore);
-    EXPECT_EQ(r.width, 320);
-    EXPECT_EQ(r.height, 150);
-    Repaint(&r);
+    EXPECT_EQ(r.width(), 320);
+    EXPECT_EQ(r.height(), 150);
+    Repaint(r);
     const Pixels window = CaptureWindow(hwnd, 320, 150);
     ExpectPicture(window, 320, 150);
-    const Pixels bitmap = ReadBitmap(r.bitmap);
+    const Pixels bitmap = ReadBuffer(r);
     EXPECT_EQ(bitmap.width, 320);
     EXPECT_EQ(bitmap.height, 150);
     ExpectPicture(bitmap, 320, 150);
 
     // Stretched into the top-left quarter: corners keep their colours.
-    ASSERT_TRUE(StretchOffscreen(&r, 0, 0, 160, 75));
+    {
+        WindowDC dc(hwnd);
+        ASSERT_TRUE(r.StretchTo(dc.get(), 0, 0, 160, 75));
+    }
     const Pixels half = CaptureWindow(hwnd, 320, 150);
     EXPECT_EQ(half.At(0, 0), Raw(0, 0, 255));
     EXPECT_EQ(half.At(80, 37), Raw(255, 0, 0));
     EXPECT_EQ(half.At(159, 74), Raw(0, 255, 0));
     EXPECT_EQ(half.At(315, 145), Raw(0, 255, 0));  // the unstretched copy beside it
 
-    ReleaseOffscreen(&r);
+    r = OffscreenBitmap();
     DestroyWindow(hwnd);
 }
 
-TEST(OffscreenBitmap, RecreatingKeepsTheLiveObjectCountAndReleaseTwiceIsHarmless) {
+TEST(OffscreenBitmap, RecreatingKeepsTheLiveObjectCountAndMovesHandOver) {
     HWND hwnd = MakeWindow(100, 80);
-    OffscreenBitmap r;
     const long start = GdiObjectCounts().live();
-    ASSERT_TRUE(CreateOffscreen(hwnd, &r));
-    EXPECT_EQ(GdiObjectCounts().live(), start + 2);  // memory DC and bitmap
-    for (int i = 0; i < 5; ++i) {
-        ResizeClient(hwnd, 100 + 10 * i, 80);
-        // The chart window releases first; creating over a live record must not leak either.
-        if (i % 2 == 0) ReleaseOffscreen(&r);
-        ASSERT_TRUE(CreateOffscreen(hwnd, &r));
-        Repaint(&r);
+    {
+        OffscreenBitmap r(hwnd);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(GdiObjectCounts().live(), start + 2);  // memory DC and bitmap
+        for (int i = 0; i < 5; ++i) {
+            ResizeClient(hwnd, 100 + 10 * i, 80);
+            // The chart window empties first; making one over a live buffer must not leak either.
+            if (i % 2 == 0) r = OffscreenBitmap();
+            r = OffscreenBitmap(hwnd);
+            Repaint(r);
+            EXPECT_EQ(GdiObjectCounts().live(), start + 2);
+        }
+        // A move hands the objects over: the one moved from holds nothing and
+        // deletes nothing, the selection goes with them.
+        const HBITMAP bitmap = r.bitmap();
+        OffscreenBitmap moved(std::move(r));
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.dc(), nullptr);
+        EXPECT_EQ(r.bitmap(), nullptr);
+        EXPECT_EQ(moved.bitmap(), bitmap);
+        EXPECT_EQ(GetCurrentObject(moved.dc(), OBJ_BITMAP), bitmap);
         EXPECT_EQ(GdiObjectCounts().live(), start + 2);
+        r = std::move(moved);
+        EXPECT_EQ(r.bitmap(), bitmap);
+        EXPECT_FALSE(moved);
+        // What holds nothing copies nothing.
+        EXPECT_FALSE(moved.Show());
+        EXPECT_FALSE(moved.CopyTo(r.dc()));
     }
-    // Released in the middle of a pass: the bitmap is deselected first.
-    BeginOffscreenDraw(&r);
-    ReleaseOffscreen(&r);
+    // The destructor deselects, then deletes both, refusing none.
     EXPECT_EQ(GdiObjectCounts().live(), start);
-    EXPECT_EQ(r.memoryDc, nullptr);
-    EXPECT_EQ(r.bitmap, nullptr);
-    const GdiCounts before = GdiObjectCounts();
-    ReleaseOffscreen(&r);
-    EXPECT_EQ(GdiObjectCounts().deleted, before.deleted);
     EXPECT_EQ(GdiObjectCounts().failedDeletes, 0);
-    EXPECT_FALSE(BlitOffscreen(&r));
-    EXPECT_EQ(BeginOffscreenDraw(&r), nullptr);
     DestroyWindow(hwnd);
 }
 
-TEST(OffscreenBitmap, CopyInsideAPassKeepsThePassAndEmptyClientAreas) {
+TEST(OffscreenBitmap, CopyLeavesTheSelectionAndEmptyClientAreas) {
     HWND hwnd = MakeWindow(60, 40);
-    OffscreenBitmap r;
-    ASSERT_TRUE(CreateOffscreen(hwnd, &r));
-    HGDIOBJ previous = BeginOffscreenDraw(&r);
-    EXPECT_EQ(BeginOffscreenDraw(&r), previous);
-    EXPECT_TRUE(BlitOffscreen(&r));
-    EXPECT_EQ(GetCurrentObject(r.memoryDc, OBJ_BITMAP), r.bitmap);
-    EXPECT_NE(r.windowDc, nullptr);
-    EndOffscreenDraw(&r);
-    EXPECT_EQ(GetCurrentObject(r.memoryDc, OBJ_BITMAP), previous);
-    ReleaseOffscreen(&r);
+    {
+        OffscreenBitmap r(hwnd);
+        ASSERT_TRUE(r);
+        const HGDIOBJ selected = GetCurrentObject(r.dc(), OBJ_BITMAP);
+        EXPECT_EQ(selected, r.bitmap());
+        EXPECT_TRUE(r.Show());
+        WindowDC dc(hwnd);
+        EXPECT_TRUE(r.CopyTo(dc.get()));
+        EXPECT_EQ(GetCurrentObject(r.dc(), OBJ_BITMAP), selected);
+    }
 
     HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
-    ASSERT_TRUE(CreateOffscreen(child, &r));
-    EXPECT_EQ(r.width, 0);
-    EXPECT_EQ(r.height, 0);
-    Repaint(&r);
-    ReleaseOffscreen(&r);
+    {
+        OffscreenBitmap r(child);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r.width(), 0);
+        EXPECT_EQ(r.height(), 0);
+        Repaint(r);
+    }
     EXPECT_EQ(GdiObjectCounts().failedDeletes, 0);
     DestroyWindow(hwnd);
 }

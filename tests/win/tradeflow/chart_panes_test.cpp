@@ -1,6 +1,7 @@
-// The chart window's panes under wine64: a chart built by hand is drawn into
-// a 32-bit DIB section (and once through a real window's back buffer) and
-// probed at pixels that no text touches.
+// The chart window's panes under wine64: a chart built by hand is drawn by
+// the chart window's one repaint into a 32-bit DIB section (and once by the
+// real window's WM_PAINT and WM_PRINTCLIENT) and probed at pixels that no
+// text touches.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "chart_panes.h"
 #include "flow_scale.h"
 #include "gdi_objects.h"
+#include "hand_made_chart.h"
 #include "offscreen_bitmap.h"
 #include "palette.h"
 #include "price_scale.h"
@@ -125,7 +127,8 @@ protected:
         winharness::GuiTest::TearDown();
     }
 
-    void Paint(Surface& s) { PaintChartInto(s.dc(), kWidth, kHeight, in_, &window_, &geometry_); }
+    void Paint(Surface& s) { PaintInto(s, kWidth); }
+    void PaintInto(Surface& s, int width) { chart_.PaintInto(s.dc(), RECT{0, 0, width, kHeight}); }
     int Column(int bar) const {
         return ClampPixel(
             BarColumn(bar, geometry_.lastVisible, in_.panes.barsShown, geometry_.pixelsPerBar, in_.panes.rightMargin));
@@ -138,8 +141,10 @@ protected:
     ChartRecord record_;
     ChartPaneState state_;
     ChartPaintInputs in_;
-    ChartWindowState window_;
-    ChartGeometry geometry_;
+    HandMadeChart content_{in_};
+    ChartWindow chart_{content_, ChartWindowStyle{}};
+    ChartWindowState& window_ = chart_.state();
+    ChartGeometry& geometry_ = chart_.geometry();
 };
 
 }  // namespace
@@ -188,7 +193,7 @@ TEST_F(ChartPanesTest, PriceBarsColouredByTradeFlow) {
     // Bars of 2.0 pixels get no close mark.
     in_.panes.barsShown = 400;
     Surface narrow(900, kHeight);
-    PaintChartInto(narrow.dc(), 900, kHeight, in_, &window_, &geometry_);
+    PaintInto(narrow, 900);
     EXPECT_EQ(geometry_.pixelsPerBar, 2.0f);
     EXPECT_EQ(narrow.Pixel(Column(452), Row(record_.close[452])), settings_.priceBarColor);
 }
@@ -379,7 +384,7 @@ TEST_F(ChartPanesTest, MoreBarsShownThanHeldAndOddSettings) {
     EXPECT_EQ(s.Pixel(Column(49), Row(11.5)), settings_.priceBarColor);
     // A window narrower than the axis, a price scaler of 0, no bars shown.
     settings_.priceScaler = 0.0f;
-    PaintChartInto(s.dc(), 60, kHeight, in_, &window_, &geometry_);
+    PaintInto(s, 60);
     in_.panes.barsShown = 0;
     Paint(s);
     window_.mouse.crosshairOn = true;
@@ -389,31 +394,56 @@ TEST_F(ChartPanesTest, MoreBarsShownThanHeldAndOddSettings) {
     RefreshNewestOnWindow(s.dc(), in_, window_, &geometry_);
 }
 
+// The real chart window: WM_PAINT draws into its back buffer and copies it
+// to the window; WM_PRINTCLIENT into a memory DC gives the same pixels.
 TEST_F(ChartPanesTest, RepaintThroughTheWindowsBackBuffer) {
     WNDCLASSA wc{};
-    wc.style = CS_OWNDC;
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CHART7TESTFRAME";
+    RegisterClassA(&wc);
+    wc.lpfnWndProc = ChartWindow::Procedure;
     wc.lpszClassName = "CHART7TESTCLASS";
     RegisterClassA(&wc);
-    RECT frame{0, 0, kWidth, kHeight};
+    // The chart window takes its parent's client size less two pixels.
+    RECT frame{0, 0, kWidth + 2, kHeight};
     AdjustWindowRect(&frame, WS_POPUP, FALSE);
-    HWND window = CreateWindowA("CHART7TESTCLASS", "chart", WS_POPUP | WS_VISIBLE, 10, 10, frame.right - frame.left,
+    HWND parent = CreateWindowA("CHART7TESTFRAME", "frame", WS_POPUP | WS_VISIBLE, 10, 10, frame.right - frame.left,
                                 frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(parent, nullptr);
+    HWND window = CreateWindowA("CHART7TESTCLASS", "chart", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                                wc.hInstance, &chart_);
     ASSERT_NE(window, nullptr);
-    OffscreenBitmap back;
-    ASSERT_TRUE(CreateOffscreen(window, &back));
-    RepaintChart(window, &back, in_, &window_, &geometry_);
+    SendMessageA(window, WM_SIZE, 0, 0);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(window_.chart.right, kWidth);
     EXPECT_EQ(window_.chart.bottom, kHeight);
     const int x = Column(499);
-    winharness::Bitmap shot = winharness::CaptureBitmap(back.bitmap);
+    const OffscreenBitmap& back = chart_.backBuffer();
+    winharness::Bitmap shot = winharness::CaptureDC(back.dc(), 0, 0, back.width(), back.height());
     ASSERT_EQ(shot.width(), kWidth);
     EXPECT_EQ(shot.Pixel(x, Row(record_.high[499]) + 1), settings_.priceBarColor);
     winharness::Bitmap client = winharness::CaptureClient(window);
     if (client.width() == kWidth) {
         EXPECT_EQ(client.Pixel(x, Row(record_.high[499]) + 1), settings_.priceBarColor);
+        EXPECT_TRUE(client.raw() == shot.raw());
     }
-    ReleaseOffscreen(&back);
+
+    // With the crosshair and its data box too, WM_PRINTCLIENT draws what the
+    // window's own repaint drew, pixel for pixel.
+    window_.mouse.crosshairOn = true;
+    window_.mouse.crosshairX = Column(300);
+    window_.mouse.crosshairY = 200;
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const winharness::Bitmap repainted = winharness::CaptureDC(back.dc(), 0, 0, kWidth, kHeight);
+    Surface printed(kWidth, kHeight);
+    SendMessageA(window, WM_PRINTCLIENT, WPARAM(printed.dc()), PRF_CLIENT);
+    EXPECT_EQ(printed.Pixel(Column(300), 5), settings_.crosshairColor);
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) differ += printed.Pixel(x, y) != repainted.Pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differ, 0);
     DestroyWindow(window);
+    DestroyWindow(parent);
 }

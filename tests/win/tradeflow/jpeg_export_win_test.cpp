@@ -67,37 +67,37 @@ public:
         AdjustWindowRect(&r, WS_POPUP, FALSE);
         window_ = CreateWindowExA(0, "JpegTestChart", "", WS_POPUP | WS_VISIBLE, 10, 10, r.right - r.left,
                                   r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
-        CreateOffscreen(window_, &bitmap);
+        bitmap = OffscreenBitmap(window_);
     }
     ~ChartSurface() {
-        ReleaseOffscreen(&bitmap);
+        bitmap = OffscreenBitmap();
         DestroyWindow(window_);
     }
     void DrawChart() {
-        BeginOffscreenDraw(&bitmap);
-        HDC dc = bitmap.memoryDc;
-        RECT all = {0, 0, bitmap.width, bitmap.height};
+        HDC dc = bitmap.dc();
+        RECT all = {0, 0, bitmap.width(), bitmap.height()};
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0), RGB(255, 0, 255)};
-        for (int x = 5; x < bitmap.width; x += 9) {
+        for (int x = 5; x < bitmap.width(); x += 9) {
             HPEN pen = CreatePen(PS_SOLID, 1, colours[(x / 9) % 5]);
             HGDIOBJ old = SelectObject(dc, pen);
             MoveToEx(dc, x, 10 + (x * 7) % 40, nullptr);
-            LineTo(dc, x, bitmap.height - 10 - (x * 3) % 30);
+            LineTo(dc, x, bitmap.height() - 10 - (x * 3) % 30);
             SelectObject(dc, old);
             DeleteObject(pen);
         }
         HPEN grid = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
         HGDIOBJ old = SelectObject(dc, grid);
-        for (int y = 20; y < bitmap.height; y += 40) {
+        for (int y = 20; y < bitmap.height(); y += 40) {
             MoveToEx(dc, 0, y, nullptr);
-            LineTo(dc, bitmap.width, y);
+            LineTo(dc, bitmap.width(), y);
         }
         SelectObject(dc, old);
         DeleteObject(grid);
-        EndOffscreenDraw(&bitmap);
     }
-    winharness::Bitmap Pixels() const { return winharness::CaptureBitmap(bitmap.bitmap); }
+    winharness::Bitmap Pixels() const {
+        return winharness::CaptureDC(bitmap.dc(), 0, 0, bitmap.width(), bitmap.height());
+    }
     HWND window() const { return window_; }
     OffscreenBitmap bitmap;
 
@@ -210,23 +210,21 @@ TEST_F(JpegExport, FailuresReportAndWriteNothing) {
     EXPECT_FALSE(fs::exists(dir / "5MIN"));
 
     // A depth other than 8, 16, 24 or 32 bits: a one-bit bitmap.
-    OffscreenBitmap mono = chart.bitmap;
-    mono.bitmap = CreateBitmap(40, 30, 1, 1, nullptr);
+    const HBITMAP mono = CreateBitmap(40, 30, 1, 1, nullptr);
     const std::string path = (dir / "mono.jpg").string();
     options.writeErrorCaption = "Veltr Error";  // the other program's caption
-    EXPECT_EQ(SaveBitmapAsJpeg(path.c_str(), &mono, options), 0);
+    EXPECT_EQ(SaveBitmapAsJpeg(path.c_str(), mono, chart.bitmap.dc(), options), 0);
     ASSERT_EQ(errors.shown.size(), 2u);
     EXPECT_EQ(errors.shown[1].caption, "Veltr Error");
     EXPECT_FALSE(fs::exists(path));
-    DeleteObject(mono.bitmap);
+    DeleteObject(mono);
 
     // A 16-bit bitmap is taken; its first pixel comes out black.
-    OffscreenBitmap deep = chart.bitmap;
     std::vector<uint16_t> bits(40 * 30, 0x7FFF);  // white in 5-5-5
-    deep.bitmap = CreateBitmap(40, 30, 1, 16, bits.data());
+    const HBITMAP deep = CreateBitmap(40, 30, 1, 16, bits.data());
     const std::string path16 = (dir / "deep16.jpg").string();
-    EXPECT_EQ(SaveBitmapAsJpeg(path16.c_str(), &deep, options), 1);
-    DeleteObject(deep.bitmap);
+    EXPECT_EQ(SaveBitmapAsJpeg(path16.c_str(), deep, chart.bitmap.dc(), options), 1);
+    DeleteObject(deep);
     const std::vector<uint8_t> jpg = ReadAll(path16);
     int w = 0, h = 0, n = 0;
     stbi_uc* decoded = stbi_load_from_memory(jpg.data(), int(jpg.size()), &w, &h, &n, 3);

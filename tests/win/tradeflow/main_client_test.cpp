@@ -155,6 +155,55 @@ TEST_F(ClientTest, MailListAndJpegFeaturesAnswerTheirCommandsAndTimer) {
     DeleteFileA(kEmailConfigFileName);
 }
 
+// The loaded chart's own repaint (into its back buffer, then onto the
+// window) and a WM_PRINTCLIENT into a memory DC give the same pixels, the
+// crosshair and data box included; the repaint a JPEG snapshot asks for
+// after its picture fills the back buffer it reads with the same pixels.
+TEST_F(ClientTest, PrintClientAndSnapshotsPaintAsTheWindowsRepaint) {
+    CreateDirectoryA("5MIN", nullptr);
+    Start("SPY 5");
+    ASSERT_TRUE(WaitForLoad("SPY", "5")) << ::testing::PrintToString(service_->Log());
+    winharness::PumpPending();
+    HWND chart = Main().chart.handle();
+    const OffscreenBitmap& back = Main().chart.window().backBuffer();
+    ChartMouseState& mouse = Main().chart.state().mouse;
+    auto printed = [&] {
+        winharness::DrawingSurface surface(back.width(), back.height(), RGB(1, 2, 3));
+        SendMessageA(chart, WM_PRINTCLIENT, WPARAM(surface.dc()), PRF_CLIENT);
+        return surface.Capture();
+    };
+    auto buffer = [&] { return winharness::CaptureDC(back.dc(), 0, 0, back.width(), back.height()); };
+    for (bool crosshair : {false, true}) {
+        SCOPED_TRACE(crosshair ? "crosshair" : "none");
+        mouse.crosshairOn = crosshair;
+        mouse.crosshairX = back.width() / 3;
+        mouse.crosshairY = back.height() / 3;
+        RedrawWindow(chart, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_TRUE(back);
+        const winharness::Bitmap repainted = buffer();
+        const winharness::Bitmap got = printed();
+        EXPECT_EQ(got.CountColor(RGB(1, 2, 3)), 0);
+        EXPECT_TRUE(got.raw() == repainted.raw());
+        const winharness::Bitmap shown = winharness::CaptureClient(chart);
+        if (!shown.empty()) {
+            EXPECT_TRUE(shown.raw() == repainted.raw());
+        }
+    }
+    mouse.crosshairOn = false;
+
+    // One snapshot step: its picture, the switch to the next filter, its
+    // repaint. A back buffer left unpainted would keep the colour put in it.
+    RECT all{0, 0, back.width(), back.height()};
+    FillRect(back.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    app_->features().snapshots->AutoJpgStep(main_);
+    KillTimer(main_, TIMER_AUTO_JPG);
+    EXPECT_EQ(Main().settings.tradeFilter, 1);
+    const winharness::Bitmap snapshot = buffer();
+    EXPECT_TRUE(snapshot.raw() == printed().raw());
+    DeleteFileA("5MIN\\sumbr_SPY_1.jpg");
+    RemoveDirectoryA("5MIN");
+}
+
 TEST_F(ClientTest, UnknownSymbolFromTheCommandLineLeavesNothingLoaded) {
     Start("NOSUCH 1");
     ASSERT_TRUE(winharness::PumpUntil([&] { return service_->CountLog("request symbol=NOSUCH") >= 1; }, 10000));

@@ -165,8 +165,8 @@ TEST_F(WindowClientTest, StripShowsTheNewestBarAndPlacesTheChartBelowIt) {
     // The back buffer follows the chart's client size.
     RECT chartClient;
     GetClientRect(Chart(), &chartClient);
-    EXPECT_EQ(Main().chart.window().backBuffer().width, chartClient.right);
-    EXPECT_EQ(Main().chart.window().backBuffer().height, chartClient.bottom);
+    EXPECT_EQ(Main().chart.window().backBuffer().width(), chartClient.right);
+    EXPECT_EQ(Main().chart.window().backBuffer().height(), chartClient.bottom);
 
     // The price scaler steps and the chart follows it.
     const float before = Main().settings.priceScaler;
