@@ -200,7 +200,10 @@ bool FeedService::Start(std::string* error) {
     running_ = true;
     threads_.emplace_back(&FeedService::AcceptLoop, this, wire::kBarDataChannel);
     threads_.emplace_back(&FeedService::AcceptLoop, this, wire::kStreamingChannel);
-    threads_.emplace_back(&FeedService::TickLoop, this);
+    // The clock as it stands now is where streaming starts from, however late
+    // the tick thread first runs: a clock set right after the start still
+    // sends the slices it passed over.
+    threads_.emplace_back(&FeedService::TickLoop, this, clock_.NowSeconds());
     if (controlListener_.Valid()) threads_.emplace_back(&FeedService::ControlLoop, this);
     AddLog("started bd=" + std::to_string(barDataPort_) + " st=" + std::to_string(streamingPort_) +
            " clock=" + FormatDate(clock_.Now()) + " " + FormatTime(clock_.Now()));
@@ -619,9 +622,9 @@ bool FeedService::SleepUnlessStopped(int ms) {
 // simulated clock, or the next update of the load rate; a clock or streaming
 // change wakes it to compute that again. A standing clock with no rate sleeps
 // until woken.
-void FeedService::TickLoop() {
+void FeedService::TickLoop(int64_t startSeconds) {
     using Steady = std::chrono::steady_clock;
-    int64_t now = clock_.NowSeconds();
+    int64_t now = startSeconds;
     int64_t lastSlice = now / 10;
     int64_t lastDay = now / 86400;
     Steady::time_point nextRateTick = Steady::now();

@@ -103,7 +103,7 @@ private:
     void HandleHistory(const std::shared_ptr<Session>& s, const wire::HistoryMsg& m);
     void HandleInterest(const std::shared_ptr<Session>& s, const wire::InterestMsg& m, bool set);
     wire::BarDataMsg BuildAnswer(const HistoryRequest& r, const SimDateTime& now, int* code);
-    void TickLoop();
+    void TickLoop(int64_t startSeconds);
     void SendUpdates(const SimDateTime& stamp);
     void SendDateNotice(const SimDateTime& t, bool midnightRoll);
     void SendToChannel(wire::Channel channel, const std::vector<uint8_t>& frame);

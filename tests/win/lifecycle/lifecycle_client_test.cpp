@@ -99,7 +99,12 @@ protected:
     void ExpectLive(double close) {
         char line[96];
         std::snprintf(line, sizeof line, "trade SPY 10:31:50 close=%.2f", close);
-        ASSERT_EQ(service_->Command(line), "OK 1") << line;
+        // The client marks its interest when it asks for it; the service may
+        // take the request a moment later, so the trade is sent until it
+        // reaches one subscriber.
+        std::string sent_to;
+        ASSERT_TRUE(winharness::PumpUntil([&] { return (sent_to = service_->Command(line)) == "OK 1"; }, 5000))
+            << line << ": " << sent_to;
         const double sent = std::strtod(std::strchr(line, '=') + 1, nullptr);
         EXPECT_TRUE(winharness::PumpUntil([&] { return std::fabs(program_->NewestClose() - sent) < 1e-9; }, 5000))
             << line << ": newest close " << program_->NewestClose();
