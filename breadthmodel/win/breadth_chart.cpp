@@ -403,6 +403,9 @@ bool BreadthChart::DrawChart(HDC dc, int width, int height, ChartWindowState* w,
 }
 
 bool BreadthChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) {
+    // A repaint takes the place of a pending paced refresh, so it too brings
+    // the newest average of updates the main window was not told of.
+    host_.ComputeNewestIndicators();
     return DrawChart(dc, width, height, w, g, nullptr);
 }
 

@@ -411,6 +411,24 @@ TEST_F(BreadthLiveShowingTest, WhileBothShowingsWaitOnlyAnUpdateReachingALimitIs
         EXPECT_EQ(shown, b.movingAverage[n]);
     });
 
+    // So does a repaint that takes the place of the pending refresh.
+    updatesUntilBothWait();
+    Change([&](BreadthRecords& r) {
+        BarRecord& b = r.bar[0];
+        averageBefore = b.movingAverage[n];
+        b.close[n] = b.high[n] = b.close[n] + 50 * (b.high[n] - b.low[n] + 1);
+    });
+    InvalidateRect(chart, nullptr, FALSE);
+    UpdateWindow(chart);
+    EXPECT_FALSE(Main().chart.window().refreshPending());
+    Change([&](BreadthRecords& r) {
+        BarRecord& b = r.bar[0];
+        const double shown = b.movingAverage[n];
+        EXPECT_NE(shown, averageBefore);
+        ComputeIndicatorsNewest(&b, Main().settings.movingAveragePeriod);
+        EXPECT_EQ(shown, b.movingAverage[n]);
+    });
+
     // The weight reaches the up limit: that update is told, and sounds.
     updatesUntilBothWait();
     Change([&](BreadthRecords& r) { r.model[0].inputA[n] += 600; });
