@@ -393,41 +393,39 @@ TEST_F(BreadthLiveShowingTest, WhileBothShowingsWaitOnlyAnUpdateReachingALimitIs
         EXPECT_FALSE(BarNoticeDue(&feed));
     };
 
-    // A new close nobody is told of: the chart's refresh averages it in.
-    updatesUntilBothWait();
+    // A new close nobody is told of, and the average shown afterwards: the
+    // newest one, not the one before the close.
     double averageBefore = 0;
-    Change([&](BreadthRecords& r) {
-        BarRecord& b = r.bar[0];
-        averageBefore = b.movingAverage[n];
-        b.close[n] = b.high[n] = b.close[n] + 50 * (b.high[n] - b.low[n] + 1);
-    });
-    EXPECT_FALSE(BarNoticeDue(&feed));
+    auto closeNobodyIsToldOf = [&] {
+        updatesUntilBothWait();
+        Change([&](BreadthRecords& r) {
+            BarRecord& b = r.bar[0];
+            averageBefore = b.movingAverage[n];
+            b.close[n] = b.high[n] = b.close[n] + 50 * (b.high[n] - b.low[n] + 1);
+        });
+        EXPECT_FALSE(BarNoticeDue(&feed));
+    };
+    auto expectNewestAverage = [&] {
+        Change([&](BreadthRecords& r) {
+            BarRecord& b = r.bar[0];
+            const double shown = b.movingAverage[n];
+            EXPECT_NE(shown, averageBefore);
+            ComputeIndicatorsNewest(&b, Main().settings.movingAveragePeriod);
+            EXPECT_EQ(shown, b.movingAverage[n]);
+        });
+    };
+
+    // The chart's refresh averages it in.
+    closeNobodyIsToldOf();
     ASSERT_TRUE(winharness::PumpUntil([&] { return !Main().chart.window().refreshPending(); }, 3000));
-    Change([&](BreadthRecords& r) {
-        BarRecord& b = r.bar[0];
-        const double shown = b.movingAverage[n];
-        EXPECT_NE(shown, averageBefore);
-        ComputeIndicatorsNewest(&b, Main().settings.movingAveragePeriod);
-        EXPECT_EQ(shown, b.movingAverage[n]);
-    });
+    expectNewestAverage();
 
     // So does a repaint that takes the place of the pending refresh.
-    updatesUntilBothWait();
-    Change([&](BreadthRecords& r) {
-        BarRecord& b = r.bar[0];
-        averageBefore = b.movingAverage[n];
-        b.close[n] = b.high[n] = b.close[n] + 50 * (b.high[n] - b.low[n] + 1);
-    });
+    closeNobodyIsToldOf();
     InvalidateRect(chart, nullptr, FALSE);
     UpdateWindow(chart);
     EXPECT_FALSE(Main().chart.window().refreshPending());
-    Change([&](BreadthRecords& r) {
-        BarRecord& b = r.bar[0];
-        const double shown = b.movingAverage[n];
-        EXPECT_NE(shown, averageBefore);
-        ComputeIndicatorsNewest(&b, Main().settings.movingAveragePeriod);
-        EXPECT_EQ(shown, b.movingAverage[n]);
-    });
+    expectNewestAverage();
 
     // The weight reaches the up limit: that update is told, and sounds.
     updatesUntilBothWait();
