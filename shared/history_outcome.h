@@ -1,0 +1,15 @@
+// What became of one history request, as both programs' request paths see it.
+// A silent service and a refused symbol are different faults for a user: the
+// first says nothing about the symbol, so it is never shown as unrecognized.
+#pragma once
+
+enum class HistoryOutcome {
+    kLoaded,        // answered with bars; the record holds them
+    kNoData,        // the service answered that it has nothing for the symbol
+    kRefused,       // the request could not be sent or was refused (a symbol that does not fit)
+    kTimedOut,      // no answer within the wait, the connection still up
+    kDisconnected,  // the connection went while the request waited
+};
+
+// The status text of a request the service left unanswered.
+constexpr const char* kNoAnswerStatus = "No Answer From Server";
