@@ -26,4 +26,7 @@ struct FeedSessionState {
     std::atomic<uint8_t> loggedIn{0};
     // A streaming interest in the charted symbol(s) is set.
     std::atomic<uint8_t> interest{0};
+    // A request sequence runs: its waits keep the window answering, so a
+    // second request could otherwise start inside the first.
+    std::atomic<uint8_t> requestRunning{0};
 };

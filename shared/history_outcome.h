@@ -13,3 +13,16 @@ enum class HistoryOutcome {
 
 // The status text of a request the service left unanswered.
 constexpr const char* kNoAnswerStatus = "No Answer From Server";
+
+// The status a failed request leaves, or nullptr where the status already
+// says why (a lost connection shows the lifecycle's own text).
+constexpr const char* FailedRequestStatus(HistoryOutcome outcome) {
+    switch (outcome) {
+    case HistoryOutcome::kTimedOut:
+        return kNoAnswerStatus;
+    case HistoryOutcome::kDisconnected:
+        return nullptr;
+    default:
+        return "Unrecognized Symbol!";
+    }
+}

@@ -7,8 +7,16 @@ bool FeedReady(const FeedSessionState& session) {
 }
 
 RequestGate RequestGateOf(const FeedSessionState& session, bool online) {
+    if (session.requestRunning != 0) return RequestGate::kBusy;
     if (session.loggedIn != 1 || !online) return RequestGate::kOffline;
     return FeedReady(session) ? RequestGate::kGo : RequestGate::kNotReady;
+}
+
+RunningRequest::RunningRequest(FeedSessionState& session)
+    : session_(session), taken_(session.requestRunning.exchange(1) == 0) {}
+
+RunningRequest::~RunningRequest() {
+    if (taken_) session_.requestRunning = 0;
 }
 
 bool RunFeedStatus(int code, FeedSessionState& session, uint8_t* online, SessionHost& host) {

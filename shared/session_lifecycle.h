@@ -22,12 +22,28 @@ enum class RequestGate {
     kGo,
     kOffline,   // logged off or not online: the user is told so
     kNotReady,  // logged on, but a library retries its connection
+    kBusy,      // another request runs: refused without a word
 };
 
 // Whether a request may go out now. A request while a library retries would
 // fail and clear the chart; it is refused like one made offline, and the
 // re-request that follows the reconnect loads the symbol.
 RequestGate RequestGateOf(const FeedSessionState& session, bool online);
+
+// Marks a request sequence as running for its lifetime, when none ran yet.
+// A sequence that did not get it (Taken() false) must not go on.
+class RunningRequest {
+public:
+    explicit RunningRequest(FeedSessionState& session);
+    ~RunningRequest();
+    RunningRequest(const RunningRequest&) = delete;
+    RunningRequest& operator=(const RunningRequest&) = delete;
+    bool Taken() const { return taken_; }
+
+private:
+    FeedSessionState& session_;
+    bool taken_;
+};
 
 class SessionHost {
 public:

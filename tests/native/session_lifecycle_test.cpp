@@ -134,4 +134,25 @@ TEST(SessionLifecycleTest, RequestsGoOutOnlyWhileBothLibrariesAreReady) {
     }
 }
 
+// While one request sequence runs, every other is refused, whatever the
+// connection; the mark goes with the sequence that took it, not a refused one.
+TEST(SessionLifecycleTest, ASecondRequestIsRefusedWhileOneRuns) {
+    FeedSessionState s;
+    s.loggedIn = 1;
+    s.barDataReady = 1;
+    s.streamingReady = 1;
+    {
+        RunningRequest first(s);
+        ASSERT_TRUE(first.Taken());
+        EXPECT_EQ(RequestGateOf(s, true), RequestGate::kBusy);
+        EXPECT_EQ(RequestGateOf(s, false), RequestGate::kBusy);
+        {
+            RunningRequest nested(s);
+            EXPECT_FALSE(nested.Taken());
+        }
+        EXPECT_EQ(RequestGateOf(s, true), RequestGate::kBusy);
+    }
+    EXPECT_EQ(RequestGateOf(s, true), RequestGate::kGo);
+}
+
 }  // namespace
