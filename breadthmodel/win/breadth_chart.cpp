@@ -236,6 +236,7 @@ ModelPaneSettings BreadthChart::ModelSettings() const {
 }
 
 ModelPanes BreadthChart::ShownModelPanes(int width, int plotHeight, int axisWidth, int topMargin) {
+    if (!host_.AdLoaded()) return ModelPanes{};
     const int model = host_.ShownModel();
     return ComputeModelPanes(host_.Records().model[model], model == 0, host_.View().lastBarShown, width, plotHeight,
                              axisWidth, topMargin, ModelSettings());
