@@ -16,10 +16,9 @@ void CopySymbol(char* to, size_t size, const char* from) {
     to[length] = '\0';
 }
 
-// The callers as rows of the shared request path: how each tells a refusal,
-// whether it needs a shown symbol, whether it clears the lines (the load then
-// reads the symbol's file), whether a failure is shown and stops the timers.
-const RequestRow& RowOf(RequestCaller caller) {
+}  // namespace
+
+const RequestRow& TradeflowRequestRow(RequestCaller caller) {
     static const RequestRow kSymbolCommand = {"symbol command", RefusalNotice::kBoxOfMain, RefusalNotice::kBoxOfMain,
                                               false, true, true, true};
     static const RequestRow kReRequest = {"re-request", RefusalNotice::kBoxOfMain, RefusalNotice::kBoxOfMain,
@@ -55,6 +54,8 @@ const RequestRow& RowOf(RequestCaller caller) {
     return kListPick;
 }
 
+namespace {
+
 // The trade-flow client's side of the shared request path: one symbol, one
 // record, its settings, limits and alerts files.
 class TradeflowRequest final : public RequestHost {
@@ -63,7 +64,7 @@ public:
 
     bool Run() { return RunForResult() == RequestResult::kLoaded; }
     RequestResult RunForResult() {
-        return ::RunRequest(RowOf(caller_), *s_->session, s_->online != nullptr && *s_->online == 1, *this);
+        return ::RunRequest(TradeflowRequestRow(caller_), *s_->session, s_->online != nullptr && *s_->online == 1, *this);
     }
 
     int interval = 0;  // the interval change's new interval

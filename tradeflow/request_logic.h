@@ -17,6 +17,7 @@
 
 #include "history_outcome.h"
 #include "main_logic.h"
+#include "request_path.h"
 #include "session_lifecycle.h"
 
 constexpr size_t kIntervalCodeChars = 32;
@@ -31,6 +32,11 @@ enum class RequestCaller {
     kMidnightRoll,    // the feed's midnight roll, or a history request that got no answer
     kListPick,        // an entry picked in the List Reader
 };
+
+// The callers as rows of the shared request path: how each tells a refusal,
+// whether it needs a shown symbol, whether it clears the lines (the load then
+// reads the symbol's file), whether a failure is shown and stops the timers.
+const RequestRow& TradeflowRequestRow(RequestCaller caller);
 
 // Owner of the "not connected" message box.
 enum class BoxOwner { kMainWindow, kStrip, kNone };

@@ -225,32 +225,13 @@ void BreadthMainWindow::SwitchInterval(ViewCommand command) {
 
 // --- Symbol and preset sequences ------------------------------------------------------------
 
-namespace {
-
-// The callers as rows of the shared request path. The interval switch and the
-// reconnect are silent when refused: the reconnect's own request follows.
-const RequestRow kSymbolRow = {"symbol", RefusalNotice::kBoxOfMain, RefusalNotice::kBoxOfMain,
-                               false, true, true, true};
-const RequestRow kPresetRow = {"preset", RefusalNotice::kBoxOfMain, RefusalNotice::kBoxOfMain,
-                               false, true, true, true};
-const RequestRow kIntervalRow = {"interval switch", RefusalNotice::kSilent, RefusalNotice::kSilent,
-                                 true, true, true, true};
-const RequestRow kReconnectRow = {"reconnect", RefusalNotice::kSilent, RefusalNotice::kSilent,
-                                  true, true, true, true};
-
-}  // namespace
-
 RequestResult BreadthMainWindow::RunBreadthRequest(BreadthCaller caller) {
-    const RequestRow* row = &kSymbolRow;
-    if (caller == BreadthCaller::kPreset) row = &kPresetRow;
-    if (caller == BreadthCaller::kIntervalSwitch) row = &kIntervalRow;
-    if (caller == BreadthCaller::kReconnect) row = &kReconnectRow;
     // A caller asked for inside a running request is refused by the gate
     // before it could change which caller runs.
     if (feed.session.requestRunning != 0) return RequestResult::kRefused;
     caller_ = caller;
     lastLoad_ = RecordSetLoad{};
-    return RunRequest(*row, feed.session, online == 1, *this);
+    return RunRequest(BreadthRequestRow(caller), feed.session, online == 1, *this);
 }
 
 void BreadthMainWindow::SymbolSequence() { RunBreadthRequest(BreadthCaller::kSymbol); }

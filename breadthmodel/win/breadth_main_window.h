@@ -24,6 +24,7 @@
 #include "breadth_gdi.h"
 #include "breadth_list_windows.h"
 #include "breadth_records.h"
+#include "breadth_requests.h"
 #include "breadth_session.h"
 #include "breadth_settings.h"
 #include "breadth_settings_dialogs.h"
@@ -198,8 +199,7 @@ private:
     void OnRedraw();
     void OnRecompute();
     void OnShowModel(ViewCommand command);
-    // The callers of the shared request path (request_path.h).
-    enum class BreadthCaller { kSymbol, kPreset, kIntervalSwitch, kReconnect };
+    // The callers of the shared request path (breadth_requests.h).
     RequestResult RunBreadthRequest(BreadthCaller caller);
     void SymbolSequence();
     RequestResult PresetSequence(int preset);

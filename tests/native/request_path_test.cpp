@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "breadth_requests.h"
 #include "command_codes.h"
+#include "request_logic.h"
 #include "request_path.h"
 
 namespace {
@@ -98,6 +100,56 @@ TEST(RequestPathTest, ARefusedRequestTellsWhatItsRowSaysAndChangesNothing) {
         EXPECT_EQ(RunRequest(*c.row, session, c.gate != Gate::kNotOnline, host), RequestResult::kRefused);
         EXPECT_EQ(host.calls, c.calls);
         EXPECT_EQ(session.requestRunning.load(), c.gate == Gate::kBusy ? 1 : 0);
+    }
+}
+
+// Every caller of both programs, as its row makes it: refused logged off, while
+// a library retries and while another request runs; and, let through, it
+// writes the loaded symbol's lines before anything else. A timer's or a
+// button's request never opens a box while a library retries.
+TEST(RequestPathTest, EveryCallerOfBothProgramsIsGatedAsItsRowSays) {
+    const struct {
+        const char* name;
+        const RequestRow& row;
+        Calls loggedOff;
+        Calls retrying;
+    } cases[] = {
+        {"trade-flow symbol command", TradeflowRequestRow(RequestCaller::kSymbolCommand), {"box main"}, {"box main"}},
+        {"trade-flow F4", TradeflowRequestRow(RequestCaller::kReRequest), {"box main"}, {"box main"}},
+        {"trade-flow strip entry", TradeflowRequestRow(RequestCaller::kStripEnter), {"box strip"}, {"box strip"}},
+        {"trade-flow list pick", TradeflowRequestRow(RequestCaller::kListPick), {"box main"}, {"box main"}},
+        {"trade-flow reconnect", TradeflowRequestRow(RequestCaller::kReconnect), {"box ownerless"}, {}},
+        {"trade-flow midnight roll", TradeflowRequestRow(RequestCaller::kMidnightRoll), {"box ownerless"}, {}},
+        {"trade-flow interval change", TradeflowRequestRow(RequestCaller::kIntervalChange), {}, {}},
+        {"breadth symbol", BreadthRequestRow(BreadthCaller::kSymbol), {"box main"}, {"box main"}},
+        {"breadth preset", BreadthRequestRow(BreadthCaller::kPreset), {"box main"}, {"box main"}},
+        {"breadth interval switch", BreadthRequestRow(BreadthCaller::kIntervalSwitch), {}, {}},
+        {"breadth reconnect", BreadthRequestRow(BreadthCaller::kReconnect), {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Gate gate : {Gate::kLoggedOff, Gate::kRetrying, Gate::kBusy, Gate::kReady}) {
+            FeedSessionState session;
+            SetGate(session, gate);
+            RecordingHost host;
+            const RequestResult result = RunRequest(c.row, session, true, host);
+            switch (gate) {
+            case Gate::kLoggedOff:
+                EXPECT_EQ(host.calls, c.loggedOff);
+                break;
+            case Gate::kRetrying:
+                EXPECT_EQ(host.calls, c.retrying);
+                break;
+            case Gate::kBusy:
+                EXPECT_EQ(host.calls, Calls{});
+                break;
+            default:
+                EXPECT_EQ(result, RequestResult::kLoaded);
+                ASSERT_FALSE(host.calls.empty());
+                EXPECT_EQ(host.calls.front(), "save");
+                break;
+            }
+        }
     }
 }
 

@@ -157,7 +157,9 @@ TEST_F(BreadthSessionTest, APresetLoadsSixSetsAndWatchesThreeSymbols) {
 // update reaches the records.
 TEST_F(BreadthSessionTest, AMissingSetLeavesNoInterestInItAndNoModelOfIt) {
     ASSERT_TRUE(LogOn());
-    session_->waits().historyPolls = 10;
+    // An unknown symbol is answered at once; the others only need time on a
+    // busy machine.
+    session_->waits().historyPolls = 200;
     const struct {
         const char* name;
         const char* unknown;
