@@ -23,7 +23,7 @@
 //   each symbol it returns, EndKillInterestFull.
 // - KillSymbolInterestSingle(i): RecordSymbol(i), QORR_SClient_DelInterest.
 // - Before a new symbol's request: ClearMainRecords.
-// - SetNewSymbolInterestFull, ChartHistRequest, RefreshRequest, the bar-data
+// - SetNewSymbolInterestFull, ChartHistRequest, ReloadSymbol, the bar-data
 //   callback: breadth_history.h. The streaming callback: live_trades.h.
 #pragma once
 

@@ -96,6 +96,43 @@ void FillModelsAfterLoad(BreadthFeed* feed) {
     feed->adLoaded.store(1);
 }
 
+RecordSetLoad FinishRecordSetLoad(BreadthFeed* feed, const RecordSetStep* steps, const bool* loaded, int n,
+                                  bool adWanted) {
+    RecordSetLoad out;
+    bool inputIn[kBarRecordCount] = {};
+    {
+        std::lock_guard<std::mutex> hold(feed->recordLock);
+        for (int k = 0; k < n; ++k) {
+            const int index = steps[k].recordIndex;
+            if (index < 0 || index >= kBarRecordCount) continue;
+            if (loaded[k]) {
+                inputIn[index] = true;
+                continue;
+            }
+            if (index == 0) out.mainLoaded = false;
+            if (feed->records != nullptr) {
+                BarRecord& r = feed->records->bar[index];
+                ClearBarRecord(&r);
+                std::memset(r.symbol, 0, sizeof r.symbol);
+            }
+        }
+    }
+    out.inputsMissing = adWanted && !(inputIn[2] && inputIn[3] && inputIn[4] && inputIn[5]);
+    if (!out.inputsMissing) {
+        FillModelsAfterLoad(feed);
+        return out;
+    }
+    {
+        std::lock_guard<std::mutex> hold(feed->recordLock);
+        if (BreadthRecords* r = feed->records) {
+            for (ModelRecord& m : r->model) ClearModelRecord(&m);
+            ClearSignalRecord(&r->signal);
+        }
+    }
+    feed->adLoaded.store(0);
+    return out;
+}
+
 // --- ChartHistRequest -------------------------------------------------------------
 
 bool BeginHistoryRequest(BreadthFeed* feed, const char* symbol, int interval, int index) {

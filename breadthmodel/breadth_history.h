@@ -12,9 +12,9 @@
 //   for each step of PlanRecordSetRequests(...): status "Requesting Sets <mark>";
 //       when step.recordIndex >= 0: ok = ChartHistRequest(step.symbol, step.interval, step.recordIndex)
 //       (a failed request of record 0 makes the result false; the others go on)
-//   status "Record Sets In!"; FillModelsAfterLoad(feed); status " " twice;
-//   send CMD_SETS_LOADED; MarkInterestSet(feed), then QORR_SClient_SetInterest
-//   (symbol, 1, 0) for each symbol of InterestSymbols(feed).
+//   status "Record Sets In!"; FinishRecordSetLoad(...); status " " twice;
+//   send CMD_SETS_LOADED; with the main symbol in, MarkInterestSet(feed), then
+//   QORR_SClient_SetInterest(symbol, 1, 0) for each symbol of InterestSymbols(feed).
 //
 // ChartHistRequest(symbol, interval, i) on the platform side:
 //   not connected: false. Send CMD_STRIP_CLOCK_OFF.
@@ -62,6 +62,22 @@ int PlanRecordSetRequests(const char* symbol, int interval, int preset, bool adL
 // from 2 and 3, model 2 from 4 and 5), both full model passes and the
 // agreement flags; then the advance and decline sets count as loaded.
 void FillModelsAfterLoad(BreadthFeed* feed);
+
+// What a load of the record sets left.
+struct RecordSetLoad {
+    bool mainLoaded = true;      // record 0, the symbol at the working interval
+    bool inputsMissing = false;  // an advance or decline set it needed is not in
+};
+
+// After the requests of `steps` (loaded[k]: step k's set came in; adWanted:
+// the plan asked for the advance and decline sets). A set that did not load
+// loses its symbol and bars: no interest is set in it and no update of it (of
+// another index's breadth, say) reaches a model. With every input in, both
+// models are filled (FillModelsAfterLoad); with one missing they are cleared
+// and the advance and decline sets count as not loaded, so no figure, limit
+// or signal comes of them and the next load asks for them again.
+RecordSetLoad FinishRecordSetLoad(BreadthFeed* feed, const RecordSetStep* steps, const bool* loaded, int n,
+                                  bool adWanted);
 
 // --- ChartHistRequest -------------------------------------------------------------
 

@@ -44,7 +44,7 @@ enum class ViewCommand {
 struct ViewChange {
     bool changed = false;       // false: nothing to do (the view is already so)
     bool shownChanged = false;  // another model and record are shown: indicators, redraw, strip model
-    bool request = false;       // the working interval changed: RefreshRequest(workingInterval)
+    bool request = false;       // the working interval changed: everything is loaded again at it
     int32_t workingInterval = 0;
     // The trend lines of the view left are written under leaveCode before the
     // change; those of the view shown are read under enterCode (at once for
@@ -61,7 +61,7 @@ ViewChange ApplyViewCommand(BreadthView* v, ViewCommand command);
 
 constexpr int kBreadthTimerMain = 0;  // restarted by SetIntervalCode; its tick does nothing
 constexpr unsigned kBreadthTimerMainPeriodMs = 5000;
-constexpr int kBreadthTimerReconnect = 25;  // one shot: RefreshRequest with the working interval
+constexpr int kBreadthTimerReconnect = 25;  // one shot: everything loaded again at the working interval
 constexpr unsigned kBreadthTimerReconnectPeriodMs = 25;
 constexpr int kBreadthTimerHeartbeat = 50;  // SendFeedHeartbeat
 constexpr unsigned kBreadthTimerHeartbeatPeriodMs = 60000;

@@ -1,6 +1,8 @@
 #include "session_lifecycle.h"
 
+#include "command_codes.h"
 #include "feed_status.h"
+#include "request_path.h"
 
 bool FeedReady(const FeedSessionState& session) {
     return session.barDataReady == 1 && session.streamingReady == 1;
@@ -46,16 +48,24 @@ bool RunFeedStatus(int code, FeedSessionState& session, uint8_t* online, Session
         if (const char* text = FeedReadinessStatus(session, *online == 1)) host.SetStatus(text);
         return true;
     case FeedStatusKind::kNoData:
-        // Sent while a request runs: the lines on the chart were written and
-        // cleared before it, so nothing is saved here (an empty table would
-        // replace the file).
+        // A request that runs cleans up in its own failure step, and only
+        // for the symbol it loads: a missing breadth input leaves the
+        // symbol's own description and chart. The notice is shown all the same.
+        if (session.requestRunning != 0) {
+            host.SetStatus(step.text);
+            return true;
+        }
+        // The lines on the chart were written before the request and cleared
+        // with it, so nothing is saved here (an empty table would replace the file).
         if (host.ShowsCleaningText()) host.SetStatus(step.cleaningText);
-        host.StopSymbolTimers();
-        host.DropStreamingInterest(false);
-        host.ForgetLoadedSymbol();
-        host.ShowNoSymbol();
+        ClearFailedLoad(host, true);
         host.SetStatus(step.text);
         return true;
     }
     return false;
+}
+
+void RunLogOff(FeedSessionState& session, uint8_t* online, SessionHost& host) {
+    if (session.loggedIn != 1) return;
+    if (!host.LogOutLibraries()) RunFeedStatus(CMD_LOGGED_OFF, session, online, host);
 }

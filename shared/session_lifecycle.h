@@ -65,9 +65,17 @@ public:
     // No data: no description, no figure and nothing on the chart of the
     // symbol before; the chart counts as not loaded.
     virtual void ShowNoSymbol() = 0;
-    // The log-off reported its end (a close may wait for it).
+    // The log-off reported its end.
     virtual void LoggedOff() {}
+    // Stops both libraries; true when they reported the log-off
+    // (CMD_LOGGED_OFF ran the steps), false when a lost feed reported nothing.
+    virtual bool LogOutLibraries() { return false; }
 };
+
+// F2 and a close while logged on: the session ends once, by the steps of
+// CMD_LOGGED_OFF (lines written, timers stopped, interest dropped, the loaded
+// symbol forgotten), run here when a lost feed reports nothing.
+void RunLogOff(FeedSessionState& session, uint8_t* online, SessionHost& host);
 
 // Runs what a feed status code does; false when `code` is none (then nothing
 // happened). `online` is the main window's flag.

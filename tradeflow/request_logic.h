@@ -1,9 +1,9 @@
-// The request sequences of the trade-flow client: every way the program loads
-// a symbol (the symbol command, the re-request, the strip's symbol field, the
-// reconnect, the interval change and the midnight roll) runs the same steps
-// with small differences per caller. The steps reach windows, files and the
-// feed only through RequestEffects, which the main window implements on the
-// platform and tests implement with fakes.
+// The trade-flow client's callers of the shared request path (request_path.h):
+// the symbol command, the re-request, the strip's symbol field, the reconnect,
+// the interval change, the midnight roll and a List Reader pick. What they do
+// to this program's one symbol reaches windows, files and the feed only
+// through RequestEffects, which the main window implements on the platform
+// and tests implement with fakes.
 //
 // The previous symbol names the symbol whose bars are loaded and whose
 // streaming interest is set. It is set only by a successful request and
@@ -15,7 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "history_outcome.h"
 #include "main_logic.h"
+#include "request_path.h"
+#include "session_lifecycle.h"
 
 constexpr size_t kIntervalCodeChars = 32;
 constexpr size_t kStripSymbolMax = 7;  // characters the strip's symbol field gives
@@ -27,7 +30,13 @@ enum class RequestCaller {
     kReconnect,       // both feed libraries reconnected
     kIntervalChange,  // an interval button of the strip
     kMidnightRoll,    // the feed's midnight roll, or a history request that got no answer
+    kListPick,        // an entry picked in the List Reader
 };
+
+// The callers as rows of the shared request path: how each tells a refusal,
+// whether it needs a shown symbol, whether it clears the lines (the load then
+// reads the symbol's file), whether a failure is shown and stops the timers.
+const RequestRow& TradeflowRequestRow(RequestCaller caller);
 
 // Owner of the "not connected" message box.
 enum class BoxOwner { kMainWindow, kStrip, kNone };
@@ -42,8 +51,6 @@ enum class InterestDrop {
 class RequestEffects {
 public:
     virtual ~RequestEffects() = default;
-    virtual bool LoggedIn() = 0;
-    virtual bool Online() = 0;
     // "The system is not currently connected to a live source!"
     virtual void ShowNotConnected(BoxOwner owner) = 0;
     // Writes the trend lines to the TrendlineFile of the symbol and IntervalCode.
@@ -66,8 +73,14 @@ public:
     virtual void ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) = 0;
     // The symbol's LimitsFile and AlertsFile.
     virtual void ReadLimitsAndAlerts(const char* symbol) = 0;
-    // The history request; true when the bars were loaded.
-    virtual bool RequestHistory(const char* symbol, const char* intervalCode) = 0;
+    // The history request and what became of it.
+    virtual HistoryOutcome RequestHistory(const char* symbol, const char* intervalCode) = 0;
+    // The streaming interest counts as dropped (the flags only: a failed
+    // request set none with the libraries).
+    virtual void ForgetInterest() = 0;
+    // The record was cleared for a request that failed: no description, no
+    // figure of the symbol before; the chart counts as not loaded.
+    virtual void ShowNoSymbol() = 0;
     // "<symbol> - <program title>" on the main window.
     virtual void SetCaption(const char* symbol) = 0;
     // The symbol's WindowPositionFile at the interval, applied to the main window.
@@ -89,6 +102,11 @@ struct RequestState {
     uint8_t historyRequest = 0;
     RequestPendingState* pending = nullptr;  // the two load flags
     uint8_t reconnectBusy = 0;
+    // The session's flags and the main window's online flag: the gate of every request.
+    FeedSessionState* session = nullptr;
+    const uint8_t* online = nullptr;
+    // The symbol a List Reader pick asks for.
+    const char* pickedSymbol = "";
     // A start with arguments: the command line's symbol, and whether its first
     // request reads the symbol's settings. The flag is cleared by the first
     // re-request.
@@ -103,13 +121,19 @@ struct RequestState {
 void SetIntervalCode(RequestState* state, int interval);
 
 // Runs the sequence of one caller (not kIntervalChange: see ChangeInterval;
-// kReconnect: see ReconnectAfterDisconnect). Returns true when the history
-// request loaded the symbol.
+// kReconnect: see ReconnectAfterDisconnect; kListPick: see PickFromList).
+// Returns true when the history request loaded the symbol.
 bool RunRequestSequence(RequestCaller caller, RequestState* state, RequestEffects* effects);
 
 // Saves the trend lines under the old IntervalCode, switches to the interval
-// and, when logged in and online, requests the current symbol at it.
-void ChangeInterval(RequestState* state, RequestEffects* effects, int interval);
+// and requests the current symbol at it. A change that cannot be requested
+// now changes nothing: the chart keeps one interval. With nothing shown only
+// the interval changes. False when the interval stayed as it was.
+bool ChangeInterval(RequestState* state, RequestEffects* effects, int interval);
+
+// Loads a symbol picked in a list as the symbol command loads a typed one;
+// refused, the current symbol stays.
+bool PickFromList(RequestState* state, RequestEffects* effects, const char* symbol);
 
 // The reconnect sequence; does nothing while one runs already.
 void ReconnectAfterDisconnect(RequestState* state, RequestEffects* effects);

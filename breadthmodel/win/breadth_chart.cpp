@@ -236,6 +236,7 @@ ModelPaneSettings BreadthChart::ModelSettings() const {
 }
 
 ModelPanes BreadthChart::ShownModelPanes(int width, int plotHeight, int axisWidth, int topMargin) {
+    if (!host_.AdLoaded()) return ModelPanes{};
     const int model = host_.ShownModel();
     return ComputeModelPanes(host_.Records().model[model], model == 0, host_.View().lastBarShown, width, plotHeight,
                              axisWidth, topMargin, ModelSettings());
@@ -432,7 +433,10 @@ bool BreadthChart::DataBox(int bar, int y, const ChartWindowState& w, const Char
     const bool flat = s.dataBoxFlat != 0;
     DataBoxLine lines[kDataBoxMaxLines];
     const float level = PriceAtRow(g, w.paneHeight, s.priceScaler, y);
-    const int n = BuildBreadthDataBoxLines(m.Records().bar[m.ShownBarRecord()], m.Records().model[m.ShownModel()], bar,
+    // Without every advancing and declining input the model gives no figure.
+    const ModelRecord noModel;
+    const ModelRecord& model = m.AdLoaded() ? m.Records().model[m.ShownModel()] : noModel;
+    const int n = BuildBreadthDataBoxLines(m.Records().bar[m.ShownBarRecord()], model, bar,
                                            m.Feed().burstsOn.load() != 0, level, lines);
     if (n == 0) return false;
     const HFONT font = m.Gdi().fonts.dataBoxFont.get();

@@ -30,6 +30,9 @@ public:
     virtual const BreadthRecords& Records() = 0;
     virtual int ShownModel() = 0;
     virtual int ShownBarRecord() = 0;
+    // Every advancing and declining input is in: without one the model is no
+    // figure of the symbol's breadth and is not drawn.
+    virtual bool AdLoaded() = 0;
     // The IntervalCode of the view shown.
     virtual void ShownCode(char* out, size_t size) = 0;
     virtual TrendlineSet& Trendlines() = 0;

@@ -120,11 +120,8 @@ void BreadthMainWindow::LogOn() {
     session.LogIn(window());
 }
 
-void BreadthMainWindow::LogOff() {
-    if (feed.session.loggedIn != 1) return;
-    feed.session.loggedIn = 0;
-    session.LogOut();
-}
+// The lifecycle ends the session: the lines are written once, by its steps.
+void BreadthMainWindow::LogOff() { RunLogOff(feed.session, &online, *this); }
 
 // --- Loads and live updates ---------------------------------------------------------------
 
@@ -223,110 +220,154 @@ void BreadthMainWindow::SwitchInterval(ViewCommand command) {
     BreadthView next = view;
     const ViewChange c = ApplyViewCommand(&next, command);
     if (!c.request) return;
-    Refresh(c.workingInterval);
+    Refresh(c.workingInterval, BreadthCaller::kIntervalSwitch);
 }
 
 // --- Symbol and preset sequences ------------------------------------------------------------
 
-// A request while a library retries is refused like one made offline: the
-// chart and its symbol stay, and the reconnect loads the symbol again.
-bool BreadthMainWindow::CheckConnected() {
-    if (LoggedInAndOnline()) return true;
-    MessageBoxA(window(), "The system is not currently connected to a live source!", "Pendrake RQ Message", MB_OK);
+RequestResult BreadthMainWindow::RunBreadthRequest(BreadthCaller caller) {
+    // A caller asked for inside a running request is refused by the gate
+    // before it could change which caller runs.
+    if (feed.session.requestRunning != 0) return RequestResult::kRefused;
+    caller_ = caller;
+    lastLoad_ = RecordSetLoad{};
+    return RunRequest(BreadthRequestRow(caller), feed.session, online == 1, *this);
+}
+
+void BreadthMainWindow::SymbolSequence() { RunBreadthRequest(BreadthCaller::kSymbol); }
+
+RequestResult BreadthMainWindow::PresetSequence(int preset) {
+    if (FindPreset(preset) == nullptr) return RequestResult::kNothingToLoad;
+    wantedPreset_ = preset;
+    return RunBreadthRequest(BreadthCaller::kPreset);
+}
+
+void BreadthMainWindow::ShowNotConnected(RefusalNotice notice) {
+    MessageBoxA(notice == RefusalNotice::kOwnerlessBox ? nullptr : window(),
+                "The system is not currently connected to a live source!", "Pendrake RQ Message", MB_OK);
+}
+
+bool BreadthMainWindow::TakeRequest(const RequestRow&) {
+    switch (caller_) {
+    case BreadthCaller::kSymbol: {
+        char typed[kBreadthSymbolChars] = {};
+        std::snprintf(typed, sizeof typed, "%s", symbol);
+        // Cancelled or empty: the symbol shown stays.
+        if (!AskForSymbol(instance, window(), typed, sizeof typed) || typed[0] == '\0') return false;
+        UpperCase(typed);
+        std::snprintf(symbol, sizeof symbol, "%s", typed);
+        return true;
+    }
+    case BreadthCaller::kPreset: {
+        const BreadthPreset* p = FindPreset(wantedPreset_);
+        if (p == nullptr) return false;
+        feed.preset = wantedPreset_;
+        std::snprintf(symbol, sizeof symbol, "%s", p->symbol);
+        for (HWND to : {features.lists->StatsCalculator(), features.lists->DataWindow()}) {
+            if (to != nullptr) SendMessageA(to, WM_COMMAND, CMD_PRESET_TITLE, LPARAM(wantedPreset_));
+        }
+        UpperCase(symbol);
+        return true;
+    }
+    case BreadthCaller::kIntervalSwitch:
+    case BreadthCaller::kReconnect:
+        SetInterval(wantedInterval_);
+        return true;
+    }
     return false;
 }
 
-void BreadthMainWindow::SaveTrendlinesOfPrevious() {
-    SaveTrendlines();
-    // From here on the chart no longer shows the previous symbol's bars: its
-    // file must not receive the lines of whatever is loaded next.
-    previous[0] = '\0';
-}
-
-// Steps 8 and 9 of both sequences. The request flag goes up before the
-// request, so that the CMD_SETS_LOADED it brings reads the trend lines.
-void BreadthMainWindow::RequestSymbol() {
-    session.SetStatusText("Sending Request");
-    session.requestFlag = 1;
-    if (!session.SetNewSymbolInterestFull(symbol, WorkingInterval(), feed.preset.load())) {
-        ShowRequestFailed();
+void BreadthMainWindow::PrepareRequest(const RequestRow&) {
+    switch (caller_) {
+    case BreadthCaller::kSymbol:
+        // The chart stops showing the previous symbol's bars here.
+        ForgetLoadedSymbol();
+        session.SetStatusText(" ");
+        // The pauses let the feed threads' sends through: they may be waiting
+        // on this window.
+        session.KillSymbolInterestSingle(0);
+        WaitLettingSendsThrough(kInterestDropPauseMs);
+        session.KillSymbolInterestSingle(1);
+        WaitLettingSendsThrough(kInterestDropPauseMs);
+        {
+            std::lock_guard<std::mutex> lock(feed.recordLock);
+            ClearBarRecord(&records.bar[ShownBarRecord()]);
+            ClearSignalRecord(&records.signal);
+        }
+        ResetViewToNewest(&chartView, records.barCount);
+        ClearTrendlineTable();
+        features.limits->ReadLimitsFile(symbol);
+        features.limits->ResetLimits();
+        return;
+    case BreadthCaller::kPreset:
+        ForgetLoadedSymbol();
+        features.limits->ReadLimitsFile(symbol);
+        features.limits->ResetLimits();
+        session.KillSymbolInterestFULL();
+        settings.barsHeld = kBreadthReloadCount;
+        {
+            std::lock_guard<std::mutex> lock(feed.recordLock);
+            ReallocBreadthRecords(&records, settings.barsHeld, false);
+            // An old position must never drive the new symbol's signals.
+            ClearSignalRecord(&records.signal);
+        }
+        feed.adLoaded = 0;
+        ResetViewToNewest(&chartView, records.barCount);
+        ClearTrendlineTable();
+        // The symbol's own settings and trend lines. Its working interval and
+        // model shown take effect with this load; its bars held do not: the
+        // records were just allocated for the reload count, and a stored count
+        // would size them only at the next start.
+        if (ReadBreadthSymbolSettings(baseFolder, symbol, &settings, trendlines.table)) {
+            settings.barsHeld = records.barCount;
+            ClampBreadthSettings(&settings);
+            TakeAutoLimitAmount();
+            view.modelSelector = settings.modelSelector;
+            SetInterval(settings.workingInterval);
+            MarkMenuFromSettings();
+            gdi.CreatePensAndBrushes();
+            gdi.fonts.RecreateDataBoxFont(settings.dataBoxFontSize, gdi.watched());
+            PublishModelSettings();
+            features.lists->SetSignalMode(settings.signalMode);
+            engine.signalMode = settings.signalMode;
+            RepaintStrip();
+        }
+        return;
+    case BreadthCaller::kIntervalSwitch:
+    case BreadthCaller::kReconnect:
+        // ReloadSymbol drops, clears and reallocates everything itself.
         return;
     }
+}
+
+HistoryOutcome BreadthMainWindow::RequestHistory(const RequestRow&) {
+    bool loaded = false;
+    if (caller_ == BreadthCaller::kIntervalSwitch || caller_ == BreadthCaller::kReconnect) {
+        loaded = session.ReloadSymbol(*this, &lastLoad_);
+    } else {
+        // The request flag goes up before the request, so that the
+        // CMD_SETS_LOADED it brings reads the trend lines.
+        session.SetStatusText("Sending Request");
+        session.requestFlag = 1;
+        loaded = session.SetNewSymbolInterestFull(symbol, WorkingInterval(), feed.preset.load(), &lastLoad_);
+    }
+    // The session's answer as the request path takes it: until the session
+    // reports its own HistoryOutcome, a load is kLoaded and anything else kNoData.
+    return loaded ? HistoryOutcome::kLoaded : HistoryOutcome::kNoData;
+}
+
+void BreadthMainWindow::Loaded(const RequestRow&) {
     std::snprintf(previous, sizeof previous, "%s", symbol);
+    // The symbol is in, an advancing or declining set is not: the notice stays
+    // readable after the load's own texts, and the model shows nothing.
+    if (lastLoad_.inputsMissing) {
+        session.SetStatusText("No Data For Symbol");
+        SendToStrip(CMD_STRIP_MODEL);
+        InvalidateChart();
+    }
 }
 
-void BreadthMainWindow::SymbolSequence() {
-    if (!CheckConnected()) return;
-    char typed[kBreadthSymbolChars] = {};
-    std::snprintf(typed, sizeof typed, "%s", symbol);
-    SaveTrendlines();
-    if (!AskForSymbol(instance, window(), typed, sizeof typed)) return;
-    // The chart stops showing the previous symbol's bars here.
-    previous[0] = '\0';
-    UpperCase(typed);
-    std::snprintf(symbol, sizeof symbol, "%s", typed);
-    session.SetStatusText(" ");
-    // The pauses let the feed threads' sends through: they may be waiting on
-    // this window.
-    session.KillSymbolInterestSingle(0);
-    WaitLettingSendsThrough(kInterestDropPauseMs);
-    session.KillSymbolInterestSingle(1);
-    WaitLettingSendsThrough(kInterestDropPauseMs);
-    {
-        std::lock_guard<std::mutex> lock(feed.recordLock);
-        ClearBarRecord(&records.bar[ShownBarRecord()]);
-        ClearSignalRecord(&records.signal);
-    }
-    ResetViewToNewest(&chartView, records.barCount);
-    ClearTrendlineTable();
-    features.limits->ReadLimitsFile(symbol);
-    features.limits->ResetLimits();
-    RequestSymbol();
-}
-
-void BreadthMainWindow::PresetSequence(int preset) {
-    const BreadthPreset* p = FindPreset(preset);
-    if (p == nullptr || !CheckConnected()) return;
-    SaveTrendlinesOfPrevious();
-    feed.preset = preset;
-    std::snprintf(symbol, sizeof symbol, "%s", p->symbol);
-    for (HWND to : {features.lists->StatsCalculator(), features.lists->DataWindow()}) {
-        if (to != nullptr) SendMessageA(to, WM_COMMAND, CMD_PRESET_TITLE, LPARAM(preset));
-    }
-    UpperCase(symbol);
-    features.limits->ReadLimitsFile(symbol);
-    features.limits->ResetLimits();
-    session.KillSymbolInterestFULL();
-    settings.barsHeld = kBreadthReloadCount;
-    {
-        std::lock_guard<std::mutex> lock(feed.recordLock);
-        ReallocBreadthRecords(&records, settings.barsHeld, false);
-        // An old position must never drive the new symbol's signals.
-        ClearSignalRecord(&records.signal);
-    }
-    feed.adLoaded = 0;
-    ResetViewToNewest(&chartView, records.barCount);
-    ClearTrendlineTable();
-    // The symbol's own settings and trend lines. Its working interval and model
-    // shown take effect with this load; its bars held do not: the records were
-    // just allocated for the reload count, and a stored count would size them
-    // only at the next start.
-    if (ReadBreadthSymbolSettings(baseFolder, symbol, &settings, trendlines.table)) {
-        settings.barsHeld = records.barCount;
-        ClampBreadthSettings(&settings);
-        TakeAutoLimitAmount();
-        view.modelSelector = settings.modelSelector;
-        SetInterval(settings.workingInterval);
-        MarkMenuFromSettings();
-        gdi.CreatePensAndBrushes();
-        gdi.fonts.RecreateDataBoxFont(settings.dataBoxFontSize, gdi.watched());
-        PublishModelSettings();
-        features.lists->SetSignalMode(settings.signalMode);
-        engine.signalMode = settings.signalMode;
-        RepaintStrip();
-    }
-    RequestSymbol();
-}
+void BreadthMainWindow::AfterFailure(const RequestRow&) { session.requestFlag = 0; }
 
 // --- Window positions ----------------------------------------------------------------------
 
@@ -480,11 +521,10 @@ void BreadthMainWindow::HandleKeyDown(WPARAM key) {
     HWND main = window();
     if (const int preset = PresetOfKey(int(key))) {
         const BreadthPreset* p = FindPreset(preset);
-        const bool connected = LoggedInAndOnline();
-        SendMessageA(main, WM_COMMAND, WPARAM(PresetCommand(preset)), 0);
-        // Offline the preset was not taken: the window keeps the symbol,
+        // Refused, the preset was not taken: the window keeps the symbol,
         // caption and placement of what it shows.
-        if (!connected || p == nullptr) return;
+        const RequestResult result = PresetSequence(preset);
+        if (result == RequestResult::kRefused || result == RequestResult::kNothingToLoad || p == nullptr) return;
         char caption[256];
         if (FormatBreadthCaption(p->label, caption, sizeof caption)) SetWindowTextA(main, caption);
         std::snprintf(symbol, sizeof symbol, "%s", p->symbol);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "breadth_model.h"
+#include "breadth_strip.h"
 #include "breadth_settings_files.h"
 #include "breadth_trendlines.h"
 #include "breadthmodel/menu_ids.h"
@@ -137,28 +138,11 @@ void BreadthMainWindow::ShowNoSymbol() {
     }
 }
 
-// The load goes on with what it has after the main symbol failed (the
-// advance and decline sets, the interest): nothing of it, nor of the symbol
-// before, stays on the strip or the chart.
-void BreadthMainWindow::ShowRequestFailed() {
-    session.requestFlag = 0;
-    KillTimer(window(), kBreadthTimerMain);
-    session.KillSymbolInterestFULL();
-    ForgetLoadedSymbol();
-    ShowNoSymbol();
-    session.SetStatusText("Unrecognized Symbol!");
-}
-
 void BreadthMainWindow::OnClose() {
     if (closed == 1) return;
     closed = 1;
-    SaveTrendlines();
-    KillTimer(window(), kBreadthTimerMain);
-    if (feed.session.loggedIn == 1) {
-        feed.session.loggedIn = 0;
-        // Stops both libraries; CMD_LOGGED_OFF comes back before it returns.
-        session.LogOut();
-    }
+    // A session still up ends as F2 ends it: its lines written once, in the lifecycle.
+    RunLogOff(feed.session, &online, *this);
     for (UINT_PTR timer : {UINT_PTR(kBreadthTimerMain), UINT_PTR(1), UINT_PTR(kTimerAlertStop),
                            UINT_PTR(kBreadthTimerReconnect), UINT_PTR(kBreadthTimerHeartbeat)})
         KillTimer(window(), timer);
@@ -188,8 +172,9 @@ void BreadthMainWindow::HandleTimer(UINT_PTR timer) {
         break;
     case kBreadthTimerReconnect:
         KillTimer(window(), timer);
-        // Both libraries are back: load everything again at the working interval.
-        if (FeedReady(feed.session)) Refresh(WorkingInterval());
+        // Both libraries are back: load everything again at the working
+        // interval (the gate refuses it silently while one still retries).
+        Refresh(WorkingInterval(), BreadthCaller::kReconnect);
         break;
     case kBreadthTimerHeartbeat:
         session.Heartbeat();
@@ -260,16 +245,21 @@ void BreadthMainWindow::RepaintChart() {
 
 void BreadthMainWindow::RepaintStrip() { RepaintFrameChild(strip.handle()); }
 
-// --- RefreshHost -----------------------------------------------------------------------------
+// --- Requests ------------------------------------------------------------------------------
 
 bool BreadthMainWindow::LoggedInAndOnline() { return RequestGateOf(feed.session, online == 1) == RequestGate::kGo; }
 
-void BreadthMainWindow::Refresh(int interval) {
-    const bool requests = LoggedInAndOnline() && symbol[0] != '\0';
-    if (session.RefreshRequest(interval, *this)) {
-        std::snprintf(previous, sizeof previous, "%s", symbol);
-    } else if (requests) {
-        ShowRequestFailed();
+void BreadthMainWindow::Refresh(int interval, BreadthCaller caller) {
+    if (symbol[0] == '\0') {
+        // Nothing is shown: the next load uses the interval.
+        SetInterval(interval);
+        return;
+    }
+    wantedInterval_ = interval;
+    if (RunBreadthRequest(caller) == RequestResult::kRefused) {
+        // The strip's button goes back to the interval shown.
+        const int place = IntervalButtonOf(WorkingInterval());
+        if (place >= 0) SendToStrip(CMD_STRIP_INTERVAL_FIRST + place);
     }
 }
 

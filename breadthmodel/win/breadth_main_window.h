@@ -24,6 +24,7 @@
 #include "breadth_gdi.h"
 #include "breadth_list_windows.h"
 #include "breadth_records.h"
+#include "breadth_requests.h"
 #include "breadth_session.h"
 #include "breadth_settings.h"
 #include "breadth_settings_dialogs.h"
@@ -34,6 +35,7 @@
 #include "main_window_frame.h"
 #include "message_loop.h"
 #include "program_start.h"
+#include "request_path.h"
 #include "session_lifecycle.h"
 #include "signal_engine.h"
 #include "trendline_steps.h"
@@ -83,7 +85,7 @@ struct BreadthMainView {
 class BreadthMainWindow : public BaseWindow<BreadthMainWindow>,
                           public DialogWindows,
                           private RefreshHost,
-                          private SessionHost,
+                          private RequestHost,
                           private BreadthStripHost,
                           private BreadthChartHost,
                           private ListWindowsHost,
@@ -197,11 +199,10 @@ private:
     void OnRedraw();
     void OnRecompute();
     void OnShowModel(ViewCommand command);
+    // The callers of the shared request path (breadth_requests.h).
+    RequestResult RunBreadthRequest(BreadthCaller caller);
     void SymbolSequence();
-    void PresetSequence(int preset);
-    bool CheckConnected();
-    void RequestSymbol();
-    void SaveTrendlinesOfPrevious();
+    RequestResult PresetSequence(int preset);
     void ClearTrendlineTable();
     void ApplyWindowPosition();
     void SaveWindowPosition();
@@ -222,10 +223,15 @@ private:
     // and sounds going out after.
     void StepSignals(bool completedBar);
 
-    // Switches the working interval and, while requests go out, loads the
-    // symbol shown again (the reconnect, "5 M" / "30 M").
-    void Refresh(int interval);
-    void ShowRequestFailed();
+    // Switches the working interval and loads the symbol shown again (the
+    // reconnect, "5 M" / "30 M"); refused, nothing changes. With nothing
+    // shown only the interval changes.
+    void Refresh(int interval, BreadthCaller caller);
+    bool LoggedInAndOnline();
+    BreadthCaller caller_ = BreadthCaller::kSymbol;  // of the request that runs
+    int wantedPreset_ = 0;
+    int wantedInterval_ = 0;
+    RecordSetLoad lastLoad_;
 
     // SessionHost.
     void SetStatus(const char* text) override;
@@ -236,13 +242,24 @@ private:
     void ForgetLoadedSymbol() override;
     void RequestShownSymbolAgain() override;
     void ShowNoSymbol() override;
+    bool LogOutLibraries() override { return session.LogOut(); }
+
+    // RequestHost.
+    void ShowNotConnected(RefusalNotice notice) override;
+    bool HasShownSymbol() override { return symbol[0] != '\0'; }
+    bool TakeRequest(const RequestRow& row) override;
+    void PrepareRequest(const RequestRow& row) override;
+    HistoryOutcome RequestHistory(const RequestRow& row) override;
+    void Loaded(const RequestRow& row) override;
+    void AfterFailure(const RequestRow& row) override;
+
+    // The lines on the chart to the loaded symbol's file.
+    void SaveTrendlines();
+    void SetInterval(int interval);
 
     // RefreshHost.
-    bool LoggedInAndOnline() override;
     const char* Symbol() override { return symbol; }
     int Preset() override { return feed.preset.load(); }
-    void SaveTrendlines() override;
-    void SetInterval(int interval) override;
     void ReallocateRecords() override;
     void ClearSignalsAndTrendlines() override;
 

@@ -102,40 +102,39 @@ bool BreadthSession::ChartHistRequest(const char* symbol, int interval, int inde
     return true;
 }
 
-bool BreadthSession::SetNewSymbolInterestFull(const char* symbol, int interval, int preset) {
+bool BreadthSession::SetNewSymbolInterestFull(const char* symbol, int interval, int preset, RecordSetLoad* load) {
     ResetPreviousTrade(&feed_);
     RecordSetStep steps[kMaxRecordSetSteps];
-    const int n = PlanRecordSetRequests(symbol, interval, preset, feed_.adLoaded.load() != 0, steps);
-    bool mainLoaded = true;
+    const bool adWanted = feed_.adLoaded.load() == 0;
+    const int n = PlanRecordSetRequests(symbol, interval, preset, !adWanted, steps);
+    bool loaded[kMaxRecordSetSteps] = {};
     for (int k = 0; k < n; ++k) {
         char text[32];
         std::snprintf(text, sizeof text, "Requesting Sets %c", steps[k].mark);
         SetStatusText(text);
         if (steps[k].recordIndex < 0) continue;
-        const bool loaded = ChartHistRequest(steps[k].symbol, steps[k].interval, steps[k].recordIndex);
-        if (steps[k].recordIndex == 0 && !loaded) mainLoaded = false;
+        loaded[k] = ChartHistRequest(steps[k].symbol, steps[k].interval, steps[k].recordIndex);
     }
     SetStatusText("Record Sets In!");
-    FillModelsAfterLoad(&feed_);
+    const RecordSetLoad result = FinishRecordSetLoad(&feed_, steps, loaded, n, adWanted);
+    if (load != nullptr) *load = result;
     SetStatusText(" ");
     SetStatusText(" ");
     Send(CommandTarget::kNotifyWindow, CMD_SETS_LOADED);
-    // The interest is marked first: updates of the three symbols apply from
-    // the moment the service starts sending them.
+    // Without the main symbol nothing is watched: the failure step follows.
+    if (!result.mainLoaded) return false;
+    // The interest is marked first: updates of the symbols apply from the
+    // moment the service starts sending them. A set that did not load has no
+    // symbol any more, so no interest goes out for it.
     MarkInterestSet(&feed_);
     const StreamSymbols symbols = InterestSymbols(&feed_);
     for (const char* s : symbols.symbol) {
         if (s[0] != '\0') QORR_SClient_SetInterest(s, 1, 0);
     }
-    return mainLoaded;
+    return true;
 }
 
-bool BreadthSession::RefreshRequest(int interval, RefreshHost& host) {
-    const bool haveSymbol = host.Symbol()[0] != '\0';
-    if (haveSymbol) host.SaveTrendlines();
-    host.SetInterval(interval);
-    ConfigureBreadthDebugLog(&debugLog_, feed_.workingInterval.load());
-    if (!host.LoggedInAndOnline() || !haveSymbol) return false;
+bool BreadthSession::ReloadSymbol(RefreshHost& host, RecordSetLoad* load) {
     SetStatusText("Refresh...Cleaning Up");
     KillSymbolInterestFULL();
     host.ReallocateRecords();
@@ -147,7 +146,7 @@ bool BreadthSession::RefreshRequest(int interval, RefreshHost& host) {
     char text[64];
     std::snprintf(text, sizeof text, "Requesting %s", symbol);
     SetStatusText(text);
-    const bool loaded = SetNewSymbolInterestFull(symbol, feed_.workingInterval.load(), host.Preset());
+    const bool loaded = SetNewSymbolInterestFull(symbol, feed_.workingInterval.load(), host.Preset(), load);
     SetStatusText("");
     return loaded;
 }

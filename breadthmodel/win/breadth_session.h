@@ -11,6 +11,7 @@
 #include <atomic>
 
 #include "breadth_feed.h"
+#include "breadth_history.h"
 #include "command_codes.h"
 #include "feed_session_base.h"
 
@@ -24,19 +25,13 @@ constexpr UINT WM_RELOAD_BURSTS = WM_APP + 27;
 // The pause after each single interest drop before a new symbol's request.
 constexpr DWORD kInterestDropPauseMs = 350;
 
-// What RefreshRequest needs of the main window.
+// What ReloadSymbol needs of the main window.
 class RefreshHost {
 public:
     virtual ~RefreshHost() = default;
-    virtual bool LoggedInAndOnline() = 0;
-    // The symbol requested last ("" while none was).
+    // The symbol shown.
     virtual const char* Symbol() = 0;
     virtual int Preset() = 0;
-    // The trend lines of the last requested symbol, written under the
-    // IntervalCode still in force.
-    virtual void SaveTrendlines() = 0;
-    // SetIntervalCode and the working interval.
-    virtual void SetInterval(int interval) = 0;
     // Bars held = the reload count, request flag set, last bar shown = bars
     // held - 1, the records allocated anew (under the record lock).
     virtual void ReallocateRecords() = 0;
@@ -58,15 +53,19 @@ public:
     void KillSymbolInterestSingle(int index);
 
     // Loads the symbol's record sets (all six when the advance and decline
-    // sets are not loaded, else records 0 and 1), fills both models, sends
-    // CMD_SETS_LOADED and sets the interest in the three symbols. False when
-    // the main symbol's request at the working interval failed.
-    bool SetNewSymbolInterestFull(const char* symbol, int interval, int preset);
+    // sets are not loaded, else records 0 and 1), fills both models when
+    // every input came in, sends CMD_SETS_LOADED and, with the main symbol
+    // in, sets the interest in the symbols whose sets loaded. False when the
+    // main symbol's request at the working interval failed; `load` (when
+    // given) tells what came in.
+    bool SetNewSymbolInterestFull(const char* symbol, int interval, int preset, RecordSetLoad* load = nullptr);
     // One history request into BarRecord `index`; true when it was loaded.
     bool ChartHistRequest(const char* symbol, int interval, int index);
-    // Switches the working interval and, when logged on with a symbol,
-    // loads everything again; true when the main symbol was loaded.
-    bool RefreshRequest(int interval, RefreshHost& host);
+    // Loads everything of the symbol shown again at the working interval (a
+    // reconnect, an interval switch): all interest dropped, the records
+    // allocated anew, all six sets requested; true when the main symbol was
+    // loaded. The request path has passed its gate and written the lines.
+    bool ReloadSymbol(RefreshHost& host, RecordSetLoad* load = nullptr);
 
     // Set by every successful history load; the main window reads and
     // clears it (CMD_SETS_LOADED reads the trend lines while it is set).

@@ -186,6 +186,12 @@ void BreadthStrip::Timer(UINT_PTR timer) {
 void BreadthStrip::ShowModel(bool figures) {
     // Without a loaded chart the models are no symbol's.
     if (!host_.ChartLoaded()) return;
+    // Without every advancing and declining input the model is no figure.
+    if (!host_.AdLoaded()) {
+        for (int f : {kBSignalWeightField, kBSlopeField, kBChangeOfSlopeField, kBValueField, kBTtxSlopeField})
+            window_.SetField(f, " ");
+        return;
+    }
     ModelFigures m;
     {
         std::lock_guard<std::mutex> lock(host_.Feed().recordLock);

@@ -4,7 +4,9 @@
 // request, and the state a new request starts from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -306,6 +308,57 @@ TEST(BreadthLoad, TheModelsFollowTheInternalsRecordsAfterTheLoad) {
         EXPECT_EQ(model.hour[10], 3 + 2 * m);
         EXPECT_EQ(model.weight[kBars - 1], model.inputA[kBars - 1] - model.inputB[kBars - 1]);
         EXPECT_NE(model.value[kBars - 1], 0.0) << "the full pass ran";
+    }
+}
+
+// What a load with a set missing leaves: the missing set has no symbol (no
+// interest, no update reaches it), the models are filled only with every input
+// in, and the advance and decline sets count as loaded only then.
+TEST(BreadthLoad, AMissingSetLeavesNoSymbolAndNoModelOfIt) {
+    const struct {
+        const char* name;
+        bool adLoadedBefore;
+        std::vector<int> failed;  // record indexes whose request failed
+        bool mainLoaded;
+        bool inputsMissing;
+    } cases[] = {
+        {"everything in", false, {}, true, false},
+        {"advancing input missing", false, {2}, true, true},
+        {"daily declining input missing", false, {5}, true, true},
+        {"main symbol missing", false, {0}, false, false},
+        {"symbol change, inputs kept", true, {}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(5);
+        f.LoadModelInputs();
+        for (int k = 0; k < kBarRecordCount; ++k) {
+            std::snprintf(f.records.bar[k].symbol, sizeof f.records.bar[k].symbol, "OLD%d", k);
+            for (int i = 0; i < kBars; ++i) f.records.bar[k].close[i] = 100.0 + k;
+        }
+        f.feed.adLoaded = c.adLoadedBefore ? 1 : 0;
+        RecordSetStep steps[kMaxRecordSetSteps];
+        const int n = PlanRecordSetRequests("SPY", 5, 1, c.adLoadedBefore, steps);
+        bool loaded[kMaxRecordSetSteps] = {};
+        for (int k = 0; k < n; ++k) {
+            loaded[k] = true;
+            for (int index : c.failed) loaded[k] = loaded[k] && steps[k].recordIndex != index;
+        }
+        const RecordSetLoad load = FinishRecordSetLoad(&f.feed, steps, loaded, n, !c.adLoadedBefore);
+        EXPECT_EQ(load.mainLoaded, c.mainLoaded);
+        EXPECT_EQ(load.inputsMissing, c.inputsMissing);
+        EXPECT_EQ(f.feed.adLoaded.load(), c.inputsMissing ? 0 : 1);
+        for (int k = 0; k < kBarRecordCount; ++k) {
+            const bool failed = std::find(c.failed.begin(), c.failed.end(), k) != c.failed.end();
+            EXPECT_EQ(std::string(f.bar(k).symbol).empty(), failed) << k;
+        }
+        const ModelRecord& m = f.model(0);
+        if (c.inputsMissing) {
+            EXPECT_EQ(m.inputA[kBars - 1], 0.0);
+            EXPECT_EQ(m.weight[kBars - 1], 0.0);
+        } else {
+            EXPECT_EQ(m.inputA[kBars - 1], f.bar(2).close[kBars - 1]);
+        }
     }
 }
 

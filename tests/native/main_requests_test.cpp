@@ -34,8 +34,6 @@ class FakeEffects : public RequestEffects {
 public:
     explicit FakeEffects(RequestState* state) : state_(state) {}
 
-    bool loggedIn = true;
-    bool online = true;
     Outcome outcome = Outcome::kOk;
     bool dialogOk = true;
     std::string dialogSymbol = "msft";
@@ -47,8 +45,6 @@ public:
     // Runs inside the history request (a message handled during its wait).
     std::function<void()> duringRequest;
 
-    bool LoggedIn() override { return loggedIn; }
-    bool Online() override { return online; }
     void ShowNotConnected(BoxOwner owner) override {
         log.push_back(owner == BoxOwner::kMainWindow ? "box main"
                       : owner == BoxOwner::kStrip    ? "box strip"
@@ -86,7 +82,8 @@ public:
         barsHeld = settingsBarsHeld;
     }
     void ReadLimitsAndAlerts(const char* symbol) override { log.push_back(std::string("limits ") + symbol); }
-    bool RequestHistory(const char* symbol, const char* code) override {
+    // Every failure answers as the session's request answers today: no data.
+    HistoryOutcome RequestHistory(const char* symbol, const char* code) override {
         log.push_back(std::string("history ") + symbol + " " + code);
         EXPECT_EQ(state_->historyRequest, 1);
         if (duringRequest) duringRequest();
@@ -94,18 +91,20 @@ public:
         case Outcome::kOk:
             // CMD_SETS_LOADED clears the flag while the request runs.
             state_->historyRequest = 0;
-            return true;
+            return HistoryOutcome::kLoaded;
         case Outcome::kError:
             // CMD_NO_DATA during the request.
             state_->previous[0] = '\0';
             SetStatus("No Data For Symbol");
-            return false;
+            return HistoryOutcome::kNoData;
         case Outcome::kTimeOut:
         case Outcome::kRefused:
-            return false;
+            return HistoryOutcome::kNoData;
         }
-        return false;
+        return HistoryOutcome::kNoData;
     }
+    void ForgetInterest() override { log.push_back("forget interest"); }
+    void ShowNoSymbol() override { log.push_back("show no symbol"); }
     void SetCaption(const char* symbol) override { log.push_back(std::string("caption ") + symbol); }
     void ApplyWindowPosition(const char* symbol, int interval) override {
         log.push_back(std::string("position ") + symbol + " " + std::to_string(interval));
@@ -125,12 +124,25 @@ protected:
         state.interval = &interval;
         state.pending = &pending;
         state.view = &view;
+        state.session = &session;
+        state.online = &online;
+        SetOnline(true);
         SetIntervalCode(&state, 1);
         // SPY is loaded.
         std::strcpy(symbol, "SPY");
         std::strcpy(previous, "SPY");
     }
 
+    // Logged on with both libraries up, or logged off.
+    void SetOnline(bool on) {
+        session.loggedIn = on ? 1 : 0;
+        session.barDataReady = on ? 1 : 0;
+        session.streamingReady = on ? 1 : 0;
+        online = on ? 1 : 0;
+    }
+
+    FeedSessionState session;
+    uint8_t online = 1;
     char symbol[32] = {};
     char previous[32] = {};
     std::atomic<int> interval{1};
@@ -162,7 +174,8 @@ TEST_F(RequestTest, EachCallerRunsItsStepsInOrder) {
          {"save SPY 1", "status ' '", "drop reconnect", "clear record", "clear lines", "status 'Sending Request'",
           "history SPY 1", "caption SPY"}},
         {RequestCaller::kMidnightRoll,
-         {"status ' '", "drop current", "clear record", "status 'Sending Request'", "history SPY 1", "caption SPY"}},
+         {"save SPY 1", "status ' '", "drop current", "clear record", "status 'Sending Request'", "history SPY 1",
+          "caption SPY"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.caller));
@@ -257,7 +270,7 @@ TEST_F(RequestTest, AFailedRequestSavesNoLinesOverTheOldSymbolsFile) {
 }
 
 TEST_F(RequestTest, NotConnected) {
-    fx.online = false;
+    SetOnline(false);
     const struct {
         RequestCaller caller;
         const char* box;
@@ -277,20 +290,99 @@ TEST_F(RequestTest, NotConnected) {
     }
     EXPECT_EQ(state.reconnectBusy, 0);
 
-    // The interval change shows nothing: it saves the lines under the old
-    // code and keeps the new interval.
+    // An interval change that cannot be requested changes nothing and shows
+    // nothing: the chart keeps one interval, its lines and its symbol.
     fx.log.clear();
-    ChangeInterval(&state, &fx, 15);
-    EXPECT_EQ(fx.log, (Log{"save SPY 1"}));
-    EXPECT_EQ(interval.load(), 15);
-    EXPECT_STREQ(state.intervalCode, "15");
-    // The chart keeps the interval-1 lines: the request after the reconnect
-    // must not write them to the SPY 15 file.
-    EXPECT_STREQ(previous, "");
+    EXPECT_FALSE(ChangeInterval(&state, &fx, 15));
+    EXPECT_EQ(fx.log, Log{});
+    EXPECT_EQ(interval.load(), 1);
+    EXPECT_STREQ(state.intervalCode, "1");
+    EXPECT_STREQ(previous, "SPY");
+    // The request after the reconnect writes the lines shown and loads what is shown.
     fx.log.clear();
-    fx.online = true;
+    SetOnline(true);
     ReconnectAfterDisconnect(&state, &fx);
-    for (const std::string& line : fx.log) EXPECT_NE(line.rfind("save ", 0), 0u) << line;
+    ASSERT_FALSE(fx.log.empty());
+    EXPECT_EQ(fx.log.front(), "save SPY 1");
+    EXPECT_NE(std::find(fx.log.begin(), fx.log.end(), "history SPY 1"), fx.log.end());
+}
+
+// A library that retries: what the user asked for is refused with the box,
+// what a timer or a button asked for is refused without a word (the
+// reconnect's own request follows), and nothing changes either way.
+TEST_F(RequestTest, WhileALibraryRetriesNothingChanges) {
+    session.barDataReady = 0;
+    const struct {
+        RequestCaller caller;
+        Log log;
+    } cases[] = {
+        {RequestCaller::kSymbolCommand, {"box main"}}, {RequestCaller::kReRequest, {"box main"}},
+        {RequestCaller::kStripEnter, {"box strip"}},   {RequestCaller::kListPick, {"box main"}},
+        {RequestCaller::kReconnect, {}},               {RequestCaller::kMidnightRoll, {}},
+        {RequestCaller::kIntervalChange, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.caller));
+        fx.log.clear();
+        if (c.caller == RequestCaller::kReconnect) {
+            ReconnectAfterDisconnect(&state, &fx);
+        } else if (c.caller == RequestCaller::kIntervalChange) {
+            EXPECT_FALSE(ChangeInterval(&state, &fx, 5));
+        } else if (c.caller == RequestCaller::kListPick) {
+            EXPECT_FALSE(PickFromList(&state, &fx, "AAPL"));
+        } else {
+            EXPECT_FALSE(RunRequestSequence(c.caller, &state, &fx));
+        }
+        EXPECT_EQ(fx.log, c.log);
+        EXPECT_STREQ(symbol, "SPY");
+        EXPECT_STREQ(previous, "SPY");
+        EXPECT_EQ(interval.load(), 1);
+    }
+}
+
+// While one sequence runs (its waits let messages through), every other
+// request is refused without a word and changes nothing.
+TEST_F(RequestTest, ARequestInsideARunningOneIsRefusedSilently) {
+    Log nested;
+    fx.duringRequest = [&] {
+        const size_t before = fx.log.size();
+        EXPECT_FALSE(RunRequestSequence(RequestCaller::kSymbolCommand, &state, &fx));
+        EXPECT_FALSE(RunRequestSequence(RequestCaller::kMidnightRoll, &state, &fx));
+        EXPECT_FALSE(ChangeInterval(&state, &fx, 15));
+        EXPECT_FALSE(PickFromList(&state, &fx, "AAPL"));
+        nested.assign(fx.log.begin() + long(before), fx.log.end());
+        EXPECT_EQ(interval.load(), 1);
+        EXPECT_STREQ(symbol, "SPY");
+    };
+    EXPECT_TRUE(RunRequestSequence(RequestCaller::kReRequest, &state, &fx));
+    EXPECT_EQ(nested, Log{});
+    EXPECT_EQ(session.requestRunning.load(), 0);
+    // Once it ended, the next goes out.
+    fx.duringRequest = nullptr;
+    EXPECT_TRUE(ChangeInterval(&state, &fx, 5));
+    EXPECT_EQ(interval.load(), 5);
+}
+
+// A List Reader pick loads the symbol the way a typed one loads, or leaves
+// the shown one alone: the caption never names a symbol whose data is not shown.
+TEST_F(RequestTest, AListPickLoadsThroughTheRequestPath) {
+    EXPECT_TRUE(PickFromList(&state, &fx, "aapl"));
+    EXPECT_EQ(fx.log, (Log{"save SPY 1", "status ' '", "drop new", "stop clock", "clear record", "clear lines",
+                           "status 'Sending Request'", "settings AAPL", "limits AAPL", "history AAPL 1",
+                           "caption AAPL", "position AAPL 1"}));
+    EXPECT_STREQ(previous, "AAPL");
+
+    fx.log.clear();
+    EXPECT_FALSE(PickFromList(&state, &fx, ""));
+    EXPECT_EQ(fx.log, (Log{"save AAPL 1"}));
+    EXPECT_STREQ(symbol, "AAPL");
+
+    fx.log.clear();
+    fx.outcome = Outcome::kRefused;
+    EXPECT_FALSE(PickFromList(&state, &fx, "ZZZZ"));
+    EXPECT_EQ(fx.status, "Unrecognized Symbol!");
+    EXPECT_STREQ(previous, "");
+    EXPECT_EQ(fx.log.back(), "caption ZZZZ");
 }
 
 TEST_F(RequestTest, IntervalChangeFromOneToFive) {

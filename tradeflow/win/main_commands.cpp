@@ -34,15 +34,8 @@ void MainWindow::LogOn() {
     session.LogIn(window());
 }
 
-void MainWindow::LogOff() {
-    if (feed.session.loggedIn != 1) return;
-    // The log-off forgets which symbol is loaded; its lines are kept first, so
-    // the request after the next log-on finds them.
-    WriteTrendlinesOfPrevious();
-    StopRequestTimers();
-    feed.session.loggedIn = 0;
-    session.LogOut();
-}
+// The lifecycle ends the session: the lines are written once, by its steps.
+void MainWindow::LogOff() { RunLogOff(feed.session, &online, *this); }
 
 void MainWindow::SaveWindowPosition() {
     if (requests.symbol[0] == '\0') return;

@@ -34,6 +34,8 @@ MainWindow::MainWindow(HINSTANCE instance_, TradeflowFeed& feed_, TradeflowSessi
     requests.interval = &feed.interval;
     requests.pending = &pending;
     requests.view = &view;
+    requests.session = &feed.session;
+    requests.online = &online;
     requests.commandLineSymbol = options.symbol;
 }
 
@@ -171,7 +173,6 @@ void MainWindow::OnCreate() {
 
 void MainWindow::FinalClose() {
     closed = 1;
-    closePending = 0;
     for (UINT_PTR timer : {TIMER_REQUEST_PENDING, TIMER_CLOCK_CHECK, TIMER_AUTO_JPG, TIMER_RECONNECT,
                            TIMER_MIDNIGHT_ROLL, TIMER_AUTO_LOGON, TIMER_AUTO_REQUEST})
         KillTimer(window(), timer);
@@ -201,18 +202,9 @@ void MainWindow::FinalClose() {
 void MainWindow::OnClose() {
     if (closed == 1) return;
     features.alerts->StopSounds();
-    if (feed.session.loggedIn == 1) {
-        closePending = 1;
-        StopRequestTimers();
-        feed.session.loggedIn = 0;
-        // The log-off stops both libraries and reports CMD_LOGGED_OFF, whose
-        // handler closes again, nested, and finds the session logged off.
-        session.LogOut();
-        // A feed that was lost already reports nothing: end all the same.
-        if (closed == 0) FinalClose();
-        return;
-    }
-    FinalClose();
+    // A session still up ends as F2 ends it: its lines written once, in the lifecycle.
+    RunLogOff(feed.session, &online, *this);
+    if (closed == 0) FinalClose();
 }
 
 // --- SessionHost ---------------------------------------------------------------------------
@@ -249,9 +241,7 @@ void MainWindow::ShowNoSymbol() {
     }
 }
 
-void MainWindow::LoggedOff() {
-    if (closePending == 1) SendMessageA(window(), WM_CLOSE, 0, 0);
-}
+bool MainWindow::LogOutLibraries() { return session.LogOut(); }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
@@ -261,10 +251,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- What the children and the features call ------------------------------------------------
 
-void MainWindow::TakeListSymbol(const char* symbol) {
-    if (requests.symbol != nullptr && requests.symbolSize > 0)
-        std::snprintf(requests.symbol, requests.symbolSize, "%s", symbol);
-}
+// A pick loads the symbol, or (refused) leaves the one shown alone: the
+// caption, the data and "Save Settings For Symbol" keep naming one symbol.
+void MainWindow::TakeListSymbol(const char* symbol) { PickFromList(&requests, this, symbol); }
 
 void MainWindow::MarkMenuItem(UINT id, bool checked) { ::MarkMenuItem(menu, id, checked); }
 
@@ -369,15 +358,12 @@ void MainWindow::RunRequest(RequestCaller caller) { RunRequestSequence(caller, &
 
 void MainWindow::RequestFromStrip() { RunRequest(RequestCaller::kStripEnter); }
 
-void MainWindow::ChangeInterval(int interval) { ::ChangeInterval(&requests, this, interval); }
+void MainWindow::ChangeInterval(int interval) {
+    // A refused change leaves the button of the interval shown checked.
+    if (!::ChangeInterval(&requests, this, interval)) CheckIntervalButton(CurrentInterval());
+}
 
 void MainWindow::ReconnectAfterDisconnect() { ::ReconnectAfterDisconnect(&requests, this); }
-
-bool MainWindow::LoggedIn() { return feed.session.loggedIn == 1; }
-
-// A library that retries its connection answers nothing: a request then is
-// refused like one made offline, and the reconnect's request loads the symbol.
-bool MainWindow::Online() { return RequestGateOf(feed.session, online == 1) == RequestGate::kGo; }
 
 void MainWindow::ShowNotConnected(BoxOwner owner) {
     HWND to = nullptr;
@@ -468,21 +454,17 @@ void MainWindow::ReadLimitsAndAlerts(const char* symbol) {
     features.alerts->ReadAlerts(symbol);
 }
 
-bool MainWindow::RequestHistory(const char* symbol, const char* intervalCode) {
+HistoryOutcome MainWindow::RequestHistory(const char* symbol, const char* intervalCode) {
     // From the request on, the trace goes to the file of what is requested.
     SetDebugLogSubject(&session.debugLog(), symbol, CurrentInterval());
-    if (IsChartUsable(&record) && session.ChartHistRequest(symbol, intervalCode, &record)) return true;
-    // The record was cleared for the request: the strip names the symbol asked
-    // for and shows no figure or description of the one loaded before.
-    {
-        std::lock_guard<std::mutex> lock(feed.recordLock);
-        feed.history.description[0] = '\0';
-    }
-    chartLoaded = 0;
-    InvalidateChart();
-    SendToStrip(CMD_STRIP_CLEAR);
-    return false;
+    if (!IsChartUsable(&record)) return HistoryOutcome::kRefused;
+    // The session's answer as the request path takes it: until the session
+    // reports its own HistoryOutcome, a load is kLoaded and anything else kNoData.
+    return session.ChartHistRequest(symbol, intervalCode, &record) ? HistoryOutcome::kLoaded : HistoryOutcome::kNoData;
 }
+
+// The session is gone or the request failed: only the flags are cleared.
+void MainWindow::ForgetInterest() { session.KillSymbolInterestFlat(); }
 
 void MainWindow::SetCaption(const char* symbol) {
     char caption[320];

@@ -134,7 +134,6 @@ private:
     // Session flags as the main window sees them; "logged in" is the feed
     // session's (feed.session.loggedIn).
     uint8_t online = 0;
-    uint8_t closePending = 0;  // a close waits for the log-off to finish
     uint8_t closed = 0;        // the records are freed and the quit message posted
     // The chart holds bars worth drawing (set by a load or CMD_REDRAW, cleared
     // by CMD_NO_DATA).
@@ -210,7 +209,7 @@ private:
     bool WriteSettingsFile();
     bool LoadSymbolSettings(const char* symbol, bool keepModeAndFilter);
     bool WriteSymbolSettings(const char* symbol) override;
-    // Runs the six request sequences.
+    // Runs the request sequences of the shared request path.
     void RunRequest(RequestCaller caller);
     void ReconnectAfterDisconnect();
 
@@ -249,8 +248,6 @@ private:
     void KeepingFlatLevels(Operation operation);
 
     // RequestEffects.
-    bool LoggedIn() override;
-    bool Online() override;
     void ShowNotConnected(BoxOwner owner) override;
     void SaveTrendlines(const char* symbol, const char* intervalCode) override;
     bool AskForSymbol(char* symbol, size_t size) override;
@@ -264,7 +261,8 @@ private:
     void ClearTrendlines() override;
     void ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) override;
     void ReadLimitsAndAlerts(const char* symbol) override;
-    bool RequestHistory(const char* symbol, const char* intervalCode) override;
+    HistoryOutcome RequestHistory(const char* symbol, const char* intervalCode) override;
+    void ForgetInterest() override;
     void SetCaption(const char* symbol) override;
     void ApplyWindowPosition(const char* symbol, int interval) override;
     int BarsHeld() override;
@@ -275,7 +273,7 @@ private:
     void ForgetLoadedSymbol() override;
     void RequestShownSymbolAgain() override;
     void ShowNoSymbol() override;
-    void LoggedOff() override;
+    bool LogOutLibraries() override;
     // SymbolSettingsHooks.
     void StoreFlatTrendlines(uint8_t* table) override;
     void LoadFlatTrendlines(const uint8_t* table) override;

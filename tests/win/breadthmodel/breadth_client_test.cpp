@@ -161,6 +161,60 @@ TEST_F(BreadthClientTest, TheLogOnAndTheFilesKeepToTheStartFolderWhenTheCurrentF
 // Each toggle command flips its own settings flag, sets its own check mark to
 // match (the five of the menus the window never loads have none to show) and
 // redraws what shows the flag; twice, it is back where it began.
+// A load whose advancing input the service does not know: the symbol's own
+// description and chart stay, the notice stays readable after the load's
+// own texts, the model shows no figure (nor fires a limit: the sets count as
+// not loaded), no interest goes out for the missing symbol, and the next load
+// asks for the missing sets again. A failed load of another index then
+// leaves no interest of either index behind.
+TEST_F(BreadthClientTest, AMissingBreadthInputShowsNoModelAndIsAskedForAgain) {
+    Start();
+    LogOn();
+    ASSERT_EQ(service_->Command("unknown $@IINA"), "OK");
+    service_->ClearLog();
+    winharness::PressKey(main_, VK_F4);
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] {
+            return Main().chartLoaded == 1 && std::string(Main().previous) == "SPY" &&
+                   app_->session().requestFlag == 0 && Feed().session.interest == 1;
+        },
+        10000))
+        << ::testing::PrintToString(service_->Log());
+    winharness::PumpPending();
+    EXPECT_EQ(Feed().adLoaded.load(), 0);
+    EXPECT_STREQ(app_->session().StatusText(), "No Data For Symbol");
+    StripWindow& strip = Main().strip.window();
+    EXPECT_NE(winharness::WindowText(strip.field(kBDescriptionField)).find_first_not_of(' '), std::string::npos);
+    for (int f : {kBSlopeField, kBSignalWeightField, kBValueField, kBChangeOfSlopeField}) {
+        const std::string shown = winharness::WindowText(strip.field(f));
+        EXPECT_EQ(shown.find_first_not_of(' '), std::string::npos) << f << " \"" << shown << "\"";
+    }
+    EXPECT_TRUE(service_->WaitForLog("interest-set symbol=$@IIND ", 2000));
+    EXPECT_EQ(service_->CountLog("interest-set symbol=$@IINA "), 0);
+
+    // Known again: the next load asks for all six sets and shows the model.
+    ASSERT_EQ(service_->Command("known $@IINA 1500"), "OK");
+    service_->ClearLog();
+    LoadPreset(VK_F4, "SPY");
+    for (const char* line : kPresetOneSets) EXPECT_EQ(service_->CountLog(line), 1) << line;
+    winharness::PumpPending();
+    EXPECT_NE(winharness::WindowText(strip.field(kBSlopeField)).find_first_not_of(' '), std::string::npos);
+
+    // QQQ unknown: its preset fails, and no interest in SPY's or QQQ's
+    // breadth symbols is set by it.
+    ASSERT_EQ(service_->Command("unknown QQQ"), "OK");
+    ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IINA ", 2000));
+    service_->ClearLog();
+    winharness::PressKey(main_, VK_F5);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return app_->session().StatusText() == std::string("Unrecognized Symbol!"); },
+                                      10000))
+        << ::testing::PrintToString(service_->Log());
+    winharness::PumpPending();
+    EXPECT_EQ(service_->CountLog("interest-set symbol="), 0) << ::testing::PrintToString(service_->Log());
+    EXPECT_EQ(Feed().session.interest.load(), 0);
+    EXPECT_EQ(Main().chartLoaded, 0);
+}
+
 TEST_F(BreadthClientTest, EachToggleCommandFlipsItsFlagItsMarkAndRedraws) {
     Start();
     BreadthSettings& s = Main().settings;

@@ -22,18 +22,12 @@
 
 namespace {
 
-// What RefreshRequest reaches of the main window, recorded.
+// What ReloadSymbol reaches of the main window, recorded.
 class FakeRefreshHost : public RefreshHost {
 public:
     FakeRefreshHost(BreadthFeed& feed, BreadthRecords& records) : feed_(feed), records_(records) {}
-    bool LoggedInAndOnline() override { return online; }
     const char* Symbol() override { return symbol.c_str(); }
     int Preset() override { return preset; }
-    void SaveTrendlines() override { calls.push_back("save-trendlines"); }
-    void SetInterval(int interval) override {
-        calls.push_back("interval " + std::to_string(interval));
-        SetWorkingInterval(&feed_, interval);
-    }
     void ReallocateRecords() override {
         calls.push_back("reallocate");
         std::lock_guard<std::mutex> lock(feed_.recordLock);
@@ -41,7 +35,6 @@ public:
     }
     void ClearSignalsAndTrendlines() override { calls.push_back("clear-signals"); }
 
-    bool online = true;
     std::string symbol = "SPY";
     int preset = 1;
     std::vector<std::string> calls;
@@ -158,6 +151,61 @@ TEST_F(BreadthSessionTest, APresetLoadsSixSetsAndWatchesThreeSymbols) {
     EXPECT_TRUE(service_->WaitForLog("interest-del symbol=SPY", 2000));
 }
 
+// A load that misses a set: an advancing input leaves the model empty and
+// unloaded (asked for again next time) and no interest in the missing symbol;
+// a missing main symbol leaves no interest at all, so no other symbol's
+// update reaches the records.
+TEST_F(BreadthSessionTest, AMissingSetLeavesNoInterestInItAndNoModelOfIt) {
+    ASSERT_TRUE(LogOn());
+    // An unknown symbol is answered at once; the others only need time on a
+    // busy machine.
+    session_->waits().historyPolls = 200;
+    const struct {
+        const char* name;
+        const char* unknown;
+        bool mainLoaded;
+        std::vector<const char*> watched;
+        std::vector<const char*> notWatched;
+    } cases[] = {
+        {"advancing input unknown", "$@IINA", true, {"SPY", "$@IIND"}, {"$@IINA"}},
+        {"main symbol unknown", "SPY", false, {}, {"SPY", "$@IINA", "$@IIND"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        feed_.adLoaded = 0;
+        feed_.session.interest = 0;
+        ASSERT_EQ(service_->Command(std::string("unknown ") + c.unknown).rfind("OK", 0), 0u);
+        service_->ClearLog();
+        RecordSetLoad load;
+        EXPECT_EQ(session_->SetNewSymbolInterestFull("SPY", 30, 1, &load), c.mainLoaded);
+        EXPECT_EQ(load.mainLoaded, c.mainLoaded);
+        EXPECT_EQ(feed_.adLoaded.load(), c.mainLoaded ? 0 : 1);
+        EXPECT_EQ(load.inputsMissing, c.mainLoaded);
+        for (const char* symbol : c.watched)
+            EXPECT_TRUE(service_->WaitForLog(std::string("interest-set symbol=") + symbol + " ", 2000)) << symbol;
+        winharness::PumpPending();
+        for (const char* symbol : c.notWatched)
+            EXPECT_EQ(service_->CountLog(std::string("interest-set symbol=") + symbol + " "), 0) << symbol;
+        {
+            std::lock_guard<std::mutex> lock(feed_.recordLock);
+            for (int k = 0; k < kBarRecordCount; ++k) {
+                if (std::string(records_.bar[k].symbol) == c.unknown) ADD_FAILURE() << "record " << k << " kept it";
+            }
+            if (c.mainLoaded) {
+                const ModelRecord& m1 = records_.model[0];
+                EXPECT_EQ(m1.weight[m1.barCount - 1], 0.0) << "no model of a missing input";
+            }
+        }
+        ASSERT_EQ(service_->Command(std::string("known ") + c.unknown).rfind("OK", 0), 0u);
+        session_->KillSymbolInterestFULL();
+    }
+    // The next load asks for the missing sets again and fills the model.
+    service_->ClearLog();
+    ASSERT_TRUE(session_->SetNewSymbolInterestFull("SPY", 30, 1));
+    EXPECT_EQ(service_->CountLog("request symbol=$@IINA interval=30 "), 1);
+    EXPECT_EQ(feed_.adLoaded.load(), 1);
+}
+
 TEST_F(BreadthSessionTest, LiveUpdatesOfAllThreeSymbolsMoveTheRecordsAndTheModel) {
     ASSERT_TRUE(LogOn());
     ASSERT_TRUE(session_->SetNewSymbolInterestFull("SPY", 30, 1));
@@ -234,19 +282,11 @@ TEST_F(BreadthSessionTest, AReconnectArmsOneReloadThatRefreshesEverything) {
     // The main window's timer runs the reload: all six sets again.
     service_->ClearLog();
     FakeRefreshHost host(feed_, records_);
-    session_->RefreshRequest(30, host);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"save-trendlines", "interval 30", "reallocate", "clear-signals"}));
+    EXPECT_TRUE(session_->ReloadSymbol(host));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"reallocate", "clear-signals"}));
     EXPECT_EQ(service_->CountLog("request symbol="), 6) << ::testing::PrintToString(service_->Log());
     EXPECT_EQ(feed_.session.interest.load(), 1);
     EXPECT_STREQ(session_->StatusText(), "");
-    // Offline, a refresh only switches the interval.
-    host.online = false;
-    host.calls.clear();
-    service_->ClearLog();
-    session_->RefreshRequest(5, host);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"save-trendlines", "interval 5"}));
-    EXPECT_EQ(feed_.workingInterval.load(), 5);
-    EXPECT_EQ(service_->CountLog("request symbol="), 0);
 }
 
 TEST_F(BreadthSessionTest, ASilentServiceOrAnUnknownSymbolEndsTheRequestWithNoData) {

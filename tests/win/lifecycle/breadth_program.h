@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "breadth_app.h"
+#include "breadth_strip.h"
 #include "breadth_trendlines.h"
+#include "breadth_view.h"
 #include "breadthmodel/menu_ids.h"
 #include "program_base.h"
 
@@ -63,6 +65,13 @@ public:
         return out;
     }
     HWND SymbolField() { return app_->main().Inspect().strip.window().field(kBSymbolField); }
+
+    // The strip's "5 M" button, the working interval, and the timer that
+    // loads everything again (a reconnect, a new day).
+    HWND FiveMinuteButton() { return app_->main().Inspect().strip.window().button(kButton5M); }
+    int ShownInterval() { return app_->feed().workingInterval.load(); }
+    static constexpr int kShownInterval = 30;
+    void FireRollTimer() { SendMessageA(main_, WM_TIMER, kBreadthTimerReconnect, 0); }
 
     double NewestClose() {
         std::lock_guard<std::mutex> lock(app_->feed().recordLock);

@@ -1,7 +1,8 @@
 // One session lifecycle for both programs, checked on the whole client against
 // the feed service: a log-off and log-on, an announced drop, a restarted
-// service, an unknown symbol, a request while the libraries retry and Clear
-// All. After each the status tells what happened, the symbol shown is
+// service, an unknown symbol, a request while the libraries retry, Clear
+// All, an interval button and the roll while a library retries, the roll
+// itself and an empty symbol. After each the status tells what happened, the symbol shown is
 // requested again where it should be and the chart is live, a line drawn
 // before is in its file and back on the chart (a cleared one stays cleared),
 // and no figure of the symbol before stays on the strip.
@@ -57,6 +58,10 @@ enum class Event {
     kUnknownSymbolThenRedraw,
     kReRequestWhileReconnecting,
     kClearAll,
+    kIntervalWhileReconnecting,
+    kRoll,
+    kRollWhileReconnecting,
+    kEmptySymbol,
 };
 
 class LifecycleTest : public win_test::WholeClientFixture {
@@ -200,6 +205,49 @@ protected:
             winharness::MenuCommand(main, Program::kClearAllCommand);
             winharness::PumpPending();
             return;
+        case Event::kIntervalWhileReconnecting:
+        case Event::kRollWhileReconnecting: {
+            ASSERT_EQ(service_->Command("admin bd 20").rfind("OK", 0), 0u);
+            ASSERT_TRUE(winharness::PumpUntil([&] { return program_->Status() == "Reconnecting"; }, 5000));
+            {
+                // Refused without a box: the reconnect's own request follows.
+                winharness::DialogDriver none;
+                program_->IgnoreOwnDialogs(none);
+                if (event == Event::kRollWhileReconnecting) {
+                    program_->FireRollTimer();
+                } else {
+                    ASSERT_TRUE(winharness::ClickButton(program_->FiveMinuteButton()));
+                }
+                winharness::PumpPending();
+                EXPECT_TRUE(none.Seen().empty());
+            }
+            // The chart keeps its interval, its button, its symbol and its lines.
+            EXPECT_EQ(program_->ShownInterval(), Program::kShownInterval);
+            EXPECT_EQ(SendMessageA(program_->FiveMinuteButton(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+            EXPECT_EQ(program_->Status(), "Reconnecting");
+            EXPECT_TRUE(program_->ShowsSpyLive());
+            EXPECT_EQ(program_->LinesHeld(), 1);
+            EXPECT_EQ(service_->CountLog("request symbol="), 0);
+            ASSERT_EQ(service_->Command("admin bd 21").rfind("OK", 0), 0u);
+            return;
+        }
+        case Event::kRoll:
+            program_->FireRollTimer();
+            return;
+        case Event::kEmptySymbol: {
+            winharness::DialogDriver dialogs;
+            program_->IgnoreOwnDialogs(dialogs);
+            dialogs.Expect("New Issue", [](winharness::Dialog& d) {
+                d.SetItemText(IDC_GETSYM_SYMBOL, "");
+                d.Command(IDOK);
+            });
+            winharness::KeyDown(main, VK_F3);
+            winharness::PumpPending();
+            EXPECT_EQ(dialogs.Seen().size(), 1u);
+            EXPECT_TRUE(program_->ShowsSpyLive());
+            EXPECT_EQ(winharness::WindowText(program_->SymbolField()), "SPY");
+            return;
+        }
         }
     }
 
@@ -220,6 +268,10 @@ TEST_F(LifecycleTest, EveryTurnOfTheSessionKeepsTheChartLiveAndTheLinesDrawn) {
         {"unknown symbol then a redraw", Event::kUnknownSymbolThenRedraw, {"Unrecognized Symbol!"}, false, 1},
         {"F4 while Reconnecting", Event::kReRequestWhileReconnecting, {"Reconnecting", "Online"}, true, 1},
         {"Clear All", Event::kClearAll, {}, false, 0},
+        {"5 M while Reconnecting", Event::kIntervalWhileReconnecting, {"Reconnecting", "Online"}, true, 1},
+        {"the roll", Event::kRoll, {}, true, 1},
+        {"the roll while Reconnecting", Event::kRollWhileReconnecting, {"Reconnecting", "Online"}, true, 1},
+        {"F3 with an empty symbol", Event::kEmptySymbol, {}, false, 1},
     };
     double close = 401.25;
     for (const auto& c : cases) {

@@ -58,6 +58,13 @@ public:
     }
     HWND SymbolField() { return app_->main().Inspect().strip.window().field(kSymbolField); }
 
+    // The strip's "5 M" button, the interval shown, and the timer of the
+    // midnight roll (the feed arms it at a new day).
+    HWND FiveMinuteButton() { return app_->main().Inspect().strip.IntervalButton(4); }
+    int ShownInterval() { return app_->feed().interval.load(); }
+    static constexpr int kShownInterval = 1;
+    void FireRollTimer() { SendMessageA(main_, WM_TIMER, TIMER_MIDNIGHT_ROLL, 0); }
+
     double NewestClose() {
         std::lock_guard<std::mutex> lock(app_->feed().recordLock);
         const ChartRecord& r = app_->main().Inspect().record;

@@ -286,6 +286,51 @@ TEST_F(ClientTest, ParametersOkNeitherShiftsNorReloadsTheTrendlines) {
     EXPECT_EQ(Main().chartLoaded, 1);
 }
 
+// F2 and a close while logged on end the session once: the loaded symbol's
+// lines are written once, by the session's own end.
+TEST_F(ClientTest, ALogOffOrACloseWritesTheLinesOnce) {
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close" : "F2");
+        Restart("SPY 1");
+        ASSERT_TRUE(WaitForLoad("SPY", "1"));
+        lines_.writes.clear();
+        if (close) {
+            SendMessageA(main_, WM_CLOSE, 0, 0);
+            EXPECT_EQ(Main().closed, 1);
+        } else {
+            winharness::KeyDown(main_, VK_F2);
+            ASSERT_TRUE(winharness::PumpUntil([&] { return !Online(); }, 5000));
+        }
+        winharness::PumpPending();
+        EXPECT_EQ(lines_.writes, (std::vector<std::pair<std::string, std::string>>{{"SPY", "1"}}));
+    }
+}
+
+// A List Reader pick (what its list's selection hands the main window) loads the symbol picked, caption and data alike; one
+// made offline leaves the symbol shown alone, so "Save Settings For Symbol"
+// never writes one symbol's settings under another's name.
+TEST_F(ClientTest, AListPickLoadsTheSymbolOrLeavesTheShownOneAlone) {
+    Start("SPY 1");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    app_->main().ListsHost().TakeListSymbol("QQQ");
+    ASSERT_TRUE(WaitForLoad("QQQ", "1"));
+    EXPECT_EQ(winharness::WindowText(main_).rfind("QQQ - ", 0), 0u) << winharness::WindowText(main_);
+    EXPECT_STREQ(Main().requests.symbol, "QQQ");
+
+    winharness::KeyDown(main_, VK_F2);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return !Online(); }, 5000));
+    service_->ClearLog();
+    {
+        winharness::DialogDriver dialogs;
+        dialogs.Expect("Pendrake RQ Message", winharness::DialogDriver::Press(IDOK));
+        app_->main().ListsHost().TakeListSymbol("AAPL");
+        EXPECT_EQ(dialogs.Seen().size(), 1u);
+    }
+    EXPECT_STREQ(Main().requests.symbol, "QQQ");
+    EXPECT_EQ(winharness::WindowText(main_).rfind("QQQ - ", 0), 0u) << winharness::WindowText(main_);
+    EXPECT_EQ(service_->CountLog("request symbol="), 0);
+}
+
 TEST_F(ClientTest, IntervalChangeFromOneToFiveRequestsFive) {
     Start("SPY 1");
     ASSERT_TRUE(WaitForLoad("SPY", "1"));
