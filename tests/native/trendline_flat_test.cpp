@@ -101,6 +101,14 @@ TEST(FlatTrendlines, LoadingRebuildsEveryPlaceWithAFreshPenAndCountsTwentyFive) 
     for (int k = 0; k < kFlatPlaces; ++k) drawable += flat.Drawable(k) ? 1 : 0;
     EXPECT_EQ(drawable, 3);
     EXPECT_EQ(pens.live[flat.pen(4)->handle()], 0x2u);
+    // What is stored names each place's own pen.
+    uint8_t stored[404];
+    flat.Store(stored);
+    for (int k : {0, 4, 24}) {
+        const uint8_t* field = stored + k * 16 + 8;
+        const uint32_t named = field[0] | field[1] << 8 | field[2] << 16 | uint32_t(field[3]) << 24;
+        EXPECT_EQ(named, uint32_t(flat.pen(k)->handle())) << k;
+    }
     // A second load (another symbol's file) replaces the pens, leaking none.
     flat.Load(bytes);
     EXPECT_EQ(pens.live.size(), 25u);
