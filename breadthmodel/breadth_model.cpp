@@ -20,6 +20,22 @@ inline void StepAverages(ModelRecord* m, int i, double fast, double slow) {
     m->value[i] = m->value[i - 1] + m->slope[i];
 }
 
+// The value's turn and the trend state at bar i, from the value's change at
+// i against the change one bar back; without a turn the trend stays.
+void ClassifyValueTurn(ModelRecord* m, int i) {
+    const double dV = m->value[i] - m->value[i - 1];
+    const double pV = m->value[i - 1] - m->value[i - 2];
+    if (dV > 0.0 && pV <= 0.0) {
+        m->valueTurn[i] = kTurnUp;
+        m->trendState[i] = kTurnUp;
+    } else if (dV < 0.0 && pV >= 0.0) {
+        m->valueTurn[i] = kTurnDown;
+        m->trendState[i] = kTurnDown;
+    } else {
+        m->trendState[i] = m->trendState[i - 1];
+    }
+}
+
 bool SlopeMoveIsLarge(const ModelRecord* m, int i, double k) {
     // Without a counted bar the mean is undefined and no move counts as large.
     if (m->slopeChangeBars <= 0) return false;
@@ -70,17 +86,7 @@ void ComputeBreadthModel(ModelRecord* m, const EngineSettings& s) {
         }
         StepAverages(m, i, fast, slow);
         if (i > S + 2) {
-            double dV = m->value[i] - m->value[i - 1];
-            double pV = m->value[i - 1] - m->value[i - 2];
-            if (dV > 0.0 && pV <= 0.0) {
-                m->valueTurn[i] = kTurnUp;
-                m->trendState[i] = kTurnUp;
-            } else if (dV < 0.0 && pV >= 0.0) {
-                m->valueTurn[i] = kTurnDown;
-                m->trendState[i] = kTurnDown;
-            } else {
-                m->trendState[i] = m->trendState[i - 1];
-            }
+            ClassifyValueTurn(m, i);
             double dD = m->slope[i] - m->slope[i - 1];
             double pD = m->slope[i - 1] - m->slope[i - 2];
             if (dD > 0.0 && pD <= 0.0) {
@@ -150,16 +156,7 @@ void UpdateBreadthModel(ModelRecord* m, const EngineSettings& s) {
         m->slopeTurn[i] = kTurnDown;
     }
 
-    double pV = V[i - 1] - V[i - 2];
-    if (dV > 0.0 && pV <= 0.0) {
-        m->valueTurn[i] = kTurnUp;
-        m->trendState[i] = kTurnUp;
-    } else if (dV < 0.0 && pV >= 0.0) {
-        m->valueTurn[i] = kTurnDown;
-        m->trendState[i] = kTurnDown;
-    } else {
-        m->trendState[i] = m->trendState[i - 1];
-    }
+    ClassifyValueTurn(m, i);
 
     m->largeMoveSlope[i] = 0;
     m->largeMoveValue[i] = 0;

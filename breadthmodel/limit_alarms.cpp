@@ -56,7 +56,7 @@ bool LoadedSignalWeight(BreadthFeed& feed, int model, double* weight) {
 void CopyLimitsToWatch(const BreadthLimits& l, LimitWatch* watch) {
     for (int k = 0; k < kLimitSlots; ++k) {
         watch->level[k] = l.limits[k].level;
-        watch->fired[k] = l.limits[k].word1 != 0;
+        watch->fired[k] = l.limits[k].limitFired();
     }
 }
 

@@ -40,7 +40,7 @@ constexpr LimitRule kSignalWeightLimitRule = {false};
 constexpr LimitLevelField kSignalWeightLevelField = {-10000.0f, 10000.0f, 14, "%0.0f"};
 
 struct BreadthLimits {
-    AlarmRecord limits[kLimitSlots] = {};               // kLimitUp, kLimitDown; word1 = fired
+    AlarmRecord limits[kLimitSlots] = {};               // kLimitUp, kLimitDown
     int32_t limitSlot = kLimitUp;                       // the record the last limit alert names
     int32_t autoLimitAmount = kDefaultAutoLimitAmount;  // also SettingsFile field 110
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "flat_trendline.h"
@@ -10,15 +11,24 @@
 
 class PenCounter : public FlatPenMaker {
 public:
-    uintptr_t CreateDotPen(uint32_t) override {
+    std::unique_ptr<FlatPen> CreateDotPen(uint32_t) override {
         const uintptr_t pen = next_++;
         live_.insert(pen);
-        return pen;
+        return std::make_unique<Pen>(this, pen);
     }
-    void DeletePen(uintptr_t pen) override { FUZZ_CHECK(live_.erase(pen) == 1); }
     size_t live() const { return live_.size(); }
 
 private:
+    class Pen : public FlatPen {
+    public:
+        Pen(PenCounter* counter, uintptr_t number) : counter_(counter), number_(number) {}
+        ~Pen() override { FUZZ_CHECK(counter_->live_.erase(number_) == 1); }
+        uintptr_t handle() const override { return number_; }
+
+    private:
+        PenCounter* counter_;
+        uintptr_t number_;
+    };
     uintptr_t next_ = 1;
     std::set<uintptr_t> live_;
 };

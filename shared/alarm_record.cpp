@@ -62,8 +62,8 @@ void StoreTypedAlarm(AlarmRecord* record, const char* path, double level) {
 bool FireLimitOnCrossing(AlarmRecord (&limits)[kLimitSlots], int slot, double value, const LimitRule& rule) {
     if (slot != kLimitUp && slot != kLimitDown) return false;
     AlarmRecord& r = limits[slot];
-    if (r.word1 != 0 || !LimitLevelReached(slot, r.level, value, rule)) return false;
-    r.word1 = 1;  // fired, sounding or not
+    if (r.limitFired() || !LimitLevelReached(slot, r.level, value, rule)) return false;
+    r.setLimitFired(true);  // sounding or not
     return r.use != 0;
 }
 
@@ -74,11 +74,11 @@ bool LimitLevelReached(int slot, double level, double value, const LimitRule& ru
 }
 
 void ResetLimitPair(AlarmRecord (&limits)[kLimitSlots]) {
-    for (AlarmRecord& r : limits) r.word1 = 0;
+    for (AlarmRecord& r : limits) r.setLimitFired(false);
 }
 
 void MarkLimitPairFired(AlarmRecord (&limits)[kLimitSlots]) {
-    for (AlarmRecord& r : limits) r.word1 = 1;
+    for (AlarmRecord& r : limits) r.setLimitFired(true);
 }
 
 void NoLimitsFile(AlarmRecord (&limits)[kLimitSlots]) {
@@ -93,8 +93,8 @@ void EncodeLimitPair(const AlarmRecord (&limits)[kLimitSlots], uint8_t* out) {
 void DecodeLimitPair(const uint8_t* data, size_t size, AlarmRecord (&limits)[kLimitSlots]) {
     for (int k = 0; k < kLimitSlots; ++k) {
         DecodeAlarmRecordAt(data, size, k * kAlarmRecordBytes, &limits[k]);
-        limits[k].word1 = 0;  // not fired
-        limits[k].word2 = 0;
+        limits[k].setLimitFired(false);
+        limits[k].clearUnusedWord();
     }
 }
 

@@ -26,11 +26,25 @@ struct AlarmRecord {
     uint8_t email;
     uint8_t pad[5];
     double level;  // shares (spikes), price or signal weight (limits), minutes (clock)
-    // Spikes: bar-end minute of the last alert. Limits: 1 = fired. Clock:
-    // minute of the newest bar at the last alert (-1: none since log-on).
+    // The two run-time words as the files hold them; what they mean depends
+    // on the kind of record, so code reads them through the names below.
     int32_t word1;
-    // Spikes: bar-end hour of the last alert.
     int32_t word2;
+
+    // Spikes: the bar end (hour, minute) of the last alert.
+    int32_t& spikeAlertMinute() { return word1; }
+    int32_t spikeAlertMinute() const { return word1; }
+    int32_t& spikeAlertHour() { return word2; }
+    int32_t spikeAlertHour() const { return word2; }
+    // Limits: fired since last armed (stored as 1 and 0).
+    bool limitFired() const { return word1 != 0; }
+    void setLimitFired(bool fired) { word1 = fired ? 1 : 0; }
+    // Clock synch: the minute of the newest bar at the last alert (-1: none
+    // since log-on).
+    int32_t& clockAlertMinute() { return word1; }
+    int32_t clockAlertMinute() const { return word1; }
+    // Limits and the clock record keep no second word: it stays 0.
+    void clearUnusedWord() { word2 = 0; }
 };
 static_assert(sizeof(AlarmRecord) == kAlarmRecordBytes, "AlarmRecord size");
 static_assert(offsetof(AlarmRecord, loop) == 1064, "AlarmRecord loop");

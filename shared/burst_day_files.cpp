@@ -34,7 +34,7 @@ constexpr int kMinutesPerDay = 1440;
 void ReadDayFile(FILE* f, std::vector<BurstLine>* lines, int* skipped) {
     char line[kTextLineSize];
     while (!std::feof(f) && !std::ferror(f)) {
-        const TextLine r = ReadTextLine(f, line, sizeof line);
+        const TextLine r = ReadLine(f, line, sizeof line, kBurstLineRule);
         if (r == TextLine::kTooLong) {
             ++*skipped;
             continue;
@@ -81,7 +81,7 @@ bool ReadBurstLocation(const char* locationPath, BurstFolder* folder, MissingBur
         return false;
     }
     char line[kTextLineSize];
-    const TextLine r = ReadTextLine(f, line, sizeof line);
+    const TextLine r = ReadLine(f, line, sizeof line, kBurstLineRule);
     std::fclose(f);
     if (r == TextLine::kTooLong) return false;
     line[std::strcspn(line, "\r\n")] = '\0';

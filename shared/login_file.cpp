@@ -5,14 +5,20 @@
 
 #include "base64.h"
 #include "file_names.h"
+#include "text_lines.h"
 
 namespace {
 
 std::string Cut(const std::string& s) { return s.size() > kLoginValueMax ? s.substr(0, kLoginValueMax) : s; }
 
 std::string TrimLineEnd(std::string s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    while (!s.empty() && s.back() == '\r') s.pop_back();
     return s;
+}
+
+void WipeBuffer(std::vector<char>* b) {
+    volatile char* p = b->data();
+    for (size_t i = 0; i < b->size(); ++i) p[i] = 0;
 }
 
 }  // namespace
@@ -31,12 +37,18 @@ LoginFileContents ParseLoginFile(const std::string& text, const LoginProtection&
     LoginFileContents out;
     if (text.size() > kLoginFileMaxBytes) return out;
     std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        line = TrimLineEnd(line);
-        if (!line.empty()) lines.push_back(line);
+    TextLineSource in(text);
+    // Room for the whole text, so no line is ever too long; the values are
+    // cut to their length below, not the lines (the protected password's
+    // line is longer than a value).
+    std::vector<char> line(text.size() + 1);
+    // LF ends a line; the CRs before it are dropped.
+    while (ReadLine(in, line.data(), line.size(), LineRule{LineEnds::kLf, false, false}) == TextLine::kLine) {
+        std::string trimmed = TrimLineEnd(line.data());
+        if (!trimmed.empty()) lines.push_back(trimmed);
+        WipeString(&trimmed);
     }
+    WipeBuffer(&line);
     if (lines.empty()) return out;
     if (lines.size() == 1) {
         // The older plain form: the first two blank-separated words.

@@ -5,6 +5,7 @@
 
 #include "atomic_file.h"
 #include "file_names.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -70,9 +71,8 @@ bool ReadWindowPositionFile(const char* path, WindowPositionValues* out) {
     std::FILE* f = std::fopen(path, "r");
     if (f == nullptr) return false;
     char line[kWindowPositionLineChars];
-    bool ok = std::fgets(line, sizeof line, f) != nullptr;
-    // A line that filled the buffer without ending is too long to be ours.
-    if (ok && std::strchr(line, '\n') == nullptr && std::fgetc(f) != EOF) ok = false;
+    // The first line only; one too long for the buffer is not ours.
+    const bool ok = ReadLine(f, line, sizeof line, LineRule{LineEnds::kAnyPair, true, false}) == TextLine::kLine;
     std::fclose(f);
     return ok && ParseWindowPositionLine(line, out);
 }

@@ -112,14 +112,14 @@ int CheckSpikeLevel(RecordSection& section, TradeflowAlerts& a, int minute, int 
     }
     if (slot < 0) return -1;
     AlarmRecord& r = a.spikes[slot];
-    if (r.word1 == minute && r.word2 == hour) return -1;  // this level sounded in this bar
+    if (r.spikeAlertMinute() == minute && r.spikeAlertHour() == hour) return -1;  // this level sounded in this bar
 
     const char* what = side == kSideBuy ? "Buy" : "Sell";
     std::snprintf(a.alertSubject, sizeof a.alertSubject, "%s Spike", what);
     std::snprintf(a.alertText, sizeof a.alertText, "A %0.0f share %s spike was recorded in %s ", value, what,
                   symbol != nullptr ? symbol : "");
-    r.word1 = minute;
-    r.word2 = hour;
+    r.spikeAlertMinute() = minute;
+    r.spikeAlertHour() = hour;
     a.spikeSlot = slot;
     section.Send(CommandTarget::kMainWindow, CMD_SPIKE_ALERT);
     return slot;
@@ -203,8 +203,8 @@ bool CheckClockSynch(TradeflowAlerts* a, int barHour, int barMinute, const Local
     const long long barMinutes = static_cast<long long>(barHour) * 60 + barMinute;
     const long long lag = nowMinutes > barMinutes ? nowMinutes - barMinutes : barMinutes - nowMinutes;
     if (lag <= a->clockMinutes) return false;
-    if (barMinute == r.word1) return false;
-    r.word1 = barMinute;
+    if (barMinute == r.clockAlertMinute()) return false;
+    r.clockAlertMinute() = barMinute;
     return r.use != 0;
 }
 
@@ -285,8 +285,8 @@ void EncodeClockAlertFile(const TradeflowAlerts& a, uint8_t* out) { EncodeAlarmR
 void DecodeAlertsFile(const uint8_t* data, size_t size, TradeflowAlerts* a) {
     for (int k = 0; k < kSpikeSlots; ++k) {
         DecodeAlarmRecordAt(data, size, k * kAlarmRecordBytes, &a->spikes[k]);
-        a->spikes[k].word1 = 0;
-        a->spikes[k].word2 = 0;
+        a->spikes[k].spikeAlertMinute() = 0;
+        a->spikes[k].spikeAlertHour() = 0;
     }
     if (size > kSpikeSlots * kAlarmRecordBytes) a->spikeToFront = data[kSpikeSlots * kAlarmRecordBytes];
 }
@@ -298,7 +298,7 @@ void DecodeLimitsFile(const uint8_t* data, size_t size, TradeflowAlerts* a) {
 
 void DecodeClockAlertFile(const uint8_t* data, size_t size, TradeflowAlerts* a) {
     DecodeAlarmRecordAt(data, size, 0, &a->clock);
-    a->clock.word2 = 0;
+    a->clock.clearUnusedWord();
 }
 
 void NoLimitsFile(TradeflowAlerts* a) { NoLimitsFile(a->limits); }
@@ -420,7 +420,7 @@ void TradeflowAlarms::MarkLimitsFired() {
 
 void TradeflowAlarms::ArmClockAlert() {
     std::lock_guard<std::mutex> lock(feed_.recordLock);
-    alerts_.clock.word1 = -1;
+    alerts_.clock.clockAlertMinute() = -1;
 }
 
 void TradeflowAlarms::PlaySpikeSound(int slot) { ::PlaySpikeSound(feed_, alerts_, slot, sounds_, front_); }

@@ -87,24 +87,6 @@ int CountFileLines(const char* path) {
     return lines;
 }
 
-bool ReadFileLine(FILE* stream, char* buffer, size_t size, bool* tooLongOut) {
-    std::clearerr(stream);
-    size_t n = 0;
-    bool any = false;
-    bool tooLong = false;
-    for (int c; (c = std::fgetc(stream)) != EOF;) {
-        any = true;
-        if (n + 1 < size)
-            buffer[n++] = char(c);
-        else
-            tooLong = true;
-        if (c == '\n') break;
-    }
-    if (size > 0) buffer[tooLong ? 0 : n] = '\0';
-    if (tooLongOut != nullptr) *tooLongOut = tooLong;
-    return any;
-}
-
 bool LoadEmailUsersFile(const char* path, std::vector<EmailUser>* users) {
     users->clear();
     const int n = CountFileLines(path);
@@ -114,9 +96,9 @@ bool LoadEmailUsersFile(const char* path, std::vector<EmailUser>* users) {
     char line[kUserLineSize];
     for (int i = 0; i < n; ++i) {
         EmailUser u;
-        bool tooLong = false;
-        if (!ReadFileLine(f, line, sizeof line, &tooLong)) break;
-        if (tooLong) continue;  // not a user: its fields cannot be told apart
+        const TextLine r = ReadLine(f, line, sizeof line, kEmailUserLineRule);
+        if (r == TextLine::kEnd) break;
+        if (r == TextLine::kTooLong) continue;  // not a user: its fields cannot be told apart
         const char* p = NextToken(line, u.firstName, sizeof u.firstName);
         if (p != nullptr) p = NextToken(p, u.lastName, sizeof u.lastName);
         if (p != nullptr) NextToken(p, u.address, sizeof u.address);

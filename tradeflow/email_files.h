@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "text_lines.h"
+
 constexpr size_t kEmailFieldSize = 255;
 constexpr size_t kEmailConfigFileBytes = 6 * kEmailFieldSize;
 static_assert(kEmailConfigFileBytes == 1530, "EmailConfigFile size");
@@ -58,10 +60,9 @@ bool WriteEmailConfigFile(const char* path, const EmailSettings& s);
 // Number of lines of a text file: a last line without a line end counts, an
 // empty end after the final line end does not. -1 when it does not open.
 int CountFileLines(const char* path);
-// One line including its line end into buffer (size bytes); an over-long
-// line is consumed and comes back empty, with *tooLong set (when given).
-// False at the end of the file. Clears the stream's error state first.
-bool ReadFileLine(FILE* stream, char* buffer, size_t size, bool* tooLong = nullptr);
+// The lines of the users file: only LF ends one, and stays in it (a CR before
+// it is the last field's blank).
+constexpr LineRule kEmailUserLineRule{LineEnds::kLf, true, false};
 
 // The users of the file: one per line, three blank- or tab-separated tokens
 // each, every token cut to 254 characters; a line too long for the line

@@ -70,24 +70,23 @@ void DecodeFlatTrendlineTable(const uint8_t* data, FlatTrendlineTable* t) {
 
 int FlatTrendlines::livePens() const {
     int n = 0;
-    for (uintptr_t p : pens_) n += p != 0 ? 1 : 0;
+    for (const auto& p : pens_) n += p != nullptr ? 1 : 0;
     return n;
 }
 
-void FlatTrendlines::Replace(int place, uintptr_t pen) {
-    if (pens_[place] != 0 && maker_ != nullptr) maker_->DeletePen(pens_[place]);
-    pens_[place] = pen;
+std::unique_ptr<FlatPen> FlatTrendlines::MakePen(uint32_t color) {
+    return maker_ != nullptr ? maker_->CreateDotPen(color) : nullptr;
 }
 
-uintptr_t FlatTrendlines::Add(uint32_t color, double price) {
-    if (table_.count >= kFlatPlaces) return 0;
+const FlatPen* FlatTrendlines::Add(uint32_t color, double price) {
+    if (table_.count >= kFlatPlaces) return nullptr;
     const int k = table_.count;
     FlatTrendlinePlace& p = table_.places[k];
     p.price = static_cast<float>(price);
     p.color = color;
-    Replace(k, maker_ != nullptr ? maker_->CreateDotPen(color) : 0);
+    pens_[k] = MakePen(color);
     ++table_.count;
-    return pens_[k];
+    return pens_[k].get();
 }
 
 void FlatTrendlines::Load(const uint8_t* bytes404) {
@@ -96,16 +95,20 @@ void FlatTrendlines::Load(const uint8_t* bytes404) {
     for (int k = 0; k < kFlatPlaces; ++k) Add(table_.places[k].color, table_.places[k].price);
 }
 
-void FlatTrendlines::Store(uint8_t* bytes404) const { EncodeFlatTrendlineTable(table_, pens_, bytes404); }
+void FlatTrendlines::Store(uint8_t* bytes404) const {
+    uintptr_t handles[kFlatPlaces] = {};
+    for (int k = 0; k < kFlatPlaces; ++k) handles[k] = pens_[k] != nullptr ? pens_[k]->handle() : 0;
+    EncodeFlatTrendlineTable(table_, handles, bytes404);
+}
 
 void FlatTrendlines::DeletePens() {
-    for (int k = 0; k < kFlatPlaces; ++k) Replace(k, 0);
+    for (auto& p : pens_) p.reset();
 }
 
 void FlatTrendlines::ApplyLevels() {
     table_.count = 0;
     for (int k = 0; k < kFlatLevels; ++k) {
-        Replace(k, maker_ != nullptr ? maker_->CreateDotPen(table_.places[k].color) : 0);
+        pens_[k] = MakePen(table_.places[k].color);
         if (table_.places[k].use != 0) ++table_.count;
     }
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "chart_record.h"
 #include "trendline_geometry.h"
@@ -40,17 +41,26 @@ struct FlatTrendlineTable {
 static_assert(sizeof(FlatTrendlineTable) == 404, "FlatTrendlineTable size");
 static_assert(offsetof(FlatTrendlineTable, count) == 400, "FlatTrendlineTable count");
 
-// Makes and deletes the dotted pens (PS_DOT, width 1) of the levels; handles
-// are opaque here, 0 = none.
+// A level's dotted pen (PS_DOT, width 1) as the platform made it; it is
+// deleted when the object goes.
+class FlatPen {
+public:
+    virtual ~FlatPen() = default;
+    // The platform's handle, opaque here; its low 32 bits are the table
+    // file's pen field.
+    virtual uintptr_t handle() const = 0;
+};
+
+// Makes the levels' pens; null when none could be made.
 class FlatPenMaker {
 public:
     virtual ~FlatPenMaker() = default;
-    virtual uintptr_t CreateDotPen(uint32_t color) = 0;
-    virtual void DeletePen(uintptr_t pen) = 0;
+    virtual std::unique_ptr<FlatPen> CreateDotPen(uint32_t color) = 0;
 };
 
-// The table with its pens. Every pen it made is deleted exactly once: when its
-// place gets a new pen, at DeletePens, or when the chart record drops the table.
+// The table with the pens of its places, which it owns: a pen goes when its
+// place gets a new one, at DeletePens, or when the chart record drops the
+// table.
 class FlatTrendlines : public FlatTrendlineTableHook {
 public:
     explicit FlatTrendlines(FlatPenMaker* maker = nullptr) : maker_(maker) {}
@@ -59,13 +69,14 @@ public:
 
     FlatTrendlineTable& table() { return table_; }
     const FlatTrendlineTable& table() const { return table_; }
-    uintptr_t pen(int place) const { return place >= 0 && place < kFlatPlaces ? pens_[place] : 0; }
+    // The place's pen, null when it has none.
+    const FlatPen* pen(int place) const { return place >= 0 && place < kFlatPlaces ? pens_[place].get() : nullptr; }
     int livePens() const;
 
     // Fills the place at the count (price narrowed to f32, colour, a fresh pen)
     // and increments the count; returns the pen. A full table takes nothing and
-    // returns 0.
-    uintptr_t Add(uint32_t color, double price);
+    // returns null.
+    const FlatPen* Add(uint32_t color, double price);
     // Replaces the table with one read from a file: count 0, then every place
     // rebuilt in place with its own colour and price and a fresh pen (count 25).
     void Load(const uint8_t* bytes404);
@@ -77,16 +88,16 @@ public:
     // colour, counted when the level is in use.
     void ApplyLevels();
     // Places whose use byte is set and that have a pen.
-    bool Drawable(int place) const { return table_.places[place].use != 0 && pens_[place] != 0; }
+    bool Drawable(int place) const { return table_.places[place].use != 0 && pens_[place] != nullptr; }
 
     // FlatTrendlineTableHook: the chart record is new or cleared.
     void ZeroTable() override;
     void ReleaseAndZeroTable() override;
 
 private:
-    void Replace(int place, uintptr_t pen);
+    std::unique_ptr<FlatPen> MakePen(uint32_t color);
     FlatTrendlineTable table_ = {};
-    uintptr_t pens_[kFlatPlaces] = {};
+    std::unique_ptr<FlatPen> pens_[kFlatPlaces];
     FlatPenMaker* maker_;
 };
 

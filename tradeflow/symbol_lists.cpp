@@ -10,36 +10,12 @@ bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || 
 
 }  // namespace
 
-bool ReadLineNoNewline(FILE* stream, char* buffer, size_t size) {
-    std::clearerr(stream);
-    size_t n = 0;
-    bool tooLong = false;
-    int c = std::fgetc(stream);
-    if (c == EOF) {
-        if (size > 0) buffer[0] = '\0';
-        return false;
-    }
-    for (; c != EOF && c != '\n'; c = std::fgetc(stream)) {
-        if (c == '\r') {
-            const int next = std::fgetc(stream);
-            if (next != '\n' && next != EOF) std::ungetc(next, stream);
-            break;
-        }
-        if (n + 1 < size)
-            buffer[n++] = char(c);
-        else
-            tooLong = true;
-    }
-    if (size > 0) buffer[tooLong ? 0 : n] = '\0';
-    return true;
-}
-
 bool ReadSymbolListFile(const char* path, SymbolList* list) {
     FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return false;
     SymbolList read;
     char line[kListLineSize];
-    if (ReadLineNoNewline(f, line, sizeof line)) read.title = line;
+    if (ReadLine(f, line, sizeof line, kListLineRule) != TextLine::kEnd) read.title = line;
     std::string token;
     bool tooLong = false;
     for (int c;;) {
@@ -68,7 +44,7 @@ bool ReadFilterListFile(const char* path, SymbolList* list) {
     read.title = kFilterListTitle;
     char line[kListLineSize];
     // An over-long line comes back empty, so it is skipped like a blank one.
-    while (ReadLineNoNewline(f, line, sizeof line))
+    while (ReadLine(f, line, sizeof line, kListLineRule) != TextLine::kEnd)
         if (line[0] != '\0') read.entries.push_back(line);
     std::fclose(f);
     *list = std::move(read);

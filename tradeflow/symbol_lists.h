@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "text_lines.h"
+
 constexpr const char* kUserListsFolder = "UserLists";
 constexpr const char* kFilterListsFolder = "KVFilter";
 constexpr const char* kDefaultListName = "default.lst";
@@ -26,10 +28,9 @@ struct SymbolList {
     std::vector<std::string> entries;
 };
 
-// One line without its line end (LF, CR LF, or a lone CR) into buffer. A line
-// longer than size - 1 characters is consumed and comes back empty. False at
-// the end of the file. Clears the stream's error state first.
-bool ReadLineNoNewline(FILE* stream, char* buffer, size_t size);
+// The lines of the list files: LF, CR LF or a lone CR ends one, and is not
+// kept; an over-long line comes back empty.
+constexpr LineRule kListLineRule{LineEnds::kAnyPair, false, false};
 
 // False, with *list unchanged, when the file does not open.
 bool ReadSymbolListFile(const char* path, SymbolList* list);

@@ -22,9 +22,9 @@ namespace {
 // lives (the font is put back out of the DC before the DC goes).
 class FontMeasure {
 public:
-    explicit FontMeasure(HFONT font) : dc_(CreateCountedDC(nullptr)), font_(dc_.dc, font) {}
+    explicit FontMeasure(HFONT font) : dc_(CreateCountedDC(nullptr)), font_(dc_.get(), font) {}
     DataBoxTextWidth Width() const {
-        HDC dc = dc_.dc;
+        HDC dc = dc_.get();
         return [dc](const char* text) {
             SIZE size{};
             if (dc == nullptr || !GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size)) return 0;
@@ -33,13 +33,6 @@ public:
     }
 
 private:
-    struct OwnedDc {
-        explicit OwnedDc(HDC h) : dc(h) {}
-        ~OwnedDc() { DeleteCountedDC(dc); }
-        OwnedDc(const OwnedDc&) = delete;
-        OwnedDc& operator=(const OwnedDc&) = delete;
-        HDC dc;
-    };
     OwnedDc dc_;
     SelectedObject font_;
 };
@@ -63,15 +56,15 @@ void DrawPaneLine(HDC dc, const PaneLine& l) {
 }
 
 // A dot or circle from (x - r, y - r) to (x + r, y + r) in a pen and brush.
-void DrawDot(HDC dc, int x, int y, int r, HPEN pen, HBRUSH brush) {
-    SelectObject(dc, pen);
-    SelectObject(dc, brush);
+void DrawDot(HDC dc, SelectionScope& selected, int x, int y, int r, HPEN pen, HBRUSH brush) {
+    selected.Select(pen);
+    selected.Select(brush);
     Ellipse(dc, x - r, y - r, x + r, y + r);
 }
 
-void DrawGrid(HDC dc, const std::vector<int>& rows, int width, int axisWidth, HPEN pen) {
+void DrawGrid(HDC dc, SelectionScope& selected, const std::vector<int>& rows, int width, int axisWidth, HPEN pen) {
     if (rows.empty()) return;
-    SelectObject(dc, pen);
+    selected.Select(pen);
     for (int row : rows) {
         MoveToEx(dc, 1, row, nullptr);
         LineTo(dc, width - axisWidth, row);
@@ -183,7 +176,7 @@ static void DrawPriceOverlays(HDC dc, const BarRecord& shown, const BreadthSetti
     if (shown.barCount < 1 || g.pixelsPerBar <= 0.0f) return;
     const float p = g.pixelsPerBar;
     const auto row = [&](double price) { return GeometryPriceRow(g, price, s.priceScaler); };
-    const HGDIOBJ previous = GetCurrentObject(dc, OBJ_PEN);
+    SelectionScope selected(dc);
     for (int i = g.firstVisible; i <= g.lastVisible && i < shown.barCount; ++i) {
         const float x = BarColumn(i, g.lastVisible, s.barsShown, p, rightMargin);
         if (x < 0.0f) continue;
@@ -193,7 +186,7 @@ static void DrawPriceOverlays(HDC dc, const BarRecord& shown, const BreadthSetti
             PaneLine l;
             if (OverlayLine2Segment(i, s.overlayLine2FirstBar, x, p, row(shown.overlayLine2[i - 1]),
                                     row(shown.overlayLine2[i]), &l)) {
-                SelectObject(dc, gdi.pen(kPriceLinePen));
+                selected.Select(gdi.pen(kPriceLinePen));
                 DrawPaneLine(dc, l);
             }
         }
@@ -210,11 +203,10 @@ static void DrawPriceOverlays(HDC dc, const BarRecord& shown, const BreadthSetti
             const int n =
                 SwingMarkerLines(level.marker[i], level.level, int(x), row(shown.high[i]), row(shown.low[i]), lines);
             if (n == 0) continue;
-            SelectObject(dc, gdi.pen(level.pen));
+            selected.Select(gdi.pen(level.pen));
             for (int k = 0; k < n; ++k) DrawPaneLine(dc, lines[k]);
         }
     }
-    SelectObject(dc, previous);
 }
 
 ModelPaneSettings BreadthChart::ModelSettings() const {
@@ -251,25 +243,24 @@ void BreadthChart::DrawModelPanes(HDC dc, const ModelPanes& panes, int width, in
     const auto reached = [only](const ModelPanePoint& pt, const ModelPanePoint* before) {
         return only == nullptr || only->Reached(pt.x, before != nullptr ? pt.x - before->x : 0, 6);
     };
-    const HGDIOBJ oldPen = GetCurrentObject(dc, OBJ_PEN);
-    const HGDIOBJ oldBrush = GetCurrentObject(dc, OBJ_BRUSH);
+    SelectionScope selected(dc);
     if (ps.slopeLineOn) {
         const ModelPanePoint* before = nullptr;
         for (const ModelPanePoint& pt : panes.points) {
             if (reached(pt, before)) {
                 if (pt.joinPrevious && before != nullptr) {
-                    SelectObject(dc, gdi.pen(kFastLinePen));
+                    selected.Select(gdi.pen(kFastLinePen));
                     MoveToEx(dc, before->x, before->slopeY, nullptr);
                     LineTo(dc, pt.x, pt.slopeY);
                 }
-                DrawDot(dc, pt.x, pt.slopeY, 2, gdi.pen(kFastOutlinePen), gdi.brush(kFastFillBrush));
+                DrawDot(dc, selected, pt.x, pt.slopeY, 2, gdi.pen(kFastOutlinePen), gdi.brush(kFastFillBrush));
             }
             before = &pt;
         }
     }
-    DrawGrid(dc, panes.slopeGridRows, width, axisWidth, gdi.pen(kFastGridPen));
+    DrawGrid(dc, selected, panes.slopeGridRows, width, axisWidth, gdi.pen(kFastGridPen));
     if (ps.slopeLineOn) {
-        SelectObject(dc, gdi.pen(kSpreadSignalPen));
+        selected.Select(gdi.pen(kSpreadSignalPen));
         for (const ModelPanePoint& pt : panes.points) {
             if (reached(pt, nullptr))
                 DrawArrow(dc, pt.x, pt.slopeY, pt.slopeArrow, kSlopeArrowTip, kSlopeArrowTail, kSlopeArrowWing);
@@ -281,29 +272,27 @@ void BreadthChart::DrawModelPanes(HDC dc, const ModelPanes& panes, int width, in
             if (reached(pt, before)) {
                 const DotObjects dot = DotObjectsOf(pt.dot);
                 if (pt.joinPrevious && before != nullptr) {
-                    SelectObject(dc, gdi.pen(dot.pen));
+                    selected.Select(gdi.pen(dot.pen));
                     MoveToEx(dc, before->x, before->valueY, nullptr);
                     LineTo(dc, pt.x, pt.valueY);
                 }
-                DrawDot(dc, pt.x, pt.valueY, 2, gdi.pen(dot.pen), gdi.brush(dot.brush));
+                DrawDot(dc, selected, pt.x, pt.valueY, 2, gdi.pen(dot.pen), gdi.brush(dot.brush));
                 if (pt.compress) {
                     const DotObjects ring = CompressObjectsOf(pt.compressColor);
-                    DrawDot(dc, pt.x, pt.valueY, 3, gdi.pen(ring.pen), gdi.brush(ring.brush));
+                    DrawDot(dc, selected, pt.x, pt.valueY, 3, gdi.pen(ring.pen), gdi.brush(ring.brush));
                 }
             }
             before = &pt;
         }
     }
-    DrawGrid(dc, panes.valueGridRows, width, axisWidth, gdi.pen(kSlowGridPen));
+    DrawGrid(dc, selected, panes.valueGridRows, width, axisWidth, gdi.pen(kSlowGridPen));
     if (ps.valueLineOn) {
-        SelectObject(dc, gdi.pen(kSlowSignalPen));
+        selected.Select(gdi.pen(kSlowSignalPen));
         for (const ModelPanePoint& pt : panes.points) {
             if (reached(pt, nullptr))
                 DrawArrow(dc, pt.x, pt.valueY, pt.valueArrow, kValueArrowTip, kValueArrowTail, kValueArrowWing);
         }
     }
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
 }
 
 void BreadthChart::DrawVolumePane(HDC dc, int lastBarShown, int width, int plotHeight, int axisWidth, int topMargin,
@@ -404,9 +393,6 @@ bool BreadthChart::DrawChart(HDC dc, int width, int height, ChartWindowState* w,
 }
 
 bool BreadthChart::PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) {
-    // A repaint takes the place of a pending paced refresh, so it too brings
-    // the newest average of updates the main window was not told of.
-    host_.ComputeNewestIndicators();
     return DrawChart(dc, width, height, w, g, nullptr);
 }
 
@@ -450,8 +436,10 @@ bool BreadthChart::DataBox(int bar, int y, const ChartWindowState& w, const Char
 
 void BreadthChart::DrawNewestModelSegment(HDC dc, const ChartWindowState& w, const ChartGeometry& g,
                                           const PaneBox& box) {
-    // One pixel more on each side, kept inside the window.
-    RECT r{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+    // The box already holds every pixel the point's one-pixel strokes can set
+    // (a line's last pixel and a dot's right and bottom edge included); it is
+    // only kept inside the window.
+    RECT r{box.left, box.top, box.right, box.bottom};
     if (r.left < 0) r.left = 0;
     if (r.top < 0) r.top = 0;
     if (r.right > w.chart.right) r.right = w.chart.right;
@@ -475,9 +463,13 @@ void BreadthChart::DrawNewestModelSegment(HDC dc, const ChartWindowState& w, con
 // feed thread leaves them out while one is pending): their newest average and
 // swing markers come first.
 void BreadthChart::RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
-    host_.ComputeNewestIndicators();
+    TakeRefreshData();
     Refresh(dc, w, g);
 }
+
+// A repaint that takes the place of a pending paced refresh brings the same
+// newest average and swing markers first.
+void BreadthChart::TakeRefreshData() { host_.ComputeNewestIndicators(); }
 
 BreadthChart::NewestRedraw BreadthChart::Refresh(HDC dc, const ChartWindowState& w, ChartGeometry* g) {
     BreadthChartHost& m = host_;

@@ -75,6 +75,7 @@ private:
     bool DataBox(int bar, int y, const ChartWindowState& w, const ChartGeometry& g, DataBoxText* out) override;
     HPEN CrosshairPen() override;
     void RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) override;
+    void TakeRefreshData() override;
     void EraseOverlay(HDC dc, const ChartGeometry& g) override;
     bool OverlayPossible() override { return false; }  // nothing in this program turns it on
     void ToggleGrid(HDC dc, const ChartWindowState& w, const ChartGeometry& g) override;

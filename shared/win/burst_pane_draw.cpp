@@ -1,5 +1,7 @@
 #include "burst_pane_draw.h"
 
+#include "gdi_objects.h"
+
 namespace {
 
 HPEN PenFor(BurstPen pen, const BurstPens& pens) {
@@ -23,15 +25,13 @@ void DrawBurstPane(HDC dc, const BurstPaneInput& in, const BurstPens& pens, cons
     if (dc == nullptr) return;
     const std::vector<BurstPaneLine> lines = ComputeBurstPane(in, style, scale);
     if (lines.empty()) return;
-    const HGDIOBJ previous = GetCurrentObject(dc, OBJ_PEN);
+    SelectionScope selected(dc);
     for (const BurstPaneLine& l : lines) {
-        const HPEN pen = PenFor(l.pen, pens);
-        if (pen != nullptr) SelectObject(dc, pen);
+        selected.Select(PenFor(l.pen, pens));
         MoveToEx(dc, l.x, l.yBottom, nullptr);
         LineTo(dc, l.x, l.yTop);
         if (l.capped) Ellipse(dc, l.x - 2, l.yTop + 2, l.x + 2, l.yTop + 4);
     }
-    SelectObject(dc, previous);
 }
 
 void BurstMessageBox::NoBurstFiles() {

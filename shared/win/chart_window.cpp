@@ -4,7 +4,6 @@
 
 #include "command_codes.h"
 #include "gdi_objects.h"
-#include "paint_hook.h"
 
 namespace {
 
@@ -166,11 +165,15 @@ void ChartWindow::OnPaint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window(), &ps);
     ShowCaption();
-    if (!IsPaintSuppressed() && back_) {
+    if (back_) {
         RECT client{};
         GetClientRect(window(), &client);
-        // The repaint shows the newest state: a pending refresh goes with it.
-        refreshPacing_.TakePending(window());
+        // The repaint shows the newest state: a pending refresh goes with it,
+        // and what it would have brought into the records comes first.
+        if (refreshPacing_.TakePending(window())) {
+            std::lock_guard<std::mutex> lock(content_.RecordLock());
+            content_.TakeRefreshData();
+        }
         PaintInto(back_.dc(), client);
         back_.CopyTo(dc);
     }

@@ -74,6 +74,8 @@ public:
     // The full repaint into dc (width x height): background, then, when a
     // chart is loaded, every pane. Records the frame and fills the geometry.
     // True when a loaded chart was drawn (then the crosshair may follow).
+    // It only reads the records: WM_PAINT, WM_PRINTCLIENT and snapshots of
+    // the same records draw the same chart.
     virtual bool PaintPanes(HDC dc, int width, int height, ChartWindowState* w, ChartGeometry* g) = 0;
     // The slot arithmetic of the mouse for a client width read now.
     virtual SlotView Slots(const ChartWindowState& w, int clientWidth) = 0;
@@ -83,6 +85,9 @@ public:
     // CMD_REFRESH_NEWEST, CMD_ERASE_OVERLAY and the grid toggle, on the
     // window's own DC.
     virtual void RefreshNewest(HDC dc, const ChartWindowState& w, ChartGeometry* g) = 0;
+    // A repaint takes a pending paced refresh along: what that refresh
+    // computes into the records before it draws, done now (record lock held).
+    virtual void TakeRefreshData() {}
     virtual void EraseOverlay(HDC dc, const ChartGeometry& g) = 0;
     // Whether an overlay can be shown at all: without one CMD_ERASE_OVERLAY,
     // which comes with every live update, takes no DC.

@@ -14,8 +14,11 @@ namespace {
 // when that link goes.
 std::atomic<FeedLink*> g_callbackLink{nullptr};
 // Callbacks running now. A callback counts itself before it reads the link, so
-// once the link is cleared and the count is 0, no callback uses the old link.
+// once the link is cleared and the count is 0, no callback uses the old link;
+// one that starts after the link was cleared finds none.
 std::atomic<int> g_callbacksRunning{0};
+
+constexpr DWORD kDetachPollMs = 5;
 
 class RunningCallback {
 public:
@@ -41,9 +44,13 @@ FeedLink::~FeedLink() { Detach(); }
 void FeedLink::Detach() {
     FeedLink* self = this;
     if (!g_callbackLink.compare_exchange_strong(self, nullptr)) return;
-    // A callback may still be on its way out (perhaps in a send to one of our
-    // windows): wait for it, letting sends through, before the state goes.
-    for (int polls = 0; g_callbacksRunning.load() != 0 && polls < 500; ++polls) WaitLettingSendsThrough(10);
+    // Handling a message a feed thread sent, that thread's callback cannot end
+    // until it has its answer: it gets it now.
+    if (InSendMessage()) ReplyMessage(0);
+    // A callback that took the link may still run (perhaps blocked in a send
+    // to one of our windows, maybe one that is closing): the link stays until
+    // it ends, however long that takes, and sends go through meanwhile.
+    while (g_callbacksRunning.load() != 0) WaitLettingSendsThrough(kDetachPollMs);
 }
 
 FeedLink::LibraryFlags FeedLink::BarDataFlags() {

@@ -85,8 +85,9 @@ public:
     void Connect();
     void ShutDown();
     void Heartbeat();
-    // No callback reaches this link any more once this returns (a running one
-    // is waited for).
+    // No callback reaches this link once this began, and none runs any more
+    // once it returns: a running one is waited for without a time limit,
+    // letting sent messages through (it may be blocked in a send to us).
     void Detach();
 
     // Sends a command to the notify window and waits until it was handled.

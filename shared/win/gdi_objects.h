@@ -79,6 +79,53 @@ private:
     HDC dc_;
 };
 
+// Sole owner of a DC made by CreateCountedDC; deletes it when it goes.
+class OwnedDc {
+public:
+    explicit OwnedDc(HDC dc) : dc_(dc) {}
+    ~OwnedDc() { DeleteCountedDC(dc_); }
+    OwnedDc(const OwnedDc&) = delete;
+    OwnedDc& operator=(const OwnedDc&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// Selects objects into a DC one after another for one scope (a drawing loop
+// that changes pens and brushes as it goes), and puts back, when it ends,
+// what the DC held before the first selection of each kind.
+class SelectionScope {
+public:
+    explicit SelectionScope(HDC dc) : dc_(dc) {}
+    ~SelectionScope() {
+        for (int k = count_ - 1; k >= 0; --k) SelectObject(dc_, before_[k].object);
+    }
+    SelectionScope(const SelectionScope&) = delete;
+    SelectionScope& operator=(const SelectionScope&) = delete;
+
+    void Select(HGDIOBJ object) {
+        if (dc_ == nullptr || object == nullptr) return;
+        const HGDIOBJ previous = SelectObject(dc_, object);
+        if (previous == nullptr || previous == HGDI_ERROR) return;
+        const DWORD kind = GetObjectType(object);
+        for (int k = 0; k < count_; ++k) {
+            if (before_[k].kind == kind) return;
+        }
+        if (count_ < kKinds) before_[count_++] = {kind, previous};
+    }
+
+private:
+    static constexpr int kKinds = 4;  // pen, brush, font, bitmap
+    struct Before {
+        DWORD kind;
+        HGDIOBJ object;
+    };
+    HDC dc_;
+    Before before_[kKinds] = {};
+    int count_ = 0;
+};
+
 // Selects an object into a DC for one scope and puts the previous one back.
 class SelectedObject {
 public:

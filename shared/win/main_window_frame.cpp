@@ -8,7 +8,7 @@ constexpr DWORD kStripStyle = 0x40410000;       // WS_CHILD | WS_DLGFRAME | 0x10
 
 }  // namespace
 
-HWND CreateMainFrame(HINSTANCE instance, const char* title, int x, int y, int width, int height, void* state) {
+HWND CreateMainFrameWindow(HINSTANCE instance, const char* title, int x, int y, int width, int height, void* state) {
     HWND main =
         CreateWindowExA(0, "GENERIC", title, kMainWindowStyle, x, y, width, height, nullptr, nullptr, instance, state);
     if (main == nullptr) return nullptr;
@@ -17,12 +17,15 @@ HWND CreateMainFrame(HINSTANCE instance, const char* title, int x, int y, int wi
     return main;
 }
 
-void CreateFrameChildren(HWND main, HINSTANCE instance, void* chartState, void* stripState) {
-    HWND chart = CreateWindowExA(WS_EX_CLIENTEDGE, "GRAPHCLASS", "Real Time Price Bars", kChartStyle, 0, 0, 0, 0, main,
-                                 nullptr, instance, chartState);
-    HWND strip = CreateWindowExA(0, "STATCLASS", "", kStripStyle, 0, 0, 0, 0, main, nullptr, instance, stripState);
-    if (chart != nullptr) ShowWindow(chart, SW_SHOWDEFAULT);
-    if (strip != nullptr) ShowWindow(strip, SW_SHOWDEFAULT);
+void CreateFrameChildren(HWND main, HINSTANCE instance, ChartWindow* chart, StripWindow* strip) {
+    // The creation parameters are the very objects the classes' procedures
+    // cast them back to.
+    HWND chartWindow = CreateWindowExA(WS_EX_CLIENTEDGE, "GRAPHCLASS", "Real Time Price Bars", kChartStyle, 0, 0, 0, 0,
+                                       main, nullptr, instance, static_cast<void*>(chart));
+    HWND stripWindow =
+        CreateWindowExA(0, "STATCLASS", "", kStripStyle, 0, 0, 0, 0, main, nullptr, instance, static_cast<void*>(strip));
+    if (chartWindow != nullptr) ShowWindow(chartWindow, SW_SHOWDEFAULT);
+    if (stripWindow != nullptr) ShowWindow(stripWindow, SW_SHOWDEFAULT);
 }
 
 void ResizeFrame(HWND main, RECT* client, HWND strip, HWND chart, WPARAM wParam, LPARAM lParam) {

@@ -6,16 +6,33 @@
 
 #include <windows.h>
 
+#include <type_traits>
+
+#include "base_window.h"
 #include "chart_view.h"
+#include "message_loop.h"
+
+class ChartWindow;
+class StripWindow;
+
+// The untyped half of CreateMainFrame: `state` must be exactly the object
+// GENERIC's procedure casts its creation parameter to.
+HWND CreateMainFrameWindow(HINSTANCE instance, const char* title, int x, int y, int width, int height, void* state);
 
 // Creates the main window (class GENERIC; `state` is its creation parameter)
-// and shows it. Null when it could not be created.
-HWND CreateMainFrame(HINSTANCE instance, const char* title, int x, int y, int width, int height, void* state);
+// and shows it. Null when it could not be created. Only a program's main
+// window state fits: one that owns the dialogs and routes its own messages.
+template <typename Main>
+HWND CreateMainFrame(HINSTANCE instance, const char* title, int x, int y, int width, int height, Main* state) {
+    static_assert(std::is_base_of<BaseWindow<Main>, Main>::value && std::is_base_of<DialogWindows, Main>::value,
+                  "the main frame's state is a program's main window");
+    return CreateMainFrameWindow(instance, title, x, y, width, height, static_cast<void*>(state));
+}
 
 // The chart window (GRAPHCLASS "Real Time Price Bars") and then the strip
 // (STATCLASS), each sized by itself on WM_SIZE, both shown. The states are
 // the children's creation parameters.
-void CreateFrameChildren(HWND main, HINSTANCE instance, void* chartState, void* stripState);
+void CreateFrameChildren(HWND main, HINSTANCE instance, ChartWindow* chart, StripWindow* strip);
 
 // WM_SIZE: unless minimized, the client rectangle anew and the same message
 // to the strip and then the chart window.

@@ -197,6 +197,61 @@ TEST(ModelPanes, PaintingNeverDividesByZero) {
     EXPECT_TRUE(std::isfinite(ComputeModelPanes(model.m, true, 40, 500, 0, 100, kM, set).slope.scale));
 }
 
+// What a live refresh does with the model panes, over panes built by hand:
+// only a change of the newest point alone is drawn as a segment; any change of
+// a scale, a grid, the bars shown or an earlier point repaints everything.
+TEST(ModelPanes, ComparingWithTheDrawnPanesPicksTheRedraw) {
+    ModelPanes drawn;
+    drawn.slope = ModelLineScale{120.0f, -120.0f, 2.5f};
+    drawn.value = ModelLineScale{1900.0f, -1900.0f, 0.15f};
+    drawn.bars = VisibleBars{40, 42};
+    drawn.pixelsPerBar = 7.0f;
+    drawn.slopeGridRows = {100, 300};
+    drawn.valueGridRows = {50, 550};
+    for (int k = 0; k < 3; ++k) {
+        ModelPanePoint p;
+        p.bar = 40 + k;
+        p.x = 700 + 7 * k;
+        p.slopeY = 300 - 10 * k;
+        p.valueY = 310 + 5 * k;
+        p.joinPrevious = k > 0;
+        drawn.points.push_back(p);
+    }
+    const struct {
+        const char* what;
+        void (*change)(ModelPanes*);
+        ModelPanesChange expected;
+    } cases[] = {
+        {"the same panes", [](ModelPanes*) {}, ModelPanesChange::kNone},
+        {"the newest value moved", [](ModelPanes* p) { p->points.back().valueY += 3; }, ModelPanesChange::kNewestPoint},
+        {"the newest slope moved", [](ModelPanes* p) { p->points.back().slopeY -= 1; }, ModelPanesChange::kNewestPoint},
+        {"the newest dot's colour", [](ModelPanes* p) { p->points.back().dot = DotColor::kRising; },
+         ModelPanesChange::kNewestPoint},
+        {"the newest arrow", [](ModelPanes* p) { p->points.back().valueArrow = 2; }, ModelPanesChange::kNewestPoint},
+        {"the newest ring", [](ModelPanes* p) { p->points.back().compress = true; }, ModelPanesChange::kNewestPoint},
+        {"the newest column", [](ModelPanes* p) { p->points.back().x += 1; }, ModelPanesChange::kMore},
+        {"the newest bar", [](ModelPanes* p) { p->points.back().bar += 1; }, ModelPanesChange::kMore},
+        {"an earlier point", [](ModelPanes* p) { p->points[1].valueY += 1; }, ModelPanesChange::kMore},
+        {"the first point", [](ModelPanes* p) { p->points[0].slopeArrow = 1; }, ModelPanesChange::kMore},
+        {"a point more", [](ModelPanes* p) { p->points.push_back(p->points.back()); }, ModelPanesChange::kMore},
+        {"the slope scale", [](ModelPanes* p) { p->slope.scale = 2.4f; }, ModelPanesChange::kMore},
+        {"the value scale", [](ModelPanes* p) { p->value.maximum = 2000.0f; }, ModelPanesChange::kMore},
+        {"the first bar shown", [](ModelPanes* p) { p->bars.first = 39; }, ModelPanesChange::kMore},
+        {"the last bar shown", [](ModelPanes* p) { p->bars.last = 43; }, ModelPanesChange::kMore},
+        {"the bar width", [](ModelPanes* p) { p->pixelsPerBar = 7.5f; }, ModelPanesChange::kMore},
+        {"the slope grid", [](ModelPanes* p) { p->slopeGridRows.pop_back(); }, ModelPanesChange::kMore},
+        {"the value grid", [](ModelPanes* p) { p->valueGridRows[0] = 51; }, ModelPanesChange::kMore},
+    };
+    for (const auto& c : cases) {
+        ModelPanes now = drawn;
+        c.change(&now);
+        EXPECT_EQ(CompareModelPanes(drawn, now), c.expected) << c.what;
+    }
+    // Without points there is nothing of a newest point to redraw.
+    ModelPanes empty;
+    EXPECT_EQ(CompareModelPanes(empty, empty), ModelPanesChange::kNone);
+}
+
 TEST(PricePaneOverlays, SwingMarkersAndTheSecondOverlayLine) {
     PaneLine l[2];
     // Marker A = 1 and B = 1 on one bar: both Vs above the high, 8 and 3 rows up.

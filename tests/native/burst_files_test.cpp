@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path FixtureDir(const char* name) {
-    return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "bursts" / name;
+    return fs::path(PVLK_FIXTURES_DIR) / "bursts" / name;
 }
 
 class CountingEffects : public BurstLoadEffects {
@@ -75,7 +75,7 @@ std::string LocationFileFor(const TempFolder& dir, const fs::path& folder) {
 
 // --- Line reader and folder file ---------------------------------------------------------
 
-TEST(BurstLines, ReadTextLineKeepsTerminatorsAndBoundsEveryLine) {
+TEST(BurstLines, TheBurstLineRuleKeepsTerminatorsAndBoundsEveryLine) {
     TempFolder dir("burst_test_lines");
     const std::string longLine(300, 'x');
     const fs::path p = dir.path() / "t.txt";
@@ -102,7 +102,7 @@ TEST(BurstLines, ReadTextLineKeepsTerminatorsAndBoundsEveryLine) {
         {TextLine::kEnd, ""},
     };
     for (const Want& w : wants) {
-        EXPECT_EQ(ReadTextLine(f, line, sizeof line), w.r);
+        EXPECT_EQ(ReadLine(f, line, sizeof line, kBurstLineRule), w.r);
         EXPECT_EQ(std::string(line), w.text);
     }
     std::fclose(f);

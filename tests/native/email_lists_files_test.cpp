@@ -102,13 +102,13 @@ TEST_F(EmailFiles, CountLinesAndReadLines) {
     FILE* f = std::fopen(Path("lines.txt").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     char line[16];
-    ASSERT_TRUE(ReadFileLine(f, line, sizeof line));
+    ASSERT_EQ(ReadLine(f, line, sizeof line, kEmailUserLineRule), TextLine::kLine);
     EXPECT_STREQ(line, "one\r\n");
-    ASSERT_TRUE(ReadFileLine(f, line, sizeof line));  // too long: consumed, empty
+    ASSERT_EQ(ReadLine(f, line, sizeof line, kEmailUserLineRule), TextLine::kTooLong);  // consumed, empty
     EXPECT_STREQ(line, "");
-    ASSERT_TRUE(ReadFileLine(f, line, sizeof line));
+    ASSERT_EQ(ReadLine(f, line, sizeof line, kEmailUserLineRule), TextLine::kLine);
     EXPECT_STREQ(line, "last");
-    EXPECT_FALSE(ReadFileLine(f, line, sizeof line));
+    EXPECT_EQ(ReadLine(f, line, sizeof line, kEmailUserLineRule), TextLine::kEnd);
     std::fclose(f);
 }
 

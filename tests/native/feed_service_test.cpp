@@ -462,7 +462,7 @@ TEST(FeedServiceBursts, DayFilesHoldTheMarketsBurstsAsTheClientReadsThem) {
         FILE* f = std::fopen(path, "r");
         if (f == nullptr) return lines;
         char line[kTextLineSize];
-        while (ReadTextLine(f, line, sizeof line) == TextLine::kLine) lines.push_back(line);
+        while (ReadLine(f, line, sizeof line, kBurstLineRule) == TextLine::kLine) lines.push_back(line);
         std::fclose(f);
         return lines;
     };

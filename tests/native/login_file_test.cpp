@@ -55,6 +55,7 @@ TEST(LoginFile, TwoLineFormRoundTripsAndHidesThePassword) {
     // Line ends written by a text-mode stream on Windows.
     std::string crlf = "trader\r\n" + text.substr(7, text.size() - 8) + "\r\n";
     EXPECT_EQ(ParseLoginFile(crlf, kFake).password, "hunter2 with blank");
+    EXPECT_EQ(ParseLoginFile(crlf, kFake).userName, "trader");  // no CR kept
 }
 
 TEST(LoginFile, OldFormsDamageAndLimits) {

@@ -141,6 +141,22 @@ TEST_F(AtomicFile, TextModeWritesThePlatformLineEnd) {
 #endif
 }
 
+// The last step fails (the name is taken by a folder): the write reports it,
+// the folder keeps what it holds, and the temporary file goes.
+TEST_F(AtomicFile, AFailedReplaceReportsFalseAndLeavesNoTemporaryFile) {
+    const fs::path target = dir_ / "taken.set";
+    fs::create_directory(target);
+    {
+        std::ofstream inside(target / "kept.txt", std::ios::binary);
+        inside << "kept";
+    }
+    EXPECT_FALSE(WriteFileAtomic(target.string().c_str(), "new", 3));
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(ReadText((target / "kept.txt").string()), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1);
+    EXPECT_EQ(FilesInDir(), 0);  // no temporary file beside it
+}
+
 TEST_F(AtomicFile, MissingFolderWritesNothing) {
     const std::string target = (dir_ / "no_such_folder" / "x.set").string();
     EXPECT_FALSE(WriteFileAtomic(target.c_str(), "abc", 3));

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,25 @@ namespace {
 // Pens as numbers; every deletion must name a live pen.
 class FakePens : public FlatPenMaker {
 public:
-    uintptr_t CreateDotPen(uint32_t color) override {
+    std::unique_ptr<FlatPen> CreateDotPen(uint32_t color) override {
         const uintptr_t pen = next_++;
         live[pen] = color;
         ++created;
-        return pen;
+        return std::make_unique<Pen>(this, pen);
     }
-    void DeletePen(uintptr_t pen) override {
+    void DeletePen(uintptr_t pen) {
         if (live.erase(pen) == 0) ++badDeletes;
     }
+    class Pen : public FlatPen {
+    public:
+        Pen(FakePens* pens, uintptr_t number) : pens_(pens), number_(number) {}
+        ~Pen() override { pens_->DeletePen(number_); }
+        uintptr_t handle() const override { return number_; }
+
+    private:
+        FakePens* pens_;
+        uintptr_t number_;
+    };
     std::map<uintptr_t, uint32_t> live;
     int created = 0;
     int badDeletes = 0;
@@ -89,13 +100,21 @@ TEST(FlatTrendlines, LoadingRebuildsEveryPlaceWithAFreshPenAndCountsTwentyFive) 
     int drawable = 0;
     for (int k = 0; k < kFlatPlaces; ++k) drawable += flat.Drawable(k) ? 1 : 0;
     EXPECT_EQ(drawable, 3);
-    EXPECT_EQ(pens.live[flat.pen(4)], 0x2u);
+    EXPECT_EQ(pens.live[flat.pen(4)->handle()], 0x2u);
+    // What is stored names each place's own pen.
+    uint8_t stored[404];
+    flat.Store(stored);
+    for (int k : {0, 4, 24}) {
+        const uint8_t* field = stored + k * 16 + 8;
+        const uint32_t named = field[0] | field[1] << 8 | field[2] << 16 | uint32_t(field[3]) << 24;
+        EXPECT_EQ(named, uint32_t(flat.pen(k)->handle())) << k;
+    }
     // A second load (another symbol's file) replaces the pens, leaking none.
     flat.Load(bytes);
     EXPECT_EQ(pens.live.size(), 25u);
     EXPECT_EQ(pens.created, 50);
     // The table is full: nothing more is taken.
-    EXPECT_EQ(flat.Add(0x9, 1.0), 0u);
+    EXPECT_EQ(flat.Add(0x9, 1.0), nullptr);
     EXPECT_EQ(pens.live.size(), 25u);
     // A new chart record and a cleared one both drop the pens.
     flat.ZeroTable();
@@ -175,7 +194,7 @@ TEST(FlatTrendlines, OkMakesOnePenPerLevelAndCountsTheLevelsInUseWithoutLeaks) {
     flat.ApplyLevels();
     EXPECT_EQ(flat.table().count, 10);
     EXPECT_EQ(pens.live.size(), 25u);  // ten replaced, none leaked
-    for (int k = 0; k < kFlatLevels; ++k) EXPECT_EQ(pens.live[flat.pen(k)], 65535u);
+    for (int k = 0; k < kFlatLevels; ++k) EXPECT_EQ(pens.live[flat.pen(k)->handle()], 65535u);
     flat.table().places[3].use = 0;
     flat.ApplyLevels();
     EXPECT_EQ(flat.table().count, 9);

@@ -8,6 +8,7 @@
 #include "base_window.h"
 #include "edit_fields_dialog.h"
 #include "message_wait.h"
+#include "owned_handle.h"
 #include "tradeflow/email_dialogs_ids.h"
 
 namespace {
@@ -328,18 +329,15 @@ bool EmailFacility::SendMail(const char* to, const char* subject, const char* te
     job->subject = subject;
     job->text = text;
     job->shared = shared_;
-    auto* holder = new std::shared_ptr<SingleMailJob>(job);
-    const uintptr_t thread = _beginthreadex(nullptr, 0, SingleMailThread, holder, 0, nullptr);
-    if (thread == 0) {
-        delete holder;
+    auto holder = std::make_unique<std::shared_ptr<SingleMailJob>>(job);
+    const OwnedHandle thread = StartThread(SingleMailThread, holder.get());
+    if (!thread) {
         log_.Line("Socket Error! Exiting.");
         return false;
     }
-    const HANDLE handle = reinterpret_cast<HANDLE>(thread);
+    holder.release();  // the thread's now
     const DWORD limit = DWORD(job->server.conversationTimeoutMs > 0 ? job->server.conversationTimeoutMs : 0) + 1000;
-    const bool ended = WaitAnswering(handle, limit);
-    CloseHandle(handle);
-    if (!ended) {
+    if (!WaitAnswering(thread.get(), limit)) {
         log_.Line("No reply from the server in time.");
         return false;
     }
@@ -355,13 +353,12 @@ bool EmailFacility::StartMailAllUsers(const char* subject, const char* text) {
     job->text = text;
     job->server = Server();
     job->shared = shared_;
-    const uintptr_t thread = _beginthreadex(nullptr, 0, MailAllUsersThread, job.get(), 0, nullptr);
-    if (thread == 0) {
+    // The thread runs on by itself: its handle is not kept.
+    if (!StartThread(MailAllUsersThread, job.get())) {
         shared_->busy.store(false);
         return false;
     }
     job.release();  // the thread owns it now
-    CloseHandle(reinterpret_cast<HANDLE>(thread));
     return true;
 }
 

@@ -153,26 +153,27 @@ private:
 
 }  // namespace
 
-uintptr_t GdiFlatPenMaker::CreateDotPen(uint32_t color) {
-    return reinterpret_cast<uintptr_t>(CreateCountedPen(PS_DOT, 1, color));
+std::unique_ptr<FlatPen> GdiFlatPenMaker::CreateDotPen(uint32_t color) {
+    const HPEN pen = CreateCountedPen(PS_DOT, 1, color);
+    if (pen == nullptr) return nullptr;
+    return std::make_unique<GdiFlatPen>(pen);
 }
-
-void GdiFlatPenMaker::DeletePen(uintptr_t pen) { DeleteCountedObject(reinterpret_cast<HGDIOBJ>(pen)); }
 
 void DrawFlatTrendlines(HDC dc, const FlatTrendlines& flat, const TrendlineGeometry& g, const RECT& clientRect) {
     if (dc == nullptr) return;
     int end = 0;
     if (!FlatTrendlineEndColumn(g, &end)) return;
-    const HGDIOBJ previous = GetCurrentObject(dc, OBJ_PEN);
+    SelectionScope selected(dc);
     for (int k = 0; k < kFlatPlaces; ++k) {
         if (!flat.Drawable(k)) continue;
+        // This program's pens are all made by GdiFlatPenMaker.
+        const auto* pen = dynamic_cast<const GdiFlatPen*>(flat.pen(k));
         int y = 0;
-        if (!FlatTrendlineRow(g, flat.table().places[k].price, &y)) continue;
-        SelectObject(dc, reinterpret_cast<HPEN>(flat.pen(k)));
+        if (pen == nullptr || !FlatTrendlineRow(g, flat.table().places[k].price, &y)) continue;
+        selected.Select(pen->get());
         MoveToEx(dc, clientRect.left, y, nullptr);
         LineTo(dc, end, y);
     }
-    SelectObject(dc, previous);
 }
 
 void ReadFlatTrendlinePrices(HWND dialog, FlatTrendlineTable* t) {

@@ -5,12 +5,23 @@
 #include <windows.h>
 
 #include "flat_trendline.h"
+#include "gdi_objects.h"
 
-// Makes the levels' pens with the counted GDI wrapper (PS_DOT, width 1).
+// A level's pen, owned through the counted GDI wrapper.
+class GdiFlatPen : public FlatPen {
+public:
+    explicit GdiFlatPen(HPEN pen) : pen_(pen) {}
+    uintptr_t handle() const override { return reinterpret_cast<uintptr_t>(pen_.get()); }
+    HPEN get() const { return pen_.get(); }
+
+private:
+    GdiPen pen_;
+};
+
+// Makes the levels' pens (PS_DOT, width 1).
 class GdiFlatPenMaker : public FlatPenMaker {
 public:
-    uintptr_t CreateDotPen(uint32_t color) override;
-    void DeletePen(uintptr_t pen) override;
+    std::unique_ptr<FlatPen> CreateDotPen(uint32_t color) override;
 };
 
 // Every place whose use byte is set, dotted across the price pane from the

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <cstdio>
@@ -259,6 +260,32 @@ TEST_F(FeedSessionTest, AnAnnouncedDisconnectIsShownAndTheMidnightRollArmsItsTim
     ASSERT_TRUE(PumpUntil([&] { return Session().barDataReady == 0; }));
     EXPECT_EQ(CountCommand(CMD_DROPPED), 1);  // told once
     EXPECT_FALSE(LogOutSection());
+}
+
+// A callback blocked in a send to the notify window while that window closes
+// and the session lets go of the link: the link goes only after the callback
+// has ended, and the wait lets the blocked send through (else both wait for
+// each other).
+TEST_F(FeedSessionTest, TheLinkOutlivesACallbackHeldInASendWhileTheWindowCloses) {
+    ASSERT_TRUE(LogOn());
+    std::atomic<bool> ended{false};
+    std::thread feedThread([&] {
+        // The streaming library's retry notice: the status is sent to the
+        // notify window, then the link traces the notice's end.
+        FeedLink::StreamingCallback(QORR_KIND_ADMIN, QORR_QZX_SLAVERETRYCONNECTION, 0, nullptr, 0, nullptr);
+        ended = true;
+    });
+    // This thread handles nothing yet: the callback stays inside its send.
+    const auto sendWaiting = [] { return (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0; };
+    const DWORD deadline = GetTickCount() + 5000;
+    while (!sendWaiting() && GetTickCount() < deadline) SwitchToThread();
+    ASSERT_TRUE(sendWaiting());
+    sink_.reset();  // the window closes
+    EXPECT_FALSE(ended.load());
+    session_->link().Detach();
+    EXPECT_TRUE(ended.load());
+    PumpUntil([&] { return ended.load(); });
+    feedThread.join();
 }
 
 }  // namespace

@@ -306,6 +306,35 @@ TEST(GdiObjects, OwnersDeleteAndSelectionsAreUndone) {
     EXPECT_EQ(GdiObjectCounts().failedDeletes, 0);
 }
 
+// A drawing loop that changes pens and brushes as it goes: when it ends the DC
+// holds what it held before the first selection of each kind, not the kind's
+// last-but-one, and a kind never selected is left alone.
+TEST(GdiObjects, ASelectionScopePutsBackWhatCameBeforeItsFirstOfEachKind) {
+    HDC screen = GetDC(nullptr);
+    OwnedDc dc(CreateCountedDC(screen));
+    ReleaseDC(nullptr, screen);
+    ASSERT_NE(dc.get(), nullptr);
+    GdiPen outer(CreateCountedPen(PS_SOLID, 1, RGB(9, 9, 9)));
+    GdiPen first(CreateCountedPen(PS_SOLID, 1, RGB(1, 0, 0)));
+    GdiPen second(CreateCountedPen(PS_DOT, 1, RGB(0, 1, 0)));
+    GdiBrush brush(CreateCountedBrush(RGB(0, 0, 1)));
+    SelectedObject before(dc.get(), outer.get());
+    const HGDIOBJ brushBefore = GetCurrentObject(dc.get(), OBJ_BRUSH);
+    const HGDIOBJ fontBefore = GetCurrentObject(dc.get(), OBJ_FONT);
+    {
+        SelectionScope selected(dc.get());
+        selected.Select(first.get());
+        selected.Select(brush.get());
+        selected.Select(second.get());
+        selected.Select(nullptr);  // nothing to select: the pen stays
+        EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_PEN), second.get());
+        EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BRUSH), brush.get());
+    }
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_PEN), outer.get());
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BRUSH), brushBefore);
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), fontBefore);
+}
+
 // A parent window with one edit field, id 1024, as in SYSTEMSETDIALOG.
 class EditField : public ::testing::Test {
 protected:

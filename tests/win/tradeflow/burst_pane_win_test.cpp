@@ -30,8 +30,7 @@ namespace {
 // The fixture folder as Windows names it (the build's sources sit on the
 // drive that maps the root of the file system).
 std::string FixtureFolder(const char* name) {
-    std::string p =
-        (fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "bursts" / name).string();
+    std::string p = (fs::path(PVLK_FIXTURES_DIR) / "bursts" / name).string();
     if (!p.empty() && p[0] == '/') p = "Z:" + p;
     for (char& c : p) {
         if (c == '/') c = '\\';

@@ -233,7 +233,7 @@ TEST_F(RecoveryClientTest, FlatLevelsSurviveEveryRequestOfTheSameSymbol) {
         EXPECT_EQ(Flat().places[0].price, 450.25f);
         EXPECT_EQ(Flat().places[0].use, 1);
         EXPECT_NE(Flat().count, 0);
-        EXPECT_NE(app_->trendlines().flat().pen(0), 0u);
+        EXPECT_NE(app_->trendlines().flat().pen(0), nullptr);
     }
 
     // Another symbol has none of them; saved levels come back with their symbol.
@@ -287,7 +287,7 @@ TEST_F(RecoveryClientTest, FlatLevelsOfAFileWithAnotherBarCountSurviveTheNewReco
         EXPECT_EQ(Main().record.barCount, saved.barsHeld);
         EXPECT_EQ(Flat().places[0].price, 450.25f);
         EXPECT_EQ(Flat().places[0].use, 1);
-        EXPECT_NE(app_->trendlines().flat().pen(0), 0u);
+        EXPECT_NE(app_->trendlines().flat().pen(0), nullptr);
     }
     winharness::MenuCommand(main_, IDM_SAVE_FOR_SYMBOL);
     TradeflowSettings again;

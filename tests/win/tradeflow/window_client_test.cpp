@@ -57,8 +57,7 @@ BOOL FakePlaySound(const char* sound, DWORD flags) {
 }
 
 std::string FixtureFolder(const char* name) {
-    std::string p =
-        (fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "bursts" / name).generic_string();
+    std::string p = (fs::path(PVLK_FIXTURES_DIR) / "bursts" / name).generic_string();
     if (!p.empty() && p[0] == '/') p = "Z:" + p;  // the sources as Wine names them
     std::replace(p.begin(), p.end(), '/', '\\');
     return p;

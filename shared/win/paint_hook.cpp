@@ -1,3 +1,0 @@
-#include "paint_hook.h"
-
-bool IsPaintSuppressed() { return false; }
