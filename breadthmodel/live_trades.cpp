@@ -60,9 +60,7 @@ void TraceTrade(BreadthFeed& feed, const char* tag, const UpdateRecord& u, const
 }
 
 NewBarRule RuleOf(const BarRecord& r) {
-    NewBarRule rule;
-    rule.interval = r.interval;
-    rule.dateOnly = r.interval == 240 || r.interval >= kBreadthDaily;
+    NewBarRule rule = NewBarRuleForInterval(r.interval);
     rule.requireLater = true;
     return rule;
 }
