@@ -130,10 +130,12 @@ bool ApplyMainTrade(BreadthFeed& feed, const UpdateRecord& u, const char* symbol
         FollowIntoNewBar(feed, kAdvance, kDecline, false, stamp);
         feed.live.previous = UpdateRecord{};
         TraceTrade(feed, "ROLL", u, symbol, h, m, s);
+        ++feed.live.mainBarsStarted[kMainRecord];
         rolled = true;
     }
     if (AddTradeToBarRecord(&r.bar[kMainDailyRecord], price, stamp)) {
         FollowIntoNewBar(feed, kAdvance, kDecline, true, stamp);
+        ++feed.live.mainBarsStarted[kMainDailyRecord];
         rolled = true;
     }
     AddMainVolume(feed, u, s);
