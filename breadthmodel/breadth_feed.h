@@ -98,6 +98,9 @@ struct LiveTradeState : FeedClockState {
     SpreadStatistics spread;
     // Early values of the advance and decline records (2-5), by record.
     HeldValue held[kBarRecordCount];
+    // Bars the main symbol's records started (0: the working interval, 1:
+    // daily), so that the main window moves a view only for the record it shows.
+    uint32_t mainBarsStarted[2] = {};
 };
 
 // --- The limit watch ----------------------------------------------------------------

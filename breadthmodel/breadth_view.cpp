@@ -76,3 +76,11 @@ bool FormatPresetDataWindowTitle(int preset, char* out, size_t size) {
     if (p == nullptr) return false;
     return FormatBounded(out, size, "%s Data Window", p->label);
 }
+
+bool TakeShownBarGain(SeenBarStarts* seen, const uint32_t (&started)[2], int shownRecord) {
+    const int k = shownRecord == 1 ? 1 : 0;
+    const bool gained = started[k] != seen->started[k];
+    seen->started[0] = started[0];
+    seen->started[1] = started[1];
+    return gained;
+}

@@ -55,6 +55,16 @@ struct ViewChange {
 };
 ViewChange ApplyViewCommand(BreadthView* v, ViewCommand command);
 
+// The bars each main record had started when the main window last looked
+// (LiveTradeState::mainBarsStarted), so that a new bar moves the view shown
+// only when that view's record gained it.
+struct SeenBarStarts {
+    uint32_t started[2] = {};
+};
+// Whether the record shown (0 or 1) gained a bar since the last look; the
+// look is taken for both records.
+bool TakeShownBarGain(SeenBarStarts* seen, const uint32_t (&started)[2], int shownRecord);
+
 // --- Timers of the main window ------------------------------------------------------
 // (TIMER_ALERT_STOP, 2, 30 s: line_output.h; the strip's TIMER_STALE_CLOCK: as
 // the trade-flow client's.)

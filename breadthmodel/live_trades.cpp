@@ -60,9 +60,7 @@ void TraceTrade(BreadthFeed& feed, const char* tag, const UpdateRecord& u, const
 }
 
 NewBarRule RuleOf(const BarRecord& r) {
-    NewBarRule rule;
-    rule.interval = r.interval;
-    rule.dateOnly = r.interval == 240 || r.interval >= kBreadthDaily;
+    NewBarRule rule = NewBarRuleForInterval(r.interval);
     rule.requireLater = true;
     return rule;
 }
@@ -132,10 +130,12 @@ bool ApplyMainTrade(BreadthFeed& feed, const UpdateRecord& u, const char* symbol
         FollowIntoNewBar(feed, kAdvance, kDecline, false, stamp);
         feed.live.previous = UpdateRecord{};
         TraceTrade(feed, "ROLL", u, symbol, h, m, s);
+        ++feed.live.mainBarsStarted[kMainRecord];
         rolled = true;
     }
     if (AddTradeToBarRecord(&r.bar[kMainDailyRecord], price, stamp)) {
         FollowIntoNewBar(feed, kAdvance, kDecline, true, stamp);
+        ++feed.live.mainBarsStarted[kMainDailyRecord];
         rolled = true;
     }
     AddMainVolume(feed, u, s);

@@ -92,6 +92,9 @@ void EncodeLimitPair(const AlarmRecord (&limits)[kLimitSlots], uint8_t* out) {
 
 void DecodeLimitPair(const uint8_t* data, size_t size, AlarmRecord (&limits)[kLimitSlots]) {
     for (int k = 0; k < kLimitSlots; ++k) {
+        // What the file does not hold is this file's default, never what the
+        // symbol before left armed.
+        limits[k] = AlarmRecord{};
         DecodeAlarmRecordAt(data, size, k * kAlarmRecordBytes, &limits[k]);
         limits[k].setLimitFired(false);
         limits[k].clearUnusedWord();

@@ -105,7 +105,8 @@ void NoLimitsFile(AlarmRecord (&limits)[kLimitSlots]);
 // run-time words as they stand.
 void EncodeLimitPair(const AlarmRecord (&limits)[kLimitSlots], uint8_t* out);
 // A file that opened (size bytes, possibly short): each record takes the
-// fields the file holds whole; both come out unfired with their second word 0.
+// fields the file holds whole, and the fields it does not hold are zero; both
+// come out unfired with their second word 0.
 void DecodeLimitPair(const uint8_t* data, size_t size, AlarmRecord (&limits)[kLimitSlots]);
 
 // The level field of a limit dialog.

@@ -94,20 +94,53 @@ void SetBarTime(Record& r, int i, const BarTime& t) {
 
 // --- New bar ----------------------------------------------------------------------
 
+// Days since 1 January 1970 of a civil date (proleptic Gregorian).
+inline long long CivilDayNumber(int year, int month, int day) {
+    const long long y = static_cast<long long>(year) - (month <= 2 ? 1 : 0);
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long mp = (month + 9) % 12;
+    const long long doy = (153 * mp + 2) / 5 + day - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// Number of the Monday-to-Sunday week that holds the date (weeks counted from
+// Monday 5 January 1970).
+inline long long WeekNumber(const BarTime& t) {
+    const long long d = CivilDayNumber(t.year, t.month, t.day) - 4;
+    return d >= 0 ? d / 7 : (d - 6) / 7;
+}
+
 // How the programs decide that a stamped update starts a new bar.
 struct NewBarRule {
     int interval = 1;  // minutes
-    // Only a later date starts a bar (4-hour and daily bars).
+    // Only a later date starts a bar (daily bars).
     bool dateOnly = false;
+    // Only a later week starts a bar (weekly bars, which the history dates by
+    // the week's Monday).
+    bool weekly = false;
     // Nothing that is not strictly later than the newest bar (date, hour and
     // minute) starts a bar, whatever the other tests say.
     bool requireLater = false;
 };
 
+// The rule that cuts live bars as the history answers cut them: intraday
+// intervals (240 minutes too: 9:30 and 12:00) by their bucket of the minute of
+// the day or a later date, the daily codes (390, 1000) by date, the weekly code
+// (10000) by week.
+inline NewBarRule NewBarRuleForInterval(int interval) {
+    NewBarRule rule;
+    rule.interval = interval;
+    rule.weekly = interval >= 10000;
+    rule.dateOnly = !rule.weekly && interval >= 390;
+    return rule;
+}
+
 enum class NewBarKind {
     kNone,
     kLaterBucket,  // a later bar of the interval on the day
-    kLaterDate,    // a later date
+    kLaterDate,    // a later date (a later week for weekly bars)
 };
 
 // An update stamped `stamp` (its bar end and the session date) against the
@@ -115,6 +148,7 @@ enum class NewBarKind {
 // the interval), else a later date.
 inline NewBarKind ClassifyNewBar(const BarTime& stamp, const BarTime& newest, const NewBarRule& rule) {
     if (rule.requireLater && !IsLaterMinute(stamp, newest)) return NewBarKind::kNone;
+    if (rule.weekly) return WeekNumber(stamp) > WeekNumber(newest) ? NewBarKind::kLaterDate : NewBarKind::kNone;
     const int i = SafeInterval(rule.interval);
     if (!rule.dateOnly && MinuteOfDay(stamp) / i > MinuteOfDay(newest) / i) return NewBarKind::kLaterBucket;
     if (IsLaterDate(stamp, newest)) return NewBarKind::kLaterDate;

@@ -62,9 +62,12 @@ int32_t BarFromRawX(const SlotView& v, int x) {
     return HoldBar(b + v.rightMargin, v.barCount);
 }
 
-bool MouseRightDown(ChartMouseState* m) {
-    if (!m->crosshairOn) m->crosshairOn = true;
-    return false;
+bool MouseRightDown(ChartMouseState* m, const SlotView& v, const ChartGeometry& g, int x, int y) {
+    if (m->crosshairOn) return false;
+    m->crosshairOn = true;
+    m->crosshairX = SnapToSlotGrid(v, g, x);
+    m->crosshairY = y;
+    return true;
 }
 
 bool MouseMove(ChartMouseState* m, const SlotView& v, const ChartGeometry& g, int x, int y, bool trendlineMode,

@@ -57,8 +57,9 @@ struct ChartMouseState {
 };
 
 // Each returns true when the whole window must be repainted.
-// Right button down: the crosshair comes on (drawn from the next move).
-bool MouseRightDown(ChartMouseState* m);
+// Right button down at x, y: the crosshair comes on at once over the bar under
+// the pointer (on the slot grid), so nothing of an earlier position shows.
+bool MouseRightDown(ChartMouseState* m, const SlotView& v, const ChartGeometry& g, int x, int y);
 // What differs in the programs' mouse handling.
 struct ChartMouseRules {
     // A move with the crosshair off keeps the raw position, so the crosshair

@@ -26,3 +26,7 @@ const char* FeedReadinessStatus(const FeedSessionState& session, bool online) {
     if (session.loggedIn != 1 || !online) return nullptr;
     return session.barDataReady == 1 && session.streamingReady == 1 ? "Online" : "Reconnecting";
 }
+
+bool FeedRetrying(const FeedSessionState& session) {
+    return session.loggedIn == 1 && (session.barDataReady != 1 || session.streamingReady != 1);
+}

@@ -32,3 +32,8 @@ FeedStatusStep FeedStatusOf(int code);
 // nothing, so the status must not say online); null, leaving the status as it
 // is, unless the session is logged on and online.
 const char* FeedReadinessStatus(const FeedSessionState& session, bool online);
+
+// A library of the logged-on session retries its connection: the status says
+// "Reconnecting" for as long as that lasts, so the day's percentage, which the
+// strips otherwise write into the status field with every update, waits.
+bool FeedRetrying(const FeedSessionState& session);

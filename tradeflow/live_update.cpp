@@ -265,11 +265,7 @@ bool IsLastSnapshotTime(int hour, int minute) { return hour * 60 + minute == kLa
 NewBarKind IsNewBar(TradeflowFeed& feed, const BarTime& stamp) {
     ChartRecord* c = feed.history.targetRecord;
     if (!IsChartUsable(c)) return NewBarKind::kNone;
-    const int raw = feed.interval.load();
-    NewBarRule rule;
-    rule.interval = raw;
-    rule.dateOnly = raw == 240 || raw == 390;
-    return ClassifyNewBar(stamp, BarTimeAt(*c, c->barCount - 1), rule);
+    return ClassifyNewBar(stamp, BarTimeAt(*c, c->barCount - 1), NewBarRuleForInterval(feed.interval.load()));
 }
 
 bool CheckNewBar(TradeflowFeed& feed, const BarTime& stamp) {

@@ -43,7 +43,6 @@ ChartWindowStyle Style(std::atomic<bool>* refreshWanted) {
     s.reportSurfaceFailure = false;
     s.mouse.trackWithCrosshairOff = true;
     s.mouse.rawTrendlineEnd = true;
-    s.crosshairAtOnce = true;
     s.captionOnCrosshairEnd = true;
     s.pacedRefresh = true;
     s.refreshWanted = refreshWanted;

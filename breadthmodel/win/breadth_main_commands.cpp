@@ -1,7 +1,9 @@
 // The breadth-model client's menu commands, private codes, keys, and the
 // symbol and preset sequences.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 
 #include "breadth_limit_dialog.h"
@@ -168,10 +170,18 @@ void BreadthMainWindow::OnBarUpdated() {
 }
 
 void BreadthMainWindow::OnNewBar() {
+    uint32_t started[2];
+    {
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        std::copy(std::begin(feed.live.mainBarsStarted), std::end(feed.live.mainBarsStarted), started);
+    }
+    // A bar of the other record (an intraday roll under the daily view) leaves
+    // the view where it is.
+    const bool shownGained = TakeShownBarGain(&seenBarStarts, started, ShownBarRecord());
     if (Busy()) return;
     RecomputeShownValues();
     ShiftBreadthTrendlines(feed, trendlines, ShownBarRecord());
-    if (chartView.rightMargin > 0) --chartView.rightMargin;
+    if (shownGained && chartView.rightMargin > 0) --chartView.rightMargin;
     ReloadBursts();
     InvalidateChart();
     StepSignals(true);

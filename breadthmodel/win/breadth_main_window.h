@@ -136,6 +136,7 @@ private:
     // changes only the model shown.
     BreadthView view;
     ChartView chartView;
+    SeenBarStarts seenBarStarts;  // the main records' new bars the view has taken
     char intervalCode[kIntervalCodeMax + 1] = "30";
     TrendlineSet trendlines;
     HeldKeys heldKeys;  // Ctrl moves nothing here

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "command_codes.h"
+#include "feed_status.h"
 #include "strip_host.h"
 
 namespace {
@@ -76,14 +77,25 @@ BreadthStrip::BreadthStrip(BreadthStripHost& host)
     : host_(host), window_(*this, Layout()), showings_(kTimerStripShowing, host.Feed().modelNoticeWanted) {}
 
 void BreadthStrip::Created(StripWindow& strip) {
-    intervalIndex = IntervalButtonOf(host_.WorkingInterval());
-    if (intervalIndex >= 0) strip.SetCheck(intervalIndex, true);
-    modelIndex = ModelButtonOf(host_.ModelSelector());
-    strip.SetCheck(modelIndex, true);
-    strip.SetCheck(kBurstsPlace, host_.Feed().burstsOn.load() != 0);
-    SetFocus(strip.field(kBSymbolField));
     strip.InitScaler(kBPriceScaler, ScalerPosition(host_.Settings().priceScaler));
     strip.InitScaler(kBVolumeScaler, ScalerPosition(host_.Settings().volumeScaler));
+    ShowViewControls();
+    strip.SetCheck(kBurstsPlace, host_.Feed().burstsOn.load() != 0);
+    SetFocus(strip.field(kBSymbolField));
+}
+
+void BreadthStrip::ShowViewControls() {
+    intervalIndex = IntervalButtonOf(host_.WorkingInterval());
+    for (int b : {kButton5M, kButton30M}) window_.SetCheck(b, b == intervalIndex);
+    modelIndex = ModelButtonOf(host_.ModelSelector());
+    for (int b : {kButtonPrimary, kButtonSecondary}) window_.SetCheck(b, b == modelIndex);
+    window_.SetScalerPosition(kBPriceScaler, ScalerPosition(host_.Settings().priceScaler));
+    window_.SetScalerPosition(kBVolumeScaler, ScalerPosition(host_.Settings().volumeScaler));
+}
+
+void BreadthStrip::ShowLoaded() {
+    ShowSymbol();
+    ShowViewControls();
 }
 
 StripColours BreadthStrip::Colours() {
@@ -129,15 +141,17 @@ void BreadthStrip::ButtonClicked(StripWindow& strip, int button) {
         ToggleBursts();
         return;
     }
+    // Whether a button is current is the main window's state, not the look
+    // of the buttons.
     if (const int interval = IntervalOfIntervalButton(button)) {
-        if (button == intervalIndex) return;
+        if (button == IntervalButtonOf(host_.WorkingInterval())) return;
         strip.MoveCheck(&intervalIndex, button);
         strip.FocusMainWindow();
         host_.SwitchInterval(interval == 5 ? ViewCommand::kInterval5 : ViewCommand::kInterval30);
         return;
     }
     if (const int code = ModelButtonCommand(button)) {
-        if (button == modelIndex) return;
+        if (button == ModelButtonOf(host_.ModelSelector())) return;
         strip.MoveCheck(&modelIndex, button);
         strip.FocusMainWindow();
         SendMessageA(host_.MainHandle(), WM_COMMAND, WPARAM(code), 0);
@@ -225,7 +239,7 @@ void BreadthStrip::RefreshNewest() {
     }
     // The fields are set with the lock released: each is a message to a control.
     if (!any) return;
-    window_.ShowFigures(f, kFigureFields);
+    window_.ShowFigures(f, kFigureFields, FeedRetrying(host_.Feed().session));
     for (int k = 0; k < 6; ++k) window_.SetField(kBFirstSpreadField + k, spread.text[k]);
     ShowModel(false);
 }
@@ -248,7 +262,7 @@ bool BreadthStrip::StaleClockTick() { return StripClockTick(host_.Feed()); }
 void BreadthStrip::Command(StripWindow& strip, int code) {
     switch (code) {
     case CMD_STRIP_SYMBOL:
-        ShowSymbol();
+        ShowLoaded();
         return;
     case CMD_STRIP_STATUS:
         strip.SetField(kBStatusField, host_.StatusText());

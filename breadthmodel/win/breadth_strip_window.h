@@ -101,7 +101,14 @@ private:
     void BeforeCommand() override;
     void Timer(UINT_PTR timer) override;
 
+    // What is loaded, whatever set it (a preset's settings file, a key, a
+    // dialog): the symbol with its description (CMD_STRIP_SYMBOL, after each
+    // load) and the view's controls.
+    void ShowLoaded();
     void ShowSymbol();
+    // The interval and model buttons and the scaler thumbs as the main window
+    // has them.
+    void ShowViewControls();
     // The limit check with the newest signal weight of the shown model.
     void CheckLimits();
     // A live update's figures: the limit check at once, the showing paced.

@@ -225,13 +225,9 @@ void ChartWindow::OnMouse(UINT message, LPARAM lParam) {
     const int y = MouseY(lParam);
     bool repaint = false;
     switch (message) {
-    case WM_RBUTTONDOWN: {
-        const bool wasOn = m.crosshairOn;
-        repaint = MouseRightDown(&m);
-        if (!wasOn && m.crosshairOn && style_.crosshairAtOnce && m.crosshairX >= 0 && m.crosshairY >= 0)
-            SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(m.crosshairX, m.crosshairY));
+    case WM_RBUTTONDOWN:
+        repaint = MouseRightDown(&m, view, geometry_, x, y);
         break;
-    }
     case WM_MOUSEMOVE:
         repaint = MouseMove(&m, view, geometry_, x, y, mode, &gestures, style_.mouse);
         break;

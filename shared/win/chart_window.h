@@ -107,9 +107,6 @@ struct ChartWindowStyle {
     // A back buffer that cannot be made is reported with a box.
     bool reportSurfaceFailure = true;
     ChartMouseRules mouse;
-    // The right button shows the crosshair and data box at once, at the last
-    // mouse position, without waiting for a move.
-    bool crosshairAtOnce = false;
     // The right button's release and a move over the frame also set the
     // caption to the symbol shown.
     bool captionOnCrosshairEnd = false;

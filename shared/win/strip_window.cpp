@@ -34,7 +34,7 @@ HWND StripWindow::field(int k) const { return At(fields_, k); }
 HWND StripWindow::button(int k) const { return At(buttons_, k); }
 HWND StripWindow::scaler(int k) const { return At(scalers_, k); }
 
-void StripWindow::ShowFigures(const StripFigures& f, const StripFigureFields& fields) {
+void StripWindow::ShowFigures(const StripFigures& f, const StripFigureFields& fields, bool keepStatus) {
     SetField(fields.lastPrice, f.lastPrice);
     SetField(fields.clock, f.clock);
     SetField(fields.barVolume, f.barVolume);
@@ -42,7 +42,7 @@ void StripWindow::ShowFigures(const StripFigures& f, const StripFigureFields& fi
     if (f.hasBarNetChange) SetField(fields.barNetChange, f.barNetChange);
     if (f.hasDaily) {
         SetField(fields.dailyNetChange, f.dailyNetChange);
-        SetField(fields.status, f.percent);
+        if (!keepStatus) SetField(fields.status, f.percent);
     }
 }
 

@@ -141,8 +141,9 @@ public:
     void RepaintField(int k);
 
     // The figures of CMD_REFRESH_NEWEST into the program's fields; the net
-    // changes only where the record holds them.
-    void ShowFigures(const StripFigures& f, const StripFigureFields& fields);
+    // changes only where the record holds them, and the day's percentage not
+    // while the status must keep its text (a library retries).
+    void ShowFigures(const StripFigures& f, const StripFigureFields& fields, bool keepStatus);
 
 private:
     void CreateControls();

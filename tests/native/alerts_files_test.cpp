@@ -163,9 +163,39 @@ TEST_F(AlertFiles, AShortFileFillsOnlyWholeFieldsAndUnterminatedPathsAreCut) {
     EXPECT_EQ(a.limits[kLimitUp].level, 101.5);
     EXPECT_STREQ(a.limits[kLimitDown].path, "down.wav");
     EXPECT_EQ(a.limits[kLimitDown].use, 1);
-    EXPECT_EQ(a.limits[kLimitDown].level, 7.0);  // not held whole: kept
+    EXPECT_EQ(a.limits[kLimitDown].level, 0.0);  // not held whole: reset
     EXPECT_EQ(a.limits[kLimitDown].word1, 0);    // fired flags cleared whatever was read
     EXPECT_EQ(a.limitToFront, 1);                // no flag byte: kept
+}
+
+TEST_F(AlertFiles, AShortLimitsFileResetsWhatItDoesNotHoldInsteadOfKeepingThePreviousSymbols) {
+    // The previous symbol's limits are armed; the new symbol's file ends early.
+    const Bytes up = RecordBytes("up.wav", 0, 1, 0, k101_5, 0, 0);
+    struct Row {
+        size_t size;
+        bool upHeld;
+    };
+    for (const Row& row : {Row{0, false}, Row{500, false}, Row{1088, true}, Row{1500, true}}) {
+        SCOPED_TRACE(row.size);
+        Bytes file = up;
+        file.resize(row.size > up.size() ? up.size() : row.size);
+        file.resize(row.size, 0);
+        WriteAll(dir_ / "base" / "Limits" / "QQQ.txt", file);
+        SetRecord(&a.limits[kLimitUp], "spy_up.wav", 1, 1, 1, 500.0, 1, 1);
+        SetRecord(&a.limits[kLimitDown], "spy_down.wav", 1, 1, 1, 400.0, 1, 1);
+        ASSERT_TRUE(ReadLimitsFile(feed, a, "QQQ", base_.c_str()));
+        EXPECT_STREQ(a.limits[kLimitUp].path, row.upHeld ? "up.wav" : "");
+        EXPECT_EQ(a.limits[kLimitUp].level, row.upHeld ? 101.5 : 0.0);
+        EXPECT_EQ(a.limits[kLimitUp].use, row.upHeld ? 1 : 0);
+        EXPECT_EQ(a.limits[kLimitUp].loop, 0);
+        for (const AlarmRecord& r : a.limits) EXPECT_EQ(r.word1, 0);
+        const AlarmRecord& down = a.limits[kLimitDown];
+        EXPECT_STREQ(down.path, "");
+        EXPECT_EQ(down.level, 0.0);
+        EXPECT_EQ(down.use, 0);
+        EXPECT_EQ(down.loop, 0);
+        EXPECT_EQ(down.email, 0);
+    }
 }
 
 TEST_F(AlertFiles, SymbolsNeverNameAFileOutsideTheirFolder) {

@@ -217,6 +217,42 @@ TEST_F(LimitsFiles, AmountIsReadOnlyWhenTheFileHoldsItAndHeldToItsRange) {
     }
 }
 
+TEST_F(LimitsFiles, AShortFileResetsTheSlotsItDoesNotHoldInsteadOfKeepingThePreviousSymbols) {
+    const Bytes up = RecordBytes("up.wav", 0, 1, 0, k500, 0, 0);
+    struct Row {
+        size_t size;
+        bool upHeld;
+    };
+    for (const Row& row : {Row{0, false}, Row{1000, false}, Row{1088, true}, Row{2000, true}}) {
+        SCOPED_TRACE(row.size);
+        Bytes file = up;
+        file.resize(row.size > up.size() ? up.size() : row.size);
+        file.resize(row.size, 0);
+        WriteAll(File("QQQ.txt"), file);
+        l.Set(kLimitUp, 450, 1, "spy_up.wav", 1);
+        l.Set(kLimitDown, -500, 1, "spy_down.wav", 1);
+        l.alarms.limits().limits[kLimitDown].word1 = 1;
+        ASSERT_TRUE(l.alarms.ReadLimitsFile("QQQ"));
+        const AlarmRecord& u = l.alarms.limits().limits[kLimitUp];
+        EXPECT_STREQ(u.path, row.upHeld ? "up.wav" : "");
+        EXPECT_EQ(u.level, row.upHeld ? 500.0 : 0.0);
+        EXPECT_EQ(u.use, row.upHeld ? 1 : 0);
+        EXPECT_EQ(u.loop, 0);
+        const AlarmRecord& d = l.alarms.limits().limits[kLimitDown];
+        EXPECT_STREQ(d.path, "");
+        EXPECT_EQ(d.level, 0.0);
+        EXPECT_EQ(d.use, 0);
+        EXPECT_EQ(d.loop, 0);
+        EXPECT_EQ(l.Fired(kLimitUp), 0);
+        EXPECT_EQ(l.Fired(kLimitDown), 0);
+        // The next save writes the new symbol's state, not the previous one's.
+        ASSERT_TRUE(l.alarms.WriteLimitsFile("QQQ"));
+        const Bytes saved = ReadAll(File("QQQ.txt"));
+        ASSERT_EQ(saved.size(), 2180u);
+        EXPECT_EQ(Bytes(saved.begin() + 1088, saved.begin() + 2176), Bytes(1088, 0));
+    }
+}
+
 TEST_F(LimitsFiles, AMissingFileOrARefusedSymbolLeavesBothLimitsZeroAndFired) {
     for (const char* symbol : {"QQQ", "", "..", "A/../../x"}) {
         l.Set(kLimitUp, 500, 1, "up.wav");

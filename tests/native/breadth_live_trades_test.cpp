@@ -220,7 +220,9 @@ TEST(BreadthLive, NewBarTest) {
         {"1: later hour, smaller minute", 1, 3, 3, 10, 10, 3, 3, 11, 5, true},
         {"60: next hour", 60, 3, 3, 10, 0, 3, 3, 11, 0, true},
         {"60: same hour", 60, 3, 3, 10, 0, 3, 3, 10, 0, false},
-        {"240: later bar, same day", 240, 3, 3, 14, 0, 3, 3, 18, 0, false},
+        // The history's 240-minute bars start 9:30 and 12:00 and end 13:00 and 16:00.
+        {"240: the afternoon bar", 240, 3, 3, 13, 0, 3, 3, 16, 0, true},
+        {"240: same bar", 240, 3, 3, 13, 0, 3, 3, 15, 0, false},
         {"240: next day", 240, 3, 3, 14, 0, 3, 4, 13, 0, true},
         {"daily: same day", 390, 3, 3, 16, 0, 3, 3, 10, 40, false},
         {"daily: next day", 390, 3, 3, 16, 0, 3, 4, 10, 40, true},

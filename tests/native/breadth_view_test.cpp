@@ -103,6 +103,31 @@ protected:
 
 }  // namespace
 
+// A view moves for a new bar only when the record it shows gained one: an
+// intraday roll under the daily view, or a daily roll under the intraday
+// view, leaves it where it is.
+TEST(BreadthView, OnlyANewBarOfTheShownRecordCountsForTheView) {
+    struct Step {
+        uint32_t intraday, daily;  // bars started so far
+        int shown;
+        bool gained;
+    };
+    const Step steps[] = {
+        {1, 0, 1, false},  // an intraday roll, the daily view shown
+        {2, 0, 1, false},
+        {2, 1, 1, true},   // the new day: both records
+        {3, 1, 0, true},   // back to the intraday view: its own roll
+        {3, 2, 0, false},  // a daily roll under the intraday view
+        {3, 2, 0, false},  // nothing new since the last look
+        {3, 2, 1, false},  // a switch of view alone is no new bar
+    };
+    SeenBarStarts seen;
+    for (const Step& s : steps) {
+        const uint32_t started[2] = {s.intraday, s.daily};
+        EXPECT_EQ(TakeShownBarGain(&seen, started, s.shown), s.gained) << s.intraday << " " << s.daily << " " << s.shown;
+    }
+}
+
 TEST_F(BreadthLines, EachViewKeepsItsOwnLinesUnderItsOwnName) {
     BreadthView v;
     Draw(0, 10, 40);

@@ -90,11 +90,16 @@ TEST(ChartCursor, CrosshairGestures) {
     const ChartGeometry g = Geometry(v);
     ChartMouseState m;
     FakeGestures t;
-    // A move without the crosshair does nothing; the right button only turns it on.
+    // A move without the crosshair does nothing; the right button turns it on
+    // at once over the bar under the pointer, and a second press moves nothing.
     EXPECT_FALSE(MouseMove(&m, v, g, 300, 200, true, &t));
-    EXPECT_FALSE(MouseRightDown(&m));
+    EXPECT_TRUE(MouseRightDown(&m, v, g, 300, 200));
     EXPECT_TRUE(m.crosshairOn);
-    EXPECT_EQ(m.crosshairX, -1);
+    EXPECT_EQ(m.crosshairX, SnapToSlotGrid(v, g, 300));
+    EXPECT_EQ(BarFromGridX(v, m.crosshairX), BarFromRawX(v, 300));
+    EXPECT_EQ(m.crosshairY, 200);
+    EXPECT_FALSE(MouseRightDown(&m, v, g, 10, 10));
+    EXPECT_EQ(m.crosshairX, SnapToSlotGrid(v, g, 300));
     EXPECT_TRUE(MouseMove(&m, v, g, 301, 200, true, &t));
     EXPECT_EQ(m.crosshairX, SnapToSlotGrid(v, g, 301));
     EXPECT_EQ(m.crosshairY, 200);
@@ -140,7 +145,7 @@ TEST(ChartCursor, RawPositionRules) {
     EXPECT_FALSE(MouseMove(&m, v, g, 303, 201, true, &t, rules));
     EXPECT_EQ(m.crosshairX, 303);
     EXPECT_EQ(m.crosshairY, 201);
-    MouseRightDown(&m);
+    MouseRightDown(&m, v, g, 303, 201);
     MouseLeftDown(&m, v, 303, 201, true, &t);
     ASSERT_TRUE(m.drawingTrendline);
     int raw = 497;
@@ -158,7 +163,7 @@ TEST(ChartCursor, RefusedOrNoTrendline) {
     ChartMouseState m;
     FakeGestures t;
     t.accept = false;  // a full table: no drawing mode
-    MouseRightDown(&m);
+    MouseRightDown(&m, v, g, 300, 300);
     MouseLeftDown(&m, v, 300, 300, true, &t);
     EXPECT_FALSE(m.drawingTrendline);
     MouseMove(&m, v, g, 400, 300, true, &t);

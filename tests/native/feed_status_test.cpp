@@ -2,6 +2,8 @@
 // a library that retries its connection.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "command_codes.h"
 #include "feed_status.h"
 
@@ -32,6 +34,9 @@ TEST(FeedStatusTest, ReadinessFollowsBothLibrariesOnlyWhileLoggedOnAndOnline) {
         } else {
             ASSERT_NE(text, nullptr);
             EXPECT_STREQ(text, c.text);
+            // The strips keep the day's percentage out of the status exactly
+            // while it says "Reconnecting".
+            EXPECT_EQ(FeedRetrying(s), std::string(c.text) == "Reconnecting");
         }
     }
     EXPECT_EQ(FeedStatusOf(CMD_FEED_READINESS).kind, FeedStatusKind::kReadiness);

@@ -307,10 +307,17 @@ TEST(LiveUpdate, NewBarByLaterBucketOrLaterDate) {
         {"earlier date, greater day", 5, 2025, 2, 1, 10, 35, 2025, 1, 31, 10, 35, false, false},
         {"next day", 5, 2025, 2, 1, 10, 35, 2025, 2, 2, 10, 35, true, true},
         {"next month, smaller day", 5, 2025, 2, 28, 10, 35, 2025, 3, 1, 10, 35, true, true},
-        {"240 later bucket same day", 240, 2025, 2, 3, 14, 0, 2025, 2, 3, 18, 0, false, false},
+        // The history's 240-minute bars start 9:30 and 12:00 and end 13:00 and 16:00.
+        {"240 the afternoon bar", 240, 2025, 2, 3, 13, 0, 2025, 2, 3, 16, 0, true, false},
+        {"240 same bar", 240, 2025, 2, 3, 13, 0, 2025, 2, 3, 15, 0, false, false},
         {"240 next day", 240, 2025, 2, 3, 14, 0, 2025, 2, 4, 13, 0, true, true},
         {"daily same date", 1000, 2025, 2, 3, 16, 0, 2025, 2, 3, 1, 40, false, false},
         {"daily next date", 1000, 2025, 2, 3, 16, 0, 2025, 2, 4, 1, 40, true, true},
+        // Weekly bars are dated by the week's Monday: one bar per week.
+        {"weekly later day of the week", 10000, 2025, 2, 3, 9, 30, 2025, 2, 7, 8, 40, false, false},
+        {"weekly next Monday", 10000, 2025, 2, 3, 9, 30, 2025, 2, 10, 8, 40, true, true},
+        {"weekly week across the new year", 10000, 2024, 12, 30, 9, 30, 2025, 1, 3, 8, 40, false, false},
+        {"weekly first week of the year", 10000, 2024, 12, 30, 9, 30, 2025, 1, 6, 8, 40, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

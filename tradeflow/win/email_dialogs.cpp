@@ -7,6 +7,7 @@
 
 #include "base_window.h"
 #include "edit_fields_dialog.h"
+#include "list_box.h"
 #include "message_wait.h"
 #include "owned_handle.h"
 #include "tradeflow/email_dialogs_ids.h"
@@ -281,9 +282,10 @@ private:
 void ResponseListLog::Line(const char* text) {
     HWND d = shared_->openDialog.load();
     if (d == nullptr) return;
-    SendDlgItemMessageA(d, IDC_EMAIL_RESPONSES, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    // The newest line stays in view, as in the other programs' line lists.
     HWND list = GetDlgItem(d, IDC_EMAIL_RESPONSES);
-    InvalidateRect(list, nullptr, TRUE);
+    AppendListLine(list, text);
+    ShowNewestListLine(list);
     // Shown at once while the user-interface thread waits for the server.
     if (GetWindowThreadProcessId(list, nullptr) == GetCurrentThreadId()) UpdateWindow(list);
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "command_codes.h"
+#include "feed_status.h"
 #include "strip_host.h"
 
 namespace {
@@ -214,7 +215,7 @@ void TradeflowStrip::RefreshNewest() {
     }
     // The fields are set with the lock released: each is a message to a control.
     if (!any) return;
-    window_.ShowFigures(f, kFigureFields);
+    window_.ShowFigures(f, kFigureFields, FeedRetrying(host_.Feed().session));
 }
 
 void TradeflowStrip::ClockRestart() { RestartStripClock(host_.Feed(), window_, kClockField); }

@@ -23,8 +23,10 @@
 #include "breadth_trendlines.h"
 #include "breadthmodel/menu_ids.h"
 #include "command_codes.h"
+#include "strip_figures.h"
 #include "winharness.h"
 #include "../common/chart_mouse.h"
+#include "../common/crosshair_at_once.h"
 #include "../common/data_box_on_top.h"
 #include "../common/whole_client_fixture.h"
 
@@ -409,6 +411,63 @@ TEST_F(BreadthClientTest, SecondaryThenPrimaryKeepsTheWorkingIntervalAndLiveUpda
     EXPECT_EQ(r.hour[r.barCount - 1] * 60 + r.minute[r.barCount - 1], 11 * 60 + 30);
 }
 
+// Scrolled back over the daily model, the view stays put while intraday bars
+// roll; under the intraday model its own new bar moves it.
+TEST_F(BreadthClientTest, AScrolledViewMovesOnlyWhenTheRecordItShowsGainsABar) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    StripWindow& strip = Main().strip.window();
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButtonSecondary)));
+    winharness::PumpPending();
+    ASSERT_EQ(Main().ShownBarRecord(), 1);
+    for (int k = 0; k < 3; ++k) winharness::PressKey(main_, VK_RIGHT);
+    winharness::PumpPending();
+    ASSERT_EQ(Main().chartView.rightMargin, 3);
+    auto newestEnd = [&] {
+        std::lock_guard<std::mutex> lock(Feed().recordLock);
+        const BarRecord& r = Main().records.bar[0];
+        return r.hour[r.barCount - 1] * 60 + r.minute[r.barCount - 1];
+    };
+    Trade("SPY", "11:00:05", 642.0, 0);  // the 30-minute bar ending 11:30, the same day
+    ASSERT_EQ(newestEnd(), 11 * 60 + 30);
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButtonPrimary)));
+    winharness::PumpPending();
+    ASSERT_EQ(Main().ShownBarRecord(), 0);
+    Trade("SPY", "11:30:05", 643.0, 0);  // the bar ending 12:00, under the intraday view
+    ASSERT_EQ(newestEnd(), 12 * 60);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return Main().chartView.rightMargin != 3; }, 3000));
+    EXPECT_EQ(Main().chartView.rightMargin, 2) << "only the shown record's new bar moves the view";
+}
+
+// The right button pressed without a move shows the crosshair over the bar
+// under the pointer at once, as a move there does.
+TEST_F(BreadthClientTest, TheRightButtonShowsTheCrosshairWhereThePointerIs) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    win_test::ExpectCrosshairAtOnceWhereThePointerIs(Main().chart.handle());
+}
+
+// While the bar-data library retries, the status says so, and the live
+// figures that the streaming side still brings leave it there.
+TEST_F(BreadthClientTest, TheStatusSaysReconnectingThroughLiveUpdatesWhileALibraryRetries) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    StripWindow& strip = Main().strip.window();
+    ASSERT_EQ(service_->Command("admin bd 20").rfind("OK", 0), 0u);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return strip.FieldText(kBStatusField) == "Reconnecting"; }, 5000))
+        << strip.FieldText(kBStatusField);
+    Trade("SPY", "10:31:50", 640.75, 0);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return strip.FieldText(kBLastPriceField) == "640.7500"; }, 5000))
+        << strip.FieldText(kBLastPriceField);
+    winharness::PumpPending();
+    EXPECT_EQ(strip.FieldText(kBStatusField), "Reconnecting");
+    ASSERT_EQ(service_->Command("admin bd 21").rfind("OK", 0), 0u);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return strip.FieldText(kBStatusField) != "Reconnecting"; }, 10000));
+}
+
 // A line drawn on SPY is written to SPY's file when QQQ comes, and read back
 // when SPY comes again; QQQ's file never receives it.
 TEST_F(BreadthClientTest, ATrendLineDrawnWithTheMouseSurvivesAPresetChangeAndBack) {
@@ -547,6 +606,8 @@ TEST_F(BreadthClientTest, APresetTakesItsSymbolSettingsFileWhole) {
     qqq.workingInterval = 5;
     qqq.modelSelector = kShowSecondary;
     qqq.autoLimitAmount = 333;
+    qqq.priceScaler = 0.37f;
+    qqq.volumeScaler = 0.64f;
     ASSERT_TRUE(WriteBreadthSymbolSettings(Main().baseFolder, "QQQ", qqq, lines.data()));
 
     service_->ClearLog();
@@ -561,6 +622,32 @@ TEST_F(BreadthClientTest, APresetTakesItsSymbolSettingsFileWhole) {
     EXPECT_EQ(Main().trendlines.table[0].price1, lines[0].price1);
     // The bars held stay those of the records just allocated.
     EXPECT_EQ(Main().settings.barsHeld, Main().records.barCount);
+
+    // The strip shows what was loaded: "5 M", "Secondary" and the file's
+    // scaler thumbs.
+    StripWindow& strip = Main().strip.window();
+    auto checked = [&](int button) { return SendMessageA(strip.button(button), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    EXPECT_TRUE(checked(kButton5M));
+    EXPECT_FALSE(checked(kButton30M));
+    EXPECT_TRUE(checked(kButtonSecondary));
+    EXPECT_FALSE(checked(kButtonPrimary));
+    EXPECT_EQ(GetScrollPos(strip.scaler(kBPriceScaler), SB_CTL), ScalerPosition(qqq.priceScaler));
+    EXPECT_EQ(GetScrollPos(strip.scaler(kBVolumeScaler), SB_CTL), ScalerPosition(qqq.volumeScaler));
+    // The buttons that show as not current work.
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButtonPrimary)));
+    winharness::PumpPending();
+    EXPECT_EQ(Main().ShownBarRecord(), 0);
+    EXPECT_TRUE(checked(kButtonPrimary));
+    EXPECT_FALSE(checked(kButtonSecondary));
+    service_->ClearLog();
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButton30M)));
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return service_->CountLog("request symbol=QQQ interval=30 ") == 1 && app_->session().requestFlag == 0; },
+        10000))
+        << ::testing::PrintToString(service_->Log());
+    EXPECT_EQ(Main().WorkingInterval(), 30);
+    EXPECT_TRUE(checked(kButton30M));
+    EXPECT_FALSE(checked(kButton5M));
 }
 
 // A new symbol starts flat: the position of the old one never drives it.

@@ -398,6 +398,15 @@ TEST_F(EmailDialogs, ServerDialogSavesTestsAndCancelRestores) {
         const std::vector<std::string> responses = winharness::ListBoxItems(d.Item(IDC_EMAIL_RESPONSES));
         ASSERT_FALSE(responses.empty());
         EXPECT_NE(responses.back().find("received: 221"), std::string::npos);
+        // The conversation is longer than the list shows: its newest line is in view.
+        HWND list = d.Item(IDC_EMAIL_RESPONSES);
+        RECT client{};
+        GetClientRect(list, &client);
+        const int itemHeight = int(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+        ASSERT_GT(itemHeight, 0);
+        const int rows = client.bottom / itemHeight;
+        ASSERT_GT(int(responses.size()), rows);
+        EXPECT_GE(int(SendMessageA(list, LB_GETTOPINDEX, 0, 0)) + rows, int(responses.size()));
         d.Click(IDOK);
     });
     f.ShowServerDialog(GetModuleHandleA(nullptr), nullptr);

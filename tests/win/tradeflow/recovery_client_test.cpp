@@ -187,6 +187,13 @@ TEST_F(RecoveryClientTest, StatusSaysReconnectingWhileTheLibrariesRetry) {
             EXPECT_EQ(TraceCount(log, "QORR_QZX_SLAVERETRYCONNECTION"), 2);
             EXPECT_EQ(StatusShown("Online", reconnecting), -1) << ::testing::PrintToString(g_statusTexts);
             EXPECT_EQ(StripStatus(), "Reconnecting");
+            // The streaming side is up: its update reaches the strip, and the
+            // day's percentage does not take the status while the retry lasts.
+            ASSERT_EQ(service_->Command("trade SPY 10:31:50 close=612.34"), "OK 1");
+            ASSERT_TRUE(winharness::PumpUntil(
+                [&] { return winharness::WindowText(Strip().lastPrice) == "612.3400"; }, 5000));
+            winharness::PumpPending();
+            EXPECT_EQ(StripStatus(), "Reconnecting") << ::testing::PrintToString(g_statusTexts);
             log.tracing = 0;
             ASSERT_EQ(service_->Command("admin bd 21").rfind("OK", 0), 0u);
         }

@@ -27,6 +27,7 @@
 #include "price_scale.h"
 #include "trendlines.h"
 #include "winharness.h"
+#include "../common/crosshair_at_once.h"
 #include "../common/data_box_on_top.h"
 
 namespace fs = std::filesystem;
@@ -322,6 +323,14 @@ TEST_F(WindowClientTest, LiveUpdateLeavesTheDataBoxOnTop) {
         ASSERT_TRUE(
             Trade("10:31:50 close=" + std::to_string(close + 0.5) + " high=" + std::to_string(high), close + 0.5));
     });
+}
+
+// The right button pressed without a move shows the crosshair over the bar
+// under the pointer at once, as a move there does.
+TEST_F(WindowClientTest, TheRightButtonShowsTheCrosshairWhereThePointerIs) {
+    Start("SPY 1 2 0");
+    ASSERT_TRUE(WaitForLoad("SPY", "1"));
+    win_test::ExpectCrosshairAtOnceWhereThePointerIs(Chart());
 }
 
 TEST_F(WindowClientTest, TrendlineDrawnWithTheMouseIsSavedReloadedAndMovesWithANewBar) {
