@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path FixtureDir(const char* name) {
-    return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "bursts" / name;
+    return fs::path(PVLK_TEST_FIXTURES) / "bursts" / name;
 }
 
 class CountingEffects : public BurstLoadEffects {

@@ -31,7 +31,7 @@ namespace {
 // drive that maps the root of the file system).
 std::string FixtureFolder(const char* name) {
     std::string p =
-        (fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "bursts" / name).string();
+        (fs::path(PVLK_TEST_FIXTURES) / "bursts" / name).string();
     if (!p.empty() && p[0] == '/') p = "Z:" + p;
     for (char& c : p) {
         if (c == '/') c = '\\';

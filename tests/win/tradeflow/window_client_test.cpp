@@ -58,7 +58,7 @@ BOOL FakePlaySound(const char* sound, DWORD flags) {
 
 std::string FixtureFolder(const char* name) {
     std::string p =
-        (fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "bursts" / name).generic_string();
+        (fs::path(PVLK_TEST_FIXTURES) / "bursts" / name).generic_string();
     if (!p.empty() && p[0] == '/') p = "Z:" + p;  // the sources as Wine names them
     std::replace(p.begin(), p.end(), '/', '\\');
     return p;
