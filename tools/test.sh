@@ -42,7 +42,7 @@ TESTS=${TESTS:-}
 wanted() { [[ " $BUILDS " == *" $1 "* ]]; }
 # The portable tests with threads of their own (a feed thread, or the lock
 # probe of recording_notifier.h), the only ones built and run under TSan.
-TSAN_TESTS="record_lock_test sim_market_test alerts_checks_test breadth_bursts_test breadth_live_trades_test
+TSAN_TESTS="record_lock_test deferred_outputs_test sim_market_test alerts_checks_test breadth_bursts_test breadth_live_trades_test
   breadth_view_test burst_files_test tradeflow_history_loading_test tradeflow_live_update_test"
 targets() { [ "$1" = tsan ] && echo $TSAN_TESTS; }
 for spec in "native" "asan -DPVLK_SANITIZE=ON -DPVLK_BENCHMARKS=OFF" \
