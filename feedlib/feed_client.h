@@ -22,7 +22,7 @@ public:
     struct Run {
         std::atomic<bool> stop{false};
         std::atomic<bool> ready{false};
-        net::Waker stopSignal;  // woken by Stop: ends waits on the socket and between retries
+        net::Waker stopSignal;  // woken by Stop: ends the wait between connection attempts
         std::mutex sockMutex;   // guards sock for sends and close
         net::Socket sock;
         std::string host, user, password, application;
