@@ -147,11 +147,11 @@ struct BreadthFeed {
     std::atomic<bool> modelNoticeWanted{true};
     // False while the chart window has a paced refresh of the newest bar
     // pending. While it and the strip's showing both are, a bar update needs
-    // no CMD_BAR_UPDATED of its own, unless the live signal step runs
-    // (signalStepWanted) or the weight reached a limit (limitWatch); see
-    // BarNoticeDue.
+    // no CMD_BAR_UPDATED of its own, unless the weight reached a limit
+    // (limitWatch); see BarNoticeDue.
     std::atomic<bool> chartRefreshWanted{true};
-    // The back signals ran, so every update takes a live signal step.
+    // The back signals ran, so every update takes a live signal step, on the
+    // feed thread under the record lock.
     std::atomic<bool> signalStepWanted{false};
     LimitWatch limitWatch;
     // Outgoing effects; a null notifier drops the sends, a null log traces nothing.

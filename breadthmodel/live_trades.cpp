@@ -388,8 +388,7 @@ void UpdateSpreadStatistics(SpreadStatistics* spread, int d, int x) {
 }
 
 bool BarNoticeDue(BreadthFeed* feed) {
-    if (feed->chartRefreshWanted.load() || feed->modelNoticeWanted.load() || feed->signalStepWanted.load())
-        return true;
+    if (feed->chartRefreshWanted.load() || feed->modelNoticeWanted.load()) return true;
     std::lock_guard<std::mutex> hold(feed->recordLock);
     return LimitCheckDue(*feed);
 }

@@ -31,8 +31,9 @@ int ApplyTradeUpdate(BreadthFeed* feed, const char* symbol, const UpdateRecord* 
 // After an update that returned 0: whether the main window is to hear of it
 // (CMD_BAR_UPDATED). Always unless the chart's refresh and the strip's showing
 // are both pending (each then shows the newest state by itself); while they
-// are, only when the live signal step runs on every update or the update may
-// fire a limit, so that neither misses an update. Takes the record lock.
+// are, only when the update may fire a limit, so that no limit misses an
+// update. The live signal step needs no notice: the feed thread takes it.
+// Takes the record lock.
 bool BarNoticeDue(BreadthFeed* feed);
 
 // Runs inside a BreadthSection. Applies an update whose hour and minute already

@@ -10,6 +10,9 @@ function(pvlk_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+  # The fixture files, by an absolute path: __FILE__ is relative when a
+  # compiler cache rewrites the paths, and a test does not run where it was built.
+  target_compile_definitions(${name} PRIVATE PVLK_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   if(WIN32)
     target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
   else()

@@ -1,7 +1,5 @@
 #include "feed_client.h"
 
-#include <chrono>
-
 #include <windows.h>
 
 #include <thread>
@@ -9,8 +7,6 @@
 namespace {
 
 constexpr int kRetryMs = 500;
-// How long a stopped connection is read on for the service to close it.
-constexpr int kDrainMs = 3000;
 
 // Service codes after which the service closes the connection and no retry helps.
 bool IsTerminal(int code) {
@@ -74,13 +70,15 @@ void FeedClient::StopCurrentLocked() {
     // The log-off goes out before the library thread is told to end.
     if (run->ready) SendOn(*run, wire::EncodeEmpty(wire::kLogout));
     run->stop = true;
-    run->stopSignal.Wake();
-    // Only our direction closes: a full shutdown with answers still unread
-    // resets the connection, and the service would lose what we sent last
-    // (interest drops, the log-out). The library thread reads on until the
-    // service closes, then ends by itself.
+    run->stopSignal.Wake();  // ends a wait between connection attempts
+    // Our direction closes after the log-off, so the service reads it whole; the
+    // receive the library thread blocks in ends now, whether or not the service
+    // ever closes its side, and the thread closes the connection. Whatever the
+    // service still sends stays unread: the service has our log-off before
+    // anything our close may reset.
     std::lock_guard<std::mutex> lock(run->sockMutex);
     run->sock.ShutdownSend();
+    run->sock.EndReceiving();
 }
 
 int FeedClient::Start() {
@@ -142,9 +140,8 @@ FeedClient::Outcome FeedClient::ReadLoop(const std::shared_ptr<Run>& run, bool r
     wire::FrameReader reader;
     std::vector<uint8_t> buf(64 * 1024);
     while (!run->stop) {
-        int r = net::WaitReadable(run->sock, run->stopSignal, net::kForever);
-        if (r == 2) return Outcome::kStopped;
-        if (r != 1) return Outcome::kLost;
+        // A plain blocking receive: a wait for readiness before each one costs a
+        // round of the Windows socket machinery per update. Stop ends it.
         long n = run->sock.Recv(buf.data(), buf.size());
         if (n <= 0) return run->stop ? Outcome::kStopped : Outcome::kLost;
         reader.Feed(buf.data(), size_t(n));
@@ -182,19 +179,6 @@ FeedClient::Outcome FeedClient::ReadLoop(const std::shared_ptr<Run>& run, bool r
     return Outcome::kStopped;
 }
 
-// After a stop: read and drop what the service still sends until it closes
-// (it does on our log-out), at most a few seconds, so our close resets nothing.
-void FeedClient::DrainUntilClosed(Run& run) {
-    char buf[4096];
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return;
-        if (net::WaitReadable(run.sock, int(left.count())) != 1) return;
-        if (run.sock.Recv(buf, sizeof buf) <= 0) return;
-    }
-}
-
 void FeedClient::RunLoop(std::shared_ptr<Run> run) {
     bool everReady = false;
     bool reconnecting = false;
@@ -225,7 +209,6 @@ void FeedClient::RunLoop(std::shared_ptr<Run> run) {
         Outcome outcome = ReadLoop(run, reconnecting, &becameReady);
         everReady = everReady || becameReady;
         run->ready = false;
-        if (outcome == Outcome::kStopped) DrainUntilClosed(*run);
         {
             std::lock_guard<std::mutex> lock(run->sockMutex);
             run->sock.Close();

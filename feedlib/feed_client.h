@@ -1,7 +1,8 @@
 // The core of our two feed libraries: one connection to the feed service, run on a
 // thread of the library's own that reads the service's frames and calls the
 // program's callback. The caller's thread never waits for that thread. The thread
-// blocks on its socket and a stop signal, so an idle connection costs nothing.
+// blocks in a receive on its socket, which Stop ends from the caller's side, so an
+// idle connection costs nothing and an update costs one receive.
 #pragma once
 
 #include <atomic>
@@ -21,7 +22,7 @@ public:
     struct Run {
         std::atomic<bool> stop{false};
         std::atomic<bool> ready{false};
-        net::Waker stopSignal;  // woken by Stop: ends waits on the socket and between retries
+        net::Waker stopSignal;  // woken by Stop: ends the wait between connection attempts
         std::mutex sockMutex;   // guards sock for sends and close
         net::Socket sock;
         std::string host, user, password, application;
@@ -53,7 +54,6 @@ protected:
 
 private:
     void RunLoop(std::shared_ptr<Run> run);
-    void DrainUntilClosed(Run& run);
     enum class Outcome { kStopped, kTerminal, kLost };
     Outcome ReadLoop(const std::shared_ptr<Run>& run, bool reconnecting, bool* becameReady);
     void StopCurrentLocked();

@@ -85,12 +85,15 @@ void Socket::ShutdownSend() {
 #endif
 }
 
-void Socket::ShutdownBoth() {
+void Socket::EndReceiving() {
     if (h_ == kInvalid) return;
 #ifdef _WIN32
-    ::shutdown(SOCKET(h_), SD_BOTH);
+    // The shutdown first: a receive that starts after it fails at once, and one
+    // already waiting is cancelled. Either order of the two threads ends it.
+    ::shutdown(SOCKET(h_), SD_RECEIVE);
+    ::CancelIoEx(reinterpret_cast<HANDLE>(h_), nullptr);
 #else
-    ::shutdown(h_, SHUT_RDWR);
+    ::shutdown(h_, SHUT_RD);
 #endif
 }
 

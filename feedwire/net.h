@@ -34,8 +34,11 @@ public:
     Handle Get() const { return h_; }
     Handle Release();
     void Close();
-    // Wakes a thread blocked in Recv or Accept on this socket without freeing it.
-    void ShutdownBoth();
+    // Ends every receive on this socket at once: one another thread is blocked in
+    // now, and every later one (they fail or see the end). Sending stays possible
+    // and the peer is told nothing. Under Wine a shutdown alone does not wake a
+    // blocked receive, so the blocked call is also cancelled.
+    void EndReceiving();
     // No more sending; what the peer still sends can be read until it closes.
     void ShutdownSend();
 

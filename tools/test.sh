@@ -42,7 +42,7 @@ TESTS=${TESTS:-}
 wanted() { [[ " $BUILDS " == *" $1 "* ]]; }
 # The portable tests with threads of their own (a feed thread, or the lock
 # probe of recording_notifier.h), the only ones built and run under TSan.
-TSAN_TESTS="record_lock_test sim_market_test alerts_checks_test breadth_bursts_test breadth_live_trades_test
+TSAN_TESTS="record_lock_test deferred_outputs_test sim_market_test alerts_checks_test breadth_bursts_test breadth_live_trades_test
   breadth_view_test burst_files_test tradeflow_history_loading_test tradeflow_live_update_test"
 targets() { [ "$1" = tsan ] && echo $TSAN_TESTS; }
 for spec in "native" "asan -DPVLK_SANITIZE=ON -DPVLK_BENCHMARKS=OFF" \
@@ -103,13 +103,24 @@ run_ctest asan -j "$PVLK_JOBS"
 # Under TSan only the tests it holds (those of TESTS among them).
 tsan_run=$(for t in $TSAN_TESTS; do [ -z "$TESTS" ] || echo "$t" | grep -qE "$TESTS" && echo "$t"; done)
 [ -z "$tsan_run" ] || TESTS="^($(echo $tsan_run | tr ' ' '|'))\$" run_ctest tsan -j "$PVLK_JOBS"
+# One Wine server serves the whole Windows run. Left to start on demand, the
+# server ends a few seconds after its last client, and a test that starts while
+# it is ending (writing the registry, its socket still listening) is cut off
+# before its first line: a failure in 0.08 s with no output at all. It starts
+# where the tests run (Wine makes the sockets in its server), and ends after.
+# The session's services start with it, apart from every test: a service
+# lives as long as the server and keeps the output of the process that
+# started it open, so ctest would wait for that test to the end of the run.
+"$WINESERVER" -k >/dev/null 2>&1
+"$WINESERVER" -w
+export PVLK_WINESERVER=$WINESERVER PVLK_WINE64=$WINE64
+WITH_SERVER='"$PVLK_WINESERVER" -p || exit 1; "$PVLK_WINE64" wineboot </dev/null >/dev/null 2>&1
+  "$@"; rc=$?; "$PVLK_WINESERVER" -k; "$PVLK_WINESERVER" -w; exit $rc'
 if pvlk_can_unshare; then
-  # The prefix's server must start inside the namespace (it makes the sockets).
-  "$WINESERVER" -k >/dev/null 2>&1
-  "$WINESERVER" -w
-  RUNNER=(unshare --net bash -c 'ip link set lo up && exec "$@"' pvlk-tests)
+  RUNNER=(unshare --net bash -c "ip link set lo up || exit 1; $WITH_SERVER" pvlk-tests)
   echo "(Windows tests in a network namespace of their own)"
 else
+  RUNNER=(bash -c "$WITH_SERVER" pvlk-tests)
   export PVLK_BAR_DATA_PORT=$(pvlk_free_port) PVLK_STREAMING_PORT=$(pvlk_free_port)
   echo "(Windows tests on feed ports $PVLK_BAR_DATA_PORT and $PVLK_STREAMING_PORT)"
 fi

@@ -14,14 +14,16 @@ void BreadthMainWindow::GenerateSignals() {
     BreadthRecords& r = records;
     engine.out.Run(feed.recordLock, [&] {
         GenerateBackSignals(&r.bar[0], &r.model[0], &r.model[1], &r.signal, 1, 1, engine);
+        engine.backSignalsRan = 1;
     });
-    engine.backSignalsRan = 1;
     // From now on every update takes its signal step.
     feed.signalStepWanted = true;
     if (window() != nullptr) SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
 }
 
 void BreadthMainWindow::SetSignalMode(uint8_t mode) {
+    // The feed thread's signal step reads them under the lock.
+    std::lock_guard<std::mutex> lock(feed.recordLock);
     settings.signalMode = mode;  // the value dots read it
     engine.signalMode = mode;    // the alarm texts
 }

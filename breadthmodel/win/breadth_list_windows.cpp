@@ -137,6 +137,8 @@ void DataWindow::ShowSignalMode(uint8_t mode) {
 }
 
 void DataWindow::OnInit() {
+    const int boxes[] = {IDC_DATA_LONG, IDC_DATA_SHORT, IDC_DATA_NEUTRAL};
+    for (int k = 0; k < 3; ++k) positionBoxes_[k] = GetDlgItem(window(), boxes[k]);
     SetDataWindowTabStops(List());
     PlaceOnChart(window(), host_.ChartWindow(), kDataWindowDx, kDataWindowDy);
     SetWindowTextA(window(), "Data Window");
@@ -146,14 +148,17 @@ void DataWindow::OnInit() {
 }
 
 void DataWindow::ShowPosition(uint8_t position) {
+    // Every live update tells the position; the boxes change only with it. They
+    // are plain check boxes, so nothing else changes them.
+    if (int(position) == shownPosition_) return;
+    shownPosition_ = position;
     // Each box is set straight to its state: one cleared and checked again
-    // would be drawn twice on every live update.
-    const int on = position == kLong    ? IDC_DATA_LONG
-                   : position == kShort ? IDC_DATA_SHORT
-                   : position == kFlat  ? IDC_DATA_NEUTRAL
-                                        : 0;
-    for (int box : {IDC_DATA_LONG, IDC_DATA_SHORT, IDC_DATA_NEUTRAL})
-        CheckDlgButton(window(), box, box == on ? BST_CHECKED : BST_UNCHECKED);
+    // would be drawn twice.
+    const int on = position == kLong ? 0 : position == kShort ? 1 : position == kFlat ? 2 : -1;
+    for (int k = 0; k < 3; ++k) {
+        if (positionBoxes_[k] != nullptr)
+            SendMessageA(positionBoxes_[k], BM_SETCHECK, k == on ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
 }
 
 void DataWindow::RunGenerator() {

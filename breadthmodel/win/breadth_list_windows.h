@@ -87,6 +87,11 @@ private:
     WindowLineSink lines_;
     ClipboardCopy clipboard_;
     bool painted_ = false;
+    // The position boxes (Long, Short, Neutral), found once, and the position
+    // they show (-1: none yet). A live update that leaves the position as it was
+    // costs nothing: each lookup of a box asks Wine's server for the children.
+    HWND positionBoxes_[3] = {};
+    int shownPosition_ = -1;
 };
 
 class StatsCalculator : public ClassDialog<StatsCalculator> {

@@ -156,6 +156,16 @@ void BreadthMainWindow::StepSignals(bool completedBar) {
     });
 }
 
+void BreadthMainWindow::StepSignalsOnUpdate() {
+    if (Busy()) return;
+    DeferredOutputs::Said said = engine.out.Take(feed.recordLock, [&] {
+        engine.completedBar = 0;
+        if (AdLoaded()) StepLiveSignals(&records.bar[0], &records.model[0], &records.model[1], &records.signal, engine);
+    });
+    if (!said.empty() && window() != nullptr)
+        SendMessageA(window(), WM_ENGINE_OUTPUTS, 0, reinterpret_cast<LPARAM>(&said));
+}
+
 void BreadthMainWindow::OnBarUpdated() {
     if (Busy()) return;
     SendToChart(CMD_ERASE_OVERLAY);
@@ -166,7 +176,6 @@ void BreadthMainWindow::OnBarUpdated() {
     }
     SendToChart(CMD_REFRESH_NEWEST);
     SendToStrip(CMD_REFRESH_NEWEST);
-    StepSignals(false);
 }
 
 void BreadthMainWindow::OnNewBar() {
@@ -339,7 +348,10 @@ void BreadthMainWindow::PrepareRequest(const RequestRow&) {
             gdi.fonts.RecreateDataBoxFont(settings.dataBoxFontSize, gdi.watched());
             PublishModelSettings();
             features.lists->SetSignalMode(settings.signalMode);
-            engine.signalMode = settings.signalMode;
+            {
+                std::lock_guard<std::mutex> lock(feed.recordLock);
+                engine.signalMode = settings.signalMode;
+            }
             RepaintStrip();
         }
         return;

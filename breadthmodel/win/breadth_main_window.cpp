@@ -18,7 +18,9 @@
 
 BreadthMainWindow::BreadthMainWindow(HINSTANCE instance_, BreadthFeed& feed_, BreadthSession& session_,
                                      const BreadthFeatures& features_)
-    : instance(instance_), feed(feed_), session(session_), features(features_), strip(*this), chart(*this) {}
+    : instance(instance_), feed(feed_), session(session_), features(features_), strip(*this), chart(*this) {
+    session.SetLiveSignalStep([this] { StepSignalsOnUpdate(); });
+}
 
 BreadthMainWindow::~BreadthMainWindow() {
     if (window() != nullptr) DestroyWindow(window());
@@ -190,6 +192,10 @@ LRESULT BreadthMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
         ReloadBursts();
         return 0;
     }
+    if (message == WM_ENGINE_OUTPUTS) {
+        engine.out.HandOn(*reinterpret_cast<DeferredOutputs::Said*>(lParam));
+        return 0;
+    }
     LRESULT result = 0;
     if (HandleMainWindowMessage(*this, message, wParam, lParam, &result)) return result;
     return Default(message, wParam, lParam);
@@ -204,8 +210,12 @@ void BreadthMainWindow::SendToStrip(int code) { SendFrameCommand(strip.handle(),
 void BreadthMainWindow::SendToChart(int code) { SendFrameCommand(chart.handle(), code); }
 
 void BreadthMainWindow::PublishModelSettings() {
-    ApplyStoredEngineSettings(settings, &engine.settings);
-    CopyModelSettings(settings, &engine.settings);
+    {
+        // The feed thread's signal step reads them.
+        std::lock_guard<std::mutex> lock(feed.recordLock);
+        ApplyStoredEngineSettings(settings, &engine.settings);
+        CopyModelSettings(settings, &engine.settings);
+    }
     SetFeedModelSettings(&feed, engine.settings);
 }
 

@@ -223,6 +223,10 @@ private:
     // Steps the engine on the newest bar (under the record lock), its lines
     // and sounds going out after.
     void StepSignals(bool completedBar);
+    // On the feed thread, for every bar update once the back signals ran:
+    // the step under the record lock; what it said goes to this window's
+    // thread (WM_ENGINE_OUTPUTS), and only when it said anything.
+    void StepSignalsOnUpdate();
 
     // Switches the working interval and loads the symbol shown again (the
     // reconnect, "5 M" / "30 M"); refused, nothing changes. With nothing

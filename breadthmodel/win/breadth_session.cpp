@@ -44,7 +44,11 @@ void BreadthSession::ExtractTradeUpdate(const char* symbol, void* data) {
     if (QORR_SClient_ExtractTrade(symbol, data, &update) != 1) return;
     const int r = ApplyTradeUpdate(&feed_, symbol, &update);
     if (r == 1) Send(CommandTarget::kNotifyWindow, CMD_NEW_BAR);
-    if (r == 0 && BarNoticeDue(&feed_)) Send(CommandTarget::kNotifyWindow, CMD_BAR_UPDATED);
+    if (r != 0) return;
+    // Here rather than on the window's thread: a send per update would keep
+    // that thread and Wine's server busy at 100 updates a second.
+    if (feed_.signalStepWanted.load() && liveSignalStep_) liveSignalStep_();
+    if (BarNoticeDue(&feed_)) Send(CommandTarget::kNotifyWindow, CMD_BAR_UPDATED);
 }
 
 void BreadthSession::KillSymbolInterestFULL() {

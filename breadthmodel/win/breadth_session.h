@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 
 #include "breadth_feed.h"
 #include "breadth_history.h"
@@ -22,6 +23,10 @@ constexpr int kHeartbeatPeriodMs = 60000;
 // notice while the bursts are on): the loading may show a box, so it runs on
 // the user-interface thread. WM_APP + 27.
 constexpr UINT WM_RELOAD_BURSTS = WM_APP + 27;
+// The feed thread's live signal step hands what the engine said (alarm lines,
+// sounds, the alert-stop timer, a changed position) to the main window, whose
+// thread passes it on: lParam is the DeferredOutputs::Said, sent. WM_APP + 28.
+constexpr UINT WM_ENGINE_OUTPUTS = WM_APP + 28;
 // The pause after each single interest drop before a new symbol's request.
 constexpr DWORD kInterestDropPauseMs = 350;
 
@@ -71,7 +76,13 @@ public:
     // clears it (CMD_SETS_LOADED reads the trend lines while it is set).
     uint8_t requestFlag = 0;
 
+    // The live signal step, which the feed thread takes on every bar update
+    // once the back signals ran (signalStepWanted). Set before the feed starts.
+    void SetLiveSignalStep(std::function<void()> step) { liveSignalStep_ = std::move(step); }
+
 private:
+    std::function<void()> liveSignalStep_;
+
     // FeedLinkClient.
     const char* ApplicationId() override { return kBreadthApplicationId; }
     int ConnectedCommand() override { return CMD_CONNECTED_BREADTH; }

@@ -610,9 +610,10 @@ TEST(BreadthLive, WhileAShowingIsPendingOnlyUpdatesThatMayFireALimitOrStepTheSig
     w.alarms.limits().limits[kLimitUp].level = 1e9;
     w.alarms.LimitsEdited();
     EXPECT_FALSE(BarNoticeDue(&w.feed));
-    // The live signal step, and a showing wanted, take every update.
+    // The live signal step runs on the feed thread and needs no notice; a
+    // showing wanted takes every update.
     w.feed.signalStepWanted = true;
-    EXPECT_TRUE(BarNoticeDue(&w.feed));
+    EXPECT_FALSE(BarNoticeDue(&w.feed));
     w.feed.signalStepWanted = false;
     for (std::atomic<bool>* wanted : {&w.feed.chartRefreshWanted, &w.feed.modelNoticeWanted}) {
         *wanted = true;

@@ -21,15 +21,22 @@
 # seconds by which a copy that keeps up trails (updates carry 10-second stamps),
 # so a lag under 10/SPEED s shows as 0.
 #
+# BACK_SIGNALS=1 (breadth) presses "Run Initial Sig Generator" in every copy
+# once all stream, so every update also takes the live signal step.
+#
 # SERVER_CALLS=1 adds, after the measurement, copy 1's requests to the
 # wineserver over 10 s per update taken in, in all and per thread (write and
 # writev on its request pipe, counted with strace; the copy runs slower
 # meanwhile, which the figures above do not see).
 #
+# Each run makes a folder of its own (build/bench-run.XXXXXX, printed first)
+# with its own Wine prefix, X display and namespace, so runs can go side by side.
+#
 # Environment: WARMUP (s, 20), SPEED (simulated seconds per second, 10), START
 # (simulated start, "2026-12-14 09:45:00"), SYMBOL (SPY), SAMPLE_EVERY (s, 10:
 # queue samples during the run), JOBS, SKIP_BUILD=1, NATIVE_BIN and WIN64_BIN
-# (other binaries, e.g. an older build), NO_XRESOURCES=1 (measure without the
+# (other binaries, e.g. an older build; PEEK and PRESS, the clock reader and the
+# key presser, stay this build's), NO_XRESOURCES=1 (measure without the
 # X resource file the scripts set). Needs root for the namespace; without it the
 # feed ports move to free ones through PVLK_BAR_DATA_PORT / PVLK_STREAMING_PORT.
 set -euo pipefail
@@ -70,12 +77,27 @@ fi
 NATIVE_BIN=${NATIVE_BIN:-$BUILD/native/bin}
 WIN64_BIN=${WIN64_BIN:-$BUILD/win64/bin}
 PEEK=${PEEK:-$BUILD/win64/bin/pvlk_clock_peek.exe}
+PRESS=${PRESS:-$BUILD/win64/bin/pvlk_press_keys.exe}
 
-RUN=$BUILD/bench-run
-rm -rf "$RUN"
-mkdir -p "$RUN"
-export WINEPREFIX=${BENCH_WINEPREFIX:-$BUILD/bench-wineprefix}
+# Each run has a folder and a Wine prefix of its own, so two runs can go side by
+# side: a Wine server is found through a file socket in /tmp, which a network
+# namespace does not separate, so a shared prefix would let one run's copies
+# into the other's server and namespace. The run's prefix is a linked copy of
+# a kept one (made once), with its own registry files.
+RUN=$(mktemp -d "$BUILD/bench-run.XXXXXX")
+echo "run folder $RUN"
 export WINEDEBUG=-all
+export WINEPREFIX=${BENCH_WINEPREFIX:-$BUILD/bench-wineprefix}
+(
+  exec 9>"$BUILD/bench-wineprefix.lock"
+  flock 9
+  pvlk_wine_prefix
+)
+cp -al "$WINEPREFIX" "$RUN/wineprefix"
+for f in "$RUN"/wineprefix/*.reg "$RUN"/wineprefix/.update-timestamp; do
+  [ -e "$f" ] && cp --remove-destination "$WINEPREFIX/${f##*/}" "$f"
+done
+export WINEPREFIX=$RUN/wineprefix
 [ "${NO_XRESOURCES:-0}" = 1 ] || pvlk_x_resources "$RUN"
 
 if [ "${PVLK_BENCH_NS:-0}" != 1 ]; then
@@ -94,13 +116,15 @@ cleanup() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
   [ -z "$SERVICE_PID" ] || kill "$SERVICE_PID" 2>/dev/null || true
   [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
+  # The run's prefix goes; its figures and logs stay in the run folder.
+  "$WINESERVER" -w >/dev/null 2>&1 || true
+  [ "$WINEPREFIX" != "$RUN/wineprefix" ] || rm -rf "$RUN/wineprefix"
   return 0
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 pvlk_start_xvfb XVFB_PID
-pvlk_wine_prefix
 
 # One feed user per copy: a second log-on of the same user replaces the first.
 umask 077
@@ -137,7 +161,7 @@ if [ "$CLIENT" = breadth ]; then
   # One copy after the other, each found by the caption of a copy not yet
   # driven ("... Model #3 Ver ..."; a preset's caption reads "... Model #3 -  Ver").
   for k in $(seq "$COPIES"); do
-    "$WINE64" "$WIN64_BIN/pvlk_press_keys.exe" "Varnel Model #3 Ver" key:F1 status:Online key:F4 "caption:SPY -" \
+    "$WINE64" "$PRESS" "Varnel Model #3 Ver" key:F1 status:Online key:F4 "caption:SPY -" \
       >/dev/null 2>&1 || { echo "press_keys could not drive copy $k"; exit 1; }
   done
 fi
@@ -151,6 +175,12 @@ while :; do
   [ $SECONDS -lt $deadline ] || { echo "only $n of $COPIES copies set their interest"; exit 1; }
   sleep 1
 done
+if [ "$CLIENT" = breadth ] && [ "${BACK_SIGNALS:-0}" = 1 ]; then
+  # "Run Initial Sig Generator" in every copy: from then on every update takes
+  # the live signal step.
+  "$WINE64" "$PRESS" "SPY -" all-data:1093 >/dev/null 2>&1 || { echo "press_keys could not run the generator"; exit 1; }
+  echo "back signals run in every copy"
+fi
 PER_COPY=$(awk -v r="$RATE" -v n="${#STREAMED[@]}" 'BEGIN { print r * n }')
 echo "$COPIES copies online; warm-up ${WARMUP} s, then ${DURATION} s measured at $RATE updates/s for each of" \
   "${#STREAMED[@]} symbols ($PER_COPY a copy)"
@@ -173,11 +203,19 @@ done
 FRAME=0
 for sym in "${STREAMED[@]}"; do FRAME=$((FRAME + 8 + 2 + ${#sym} + 480)); done
 FRAME=$((FRAME / ${#STREAMED[@]}))
+# A copy's socket is held by the wineserver too, which ss may name first: the
+# pid taken is the one among the copies'.
 queued() {
-  ss -Htnp state established "( sport = :$ST_PORT or dport = :$ST_PORT )" 2>/dev/null | awk -v st=":$ST_PORT" -v frame="$FRAME" '
+  ss -Htnp state established "( sport = :$ST_PORT or dport = :$ST_PORT )" 2>/dev/null |
+    awk -v st=":$ST_PORT" -v frame="$FRAME" -v copies="${CLIENT_PIDS[*]}" '
+    BEGIN { n = split(copies, c, " "); for (i = 1; i <= n; i++) copy[c[i]] = 1 }
     { split($3, l, ":"); split($4, r, ":") }
     ("" $3) ~ st "$" { sendq[r[2]] = $2; next }       # the service side, keyed by the copy port
-    { recvq[l[2]] = $1; match($0, /pid=[0-9]+/); pid[l[2]] = substr($0, RSTART + 4, RLENGTH - 4) }
+    { recvq[l[2]] = $1; rest = $0
+      while (match(rest, /pid=[0-9]+/)) {
+        p = substr(rest, RSTART + 4, RLENGTH - 4); rest = substr(rest, RSTART + RLENGTH)
+        if (p in copy) { pid[l[2]] = p; break }
+      } }
     END { for (p in pid) printf "%s %d\n", pid[p], (recvq[p] + sendq[p]) / frame }'
 }
 clock_seconds() { awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }' <<<"$1"; }
@@ -214,7 +252,9 @@ for pid in "${CLIENT_PIDS[@]}"; do c1[$pid]=$(ticks "$pid"); done
 ws1=$( [ -n "$WS_PID" ] && ticks "$WS_PID" || echo 0)
 sv1=$(ticks "$SERVICE_PID")
 QUEUED=$(queued)
-LAGS=$(lags | sort -g | tr '\n' ' ')
+# Idle copies take no updates: their clocks say nothing about keeping up.
+LAGS=""
+[ "$RATE" = 0 ] || LAGS=$(lags | sort -g | tr '\n' ' ')
 
 calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 hz=$(getconf CLK_TCK)
@@ -239,7 +279,7 @@ printf 'wineserver CPU %.2f %%, RSS %.1f MB\n' "$(calc "100 * ($ws1 - $ws0) / $h
   "$(calc "$( [ -n "$WS_PID" ] && rss_kb "$WS_PID" || echo 0) / 1024")"
 printf 'feed service CPU %.2f %%, RSS %.1f MB\n' "$(calc "100 * ($sv1 - $sv0) / $hz / $wall")" \
   "$(calc "$(rss_kb "$SERVICE_PID") / 1024")"
-echo "clock lag per copy (s, beyond the 10-second step): ${LAGS:-none read}"
+[ "$RATE" = 0 ] || echo "clock lag per copy (s, beyond the 10-second step): ${LAGS:-none read}"
 
 if [ "${SERVER_CALLS:-0}" = 1 ]; then
   if ! command -v strace >/dev/null; then

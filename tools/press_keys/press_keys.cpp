@@ -4,6 +4,9 @@
 //   key:F1 .. key:F12        posts the key to the program's main window
 //   status:TEXT              waits until the strip's status field shows TEXT
 //   caption:TEXT             waits until the main window's caption holds TEXT
+//   all-data:ID              posts the command ID to the data window (class
+//                            TRADEHANDLERCLASS) of every running copy, e.g.
+//                            1093 "Run Initial Sig Generator"
 // The main window is the top-level window of class GENERIC whose caption holds
 // the first argument. Each wait gives up after 60 s (exit code 1).
 #include <windows.h>
@@ -33,6 +36,13 @@ BOOL CALLBACK FindMain(HWND window, LPARAM param) {
         f->found = window;
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CALLBACK PostToDataWindow(HWND window, LPARAM command) {
+    char cls[64] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    if (std::strcmp(cls, "TRADEHANDLERCLASS") == 0) PostMessageA(window, WM_COMMAND, WPARAM(command), 0);
     return TRUE;
 }
 
@@ -96,6 +106,8 @@ int main(int argc, char** argv) {
         } else if (step.rfind("caption:", 0) == 0) {
             const std::string want = step.substr(8);
             ok = WaitFor([&] { return Caption(main).find(want) != std::string::npos; });
+        } else if (step.rfind("all-data:", 0) == 0) {
+            EnumWindows(PostToDataWindow, LPARAM(std::atoi(step.c_str() + 9)));
         } else {
             std::fprintf(stderr, "press_keys: unknown step %s\n", step.c_str());
             return 2;

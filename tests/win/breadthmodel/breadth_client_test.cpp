@@ -334,8 +334,16 @@ TEST_F(BreadthClientTest, ALiveUpdateMovesTheNewestBarAndTheModel) {
     char high[64];
     std::snprintf(high, sizeof high, "high=%.2f", double(g.topPrice) - 0.01);
     Trade("SPY", "10:31:50", double(g.topPrice) - 0.02, 0, high);
-    const winharness::Bitmap after = Chart();
+    // The records hold the update before the feed thread tells the windows:
+    // the chart is read until it shows it, or the time is up.
+    winharness::Bitmap after = Chart();
     int columnAfter = 0;
+    winharness::PumpUntil(
+        [&] {
+            after = Chart();
+            return newestBarTop(after, &columnAfter) <= band.top + 2;
+        },
+        3000);
     EXPECT_LE(newestBarTop(after, &columnAfter), band.top + 2);
     EXPECT_EQ(columnAfter, columnBefore);
 
@@ -353,7 +361,9 @@ TEST_F(BreadthClientTest, ALiveUpdateMovesTheNewestBarAndTheModel) {
     Trade("$@IIND", "10:31:55", 100, 3);
     Trade("SPY", "10:31:58", double(g.topPrice) - 0.03, 0);
     EXPECT_NE(NewestSlope(0), slopeBefore);
-    EXPECT_NE(slopePixels(Chart()), slopePixels(after));
+    const std::vector<int> linesBefore = slopePixels(after);
+    winharness::PumpUntil([&] { return slopePixels(Chart()) != linesBefore; }, 3000);
+    EXPECT_NE(slopePixels(Chart()), linesBefore);
 }
 
 // The crosshair held while the clock runs: the newest bar that a live update

@@ -225,6 +225,13 @@ TEST_F(BreadthListWindowsTest, GeneratorAndModeButtonsFillTheListAndCheckThePosi
     SendMessageA(data_, WM_COMMAND, CMD_SHOW_POSITION, kFlat);
     EXPECT_TRUE(Checked(data_, IDC_DATA_NEUTRAL));
     EXPECT_FALSE(Checked(data_, IDC_DATA_SHORT));
+    // Every notice leaves exactly its own box checked, a repeated one as well.
+    for (uint8_t position : {kShort, kShort, kLong, kFlat, kFlat, kLong}) {
+        SendMessageA(data_, WM_COMMAND, CMD_SHOW_POSITION, position);
+        EXPECT_EQ(Checked(data_, IDC_DATA_LONG), position == kLong) << int(position);
+        EXPECT_EQ(Checked(data_, IDC_DATA_SHORT), position == kShort) << int(position);
+        EXPECT_EQ(Checked(data_, IDC_DATA_NEUTRAL), position == kFlat) << int(position);
+    }
     Click(data_, IDC_DATA_CLEAR);
     EXPECT_TRUE(DataLines().empty());
 

@@ -300,8 +300,11 @@ TEST_F(BreadthSessionTest, ASilentServiceOrAnUnknownSymbolEndsTheRequestWithNoDa
     service_->Command("history silent");
     EXPECT_FALSE(session_->ChartHistRequest("SPY", 30, 0));
     EXPECT_EQ(sink_->CountCommand(CMD_NO_DATA), 1);
-    // The answer that comes after the wait gave up lands in no record.
+    // The answer that comes after the wait gave up lands in no record. An
+    // answer the service gives has the fixture's 3 s again: half a second is
+    // not enough on a loaded machine.
     service_->Command("history normal");
+    session_->waits().historyPolls = 60;
     EXPECT_TRUE(session_->ChartHistRequest("SPY", 30, 0));
     EXPECT_EQ(QORR_BDClient_OutstandingBlocks(), 0);
     // A symbol longer than its record holds is refused, not cut.

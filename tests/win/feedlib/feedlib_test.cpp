@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "feed_service.h"
+#include "net.h"
 #include "qorr_api.h"
+#include "wire_client.h"
 
 namespace {
 
@@ -267,6 +269,55 @@ TEST_F(FeedLibraryTest, StopAndShutDownNeverWaitForABlockedCallback) {
     // Stop and ShutDown are legal on a library that was never started.
     QORR_SClient_Stop();
     QORR_SClient_ShutDown();
+}
+
+// A service that accepts and then neither sends nor closes anything more: the
+// library thread, blocked in its receive, still ends at once on Stop and closes
+// the connection, after the log-off it owes. Both libraries share the loop; the
+// streaming one runs it here.
+TEST_F(FeedLibraryTest, StopEndsTheConnectionAtOnceWhenTheServiceNeverCloses) {
+    struct Case {
+        const char* name;
+        bool acceptLogOn;  // the service says ready before it falls silent
+    };
+    for (const Case& c : {Case{"silent from the start", false}, Case{"silent once logged on", true}}) {
+        SCOPED_TRACE(c.name);
+        int port = 0;
+        net::Socket listener = net::Listen(0, &port);
+        ASSERT_TRUE(listener.Valid());
+        g_events.Clear();
+        QORR_SClient_SetParms("127.0.0.1", port, "trader", "pw 1", "SKVSB1");
+        QORR_SClient_Init(5000, 1000);
+        QORR_SClient_SetCallback(StreamingCallback);
+        ASSERT_EQ(QORR_SClient_Start(), 0);
+        ASSERT_EQ(net::WaitReadable(listener, 5000), 1);
+        WireClient service;
+        service.Socket() = net::Accept(listener);
+        wire::Frame f;
+        ASSERT_TRUE(service.Next(f, 5000));
+        EXPECT_EQ(f.type, wire::kLogin);
+        if (c.acceptLogOn) {
+            wire::AdminMsg ready;
+            ready.code = QORR_QZX_READY;
+            ASSERT_TRUE(service.Send(wire::Encode(ready)));
+            ASSERT_GE(g_events.Wait('S', 3, QORR_QZX_READY), 0);
+        } else {
+            ASSERT_GE(g_events.Wait('S', 3, QORR_QZX_CONNECTIONESTABLISH), 0);
+        }
+        const size_t seen = g_events.Events().size();
+
+        const DWORD before = GetTickCount();
+        QORR_SClient_Stop();
+        EXPECT_LT(GetTickCount() - before, 1000u);
+        if (c.acceptLogOn) {
+            ASSERT_TRUE(service.Next(f, 2000));
+            EXPECT_EQ(f.type, wire::kLogout);
+        }
+        // Well before the service could be said to have given up.
+        EXPECT_TRUE(service.WaitClosed(2000));
+        EXPECT_EQ(g_events.Events().size(), seen);
+        QORR_SClient_ShutDown();
+    }
 }
 
 TEST_F(FeedLibraryTest, StartingAgainWithoutShutDownLeavesOneLogOn) {

@@ -10,11 +10,6 @@ pvlk_test(alerts_dialogs_test SOURCES
 pvlk_test(burst_pane_win_test SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/burst_pane_win_test.cpp
   LIBS winharness tradeflow_win tradeflow_core pvlk_shared_win pvlk_shared)
-# The fixtures by their full path: a compiler cache may name the source file
-# relative to a base folder, and the tests run in a folder of their own.
-if(TARGET burst_pane_win_test)
-  target_compile_definitions(burst_pane_win_test PRIVATE PVLK_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-endif()
 pvlk_test(trendline_draw_win_test SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/trendline_draw_win_test.cpp ${_pvlk_trendline_rc}
   LIBS winharness tradeflow_win tradeflow_core pvlk_shared_win pvlk_shared)

@@ -5,10 +5,6 @@ pvlk_test(window_client_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_client_test.cpp $<TARGET_OBJECTS:tradeflow_resources>
   LIBS winharness tradeflow_win feedservice_core
   LOCKS feed_ports)
-# The burst fixtures by their full path (see alerts.cmake).
-if(TARGET window_client_test)
-  target_compile_definitions(window_client_test PRIVATE PVLK_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-endif()
 
 # Texts of the strip and the data box against their room, measured in the
 # client's fonts under the tests' Wine prefix.
