@@ -34,9 +34,14 @@ void ReadSettings(RequestState* s, RequestEffects* fx) {
     if (s->view != nullptr) ResetViewToNewest(s->view, fx->BarsHeld());
 }
 
-bool RequestHistory(RequestState* s, RequestEffects* fx) {
+HistoryOutcome RequestHistory(RequestState* s, RequestEffects* fx) {
     s->historyRequest = 1;
     return fx->RequestHistory(s->symbol, s->intervalCode);
+}
+
+// Why a request failed; a lost connection shows the lifecycle's own text.
+void ShowFailure(RequestEffects* fx, HistoryOutcome outcome) {
+    if (const char* text = FailedRequestStatus(outcome)) fx->SetStatus(text);
 }
 
 void Succeeded(RequestState* s) {
@@ -69,14 +74,15 @@ bool SymbolCommand(RequestState* s, RequestEffects* fx) {
     fx->SetStatus("Sending Request");
     ReadSettings(s, fx);
     fx->ReadLimitsAndAlerts(s->symbol);
-    if (RequestHistory(s, fx)) {
+    const HistoryOutcome outcome = RequestHistory(s, fx);
+    if (outcome == HistoryOutcome::kLoaded) {
         Succeeded(s);
         fx->SetCaption(s->symbol);
         fx->ApplyWindowPosition(s->symbol, s->interval->load());
         return true;
     }
     fx->StopRequestPending();
-    fx->SetStatus("Unrecognized Symbol!");
+    ShowFailure(fx, outcome);
     // The caption names what was asked for, not the symbol cleared away.
     fx->SetCaption(s->symbol);
     Failed(s);
@@ -105,13 +111,14 @@ bool ReRequest(RequestState* s, RequestEffects* fx) {
     if (s->withArguments == 0 || s->readSymbolSettings != 0) ReadSettings(s, fx);
     s->withArguments = 0;
     fx->ReadLimitsAndAlerts(s->symbol);
-    if (RequestHistory(s, fx)) {
+    const HistoryOutcome outcome = RequestHistory(s, fx);
+    if (outcome == HistoryOutcome::kLoaded) {
         Succeeded(s);
         fx->ApplyWindowPosition(s->symbol, s->interval->load());
         return true;
     }
     fx->StopRequestPending();
-    fx->SetStatus("Unrecognized Symbol!");
+    ShowFailure(fx, outcome);
     Failed(s);
     return false;
 }
@@ -137,7 +144,8 @@ bool StripEnter(RequestState* s, RequestEffects* fx) {
     ReadSettings(s, fx);
     fx->ReadLimitsAndAlerts(s->symbol);
     fx->SetStatus("Sending Request");
-    if (RequestHistory(s, fx)) {
+    const HistoryOutcome outcome = RequestHistory(s, fx);
+    if (outcome == HistoryOutcome::kLoaded) {
         Succeeded(s);
         return true;
     }
@@ -159,13 +167,14 @@ bool Reconnect(RequestState* s, RequestEffects* fx) {
     ClearRecord(s, fx);
     fx->ClearTrendlines();
     fx->SetStatus("Sending Request");
-    if (RequestHistory(s, fx)) {
+    const HistoryOutcome outcome = RequestHistory(s, fx);
+    if (outcome == HistoryOutcome::kLoaded) {
         Succeeded(s);
         fx->SetCaption(s->symbol);
         return true;
     }
     fx->StopRequestPending();
-    fx->SetStatus("Unrecognized Symbol!");
+    ShowFailure(fx, outcome);
     Failed(s);
     return false;
 }
@@ -181,12 +190,13 @@ bool MidnightRoll(RequestState* s, RequestEffects* fx) {
     fx->DropInterest(InterestDrop::kCurrent);
     ClearRecord(s, fx);
     fx->SetStatus("Sending Request");
-    if (RequestHistory(s, fx)) {
+    const HistoryOutcome outcome = RequestHistory(s, fx);
+    if (outcome == HistoryOutcome::kLoaded) {
         Succeeded(s);
         fx->SetCaption(s->symbol);
         return true;
     }
-    fx->SetStatus("Unrecognized Symbol!");
+    ShowFailure(fx, outcome);
     Failed(s);
     return false;
 }
@@ -253,7 +263,8 @@ void ChangeInterval(RequestState* s, RequestEffects* fx, int interval) {
     ReadSettings(s, fx);
     fx->ArmRequestPending();
     // The symbol stays the same; the previous symbol follows what was loaded.
-    if (RequestHistory(s, fx)) {
+    const HistoryOutcome outcome = RequestHistory(s, fx);
+    if (outcome == HistoryOutcome::kLoaded) {
         CopySymbol(s->previous, s->symbolSize, s->symbol);
     } else {
         Failed(s);

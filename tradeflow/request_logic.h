@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "history_outcome.h"
 #include "main_logic.h"
 
 constexpr size_t kIntervalCodeChars = 32;
@@ -66,8 +67,8 @@ public:
     virtual void ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) = 0;
     // The symbol's LimitsFile and AlertsFile.
     virtual void ReadLimitsAndAlerts(const char* symbol) = 0;
-    // The history request; true when the bars were loaded.
-    virtual bool RequestHistory(const char* symbol, const char* intervalCode) = 0;
+    // The history request and what became of it.
+    virtual HistoryOutcome RequestHistory(const char* symbol, const char* intervalCode) = 0;
     // "<symbol> - <program title>" on the main window.
     virtual void SetCaption(const char* symbol) = 0;
     // The symbol's WindowPositionFile at the interval, applied to the main window.

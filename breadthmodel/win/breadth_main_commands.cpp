@@ -15,8 +15,8 @@
 #include "indicators.h"
 #include "jpeg_folder_dialog.h"
 #include "main_window_frame.h"
-#include "message_wait.h"
 #include "presets.h"
+#include "request_scope.h"
 #include "symbol_dialog.h"
 #include "window_placement.h"
 
@@ -116,6 +116,9 @@ void BreadthMainWindow::ClearTrendlineTable() {
 
 void BreadthMainWindow::LogOn() {
     if (feed.session.loggedIn == 1) return;
+    // The log-on waits for the libraries: a second F1 meanwhile is refused.
+    const RequestScope running(session.link());
+    if (!running.Taken()) return;
     session.SetStatusText("Logging to Skelvane");
     session.LogIn(window());
 }
@@ -248,14 +251,17 @@ void BreadthMainWindow::SaveTrendlinesOfPrevious() {
 void BreadthMainWindow::RequestSymbol() {
     session.SetStatusText("Sending Request");
     session.requestFlag = 1;
-    if (!session.SetNewSymbolInterestFull(symbol, WorkingInterval(), feed.preset.load())) {
-        ShowRequestFailed();
+    const HistoryOutcome outcome = session.SetNewSymbolInterestFull(symbol, WorkingInterval(), feed.preset.load());
+    if (outcome != HistoryOutcome::kLoaded) {
+        ShowRequestFailed(outcome);
         return;
     }
     std::snprintf(previous, sizeof previous, "%s", symbol);
 }
 
 void BreadthMainWindow::SymbolSequence() {
+    const RequestScope running(session.link());
+    if (!running.Taken()) return;
     if (!CheckConnected()) return;
     char typed[kBreadthSymbolChars] = {};
     std::snprintf(typed, sizeof typed, "%s", symbol);
@@ -266,12 +272,12 @@ void BreadthMainWindow::SymbolSequence() {
     UpperCase(typed);
     std::snprintf(symbol, sizeof symbol, "%s", typed);
     session.SetStatusText(" ");
-    // The pauses let the feed threads' sends through: they may be waiting on
-    // this window.
+    // The pauses keep the window answering, the feed threads' sends too: they
+    // may be waiting on this window.
     session.KillSymbolInterestSingle(0);
-    WaitLettingSendsThrough(kInterestDropPauseMs);
+    session.link().Wait(kInterestDropPauseMs);
     session.KillSymbolInterestSingle(1);
-    WaitLettingSendsThrough(kInterestDropPauseMs);
+    session.link().Wait(kInterestDropPauseMs);
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);
         ClearBarRecord(&records.bar[ShownBarRecord()]);
@@ -285,6 +291,8 @@ void BreadthMainWindow::SymbolSequence() {
 }
 
 void BreadthMainWindow::PresetSequence(int preset) {
+    const RequestScope running(session.link());
+    if (!running.Taken()) return;
     const BreadthPreset* p = FindPreset(preset);
     if (p == nullptr || !CheckConnected()) return;
     SaveTrendlinesOfPrevious();
@@ -480,6 +488,8 @@ void BreadthMainWindow::HandleKeyDown(WPARAM key) {
     HWND main = window();
     if (const int preset = PresetOfKey(int(key))) {
         const BreadthPreset* p = FindPreset(preset);
+        // A preset key during a load is refused, as the preset command is.
+        if (feed.session.requestRunning != 0) return;
         const bool connected = LoggedInAndOnline();
         SendMessageA(main, WM_COMMAND, WPARAM(PresetCommand(preset)), 0);
         // Offline the preset was not taken: the window keeps the symbol,

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "breadth_model.h"
 #include "breadth_settings_files.h"
@@ -14,6 +15,7 @@
 #include "main_window_frame.h"
 #include "main_window_messages.h"
 #include "program_start.h"
+#include "request_scope.h"
 
 BreadthMainWindow::BreadthMainWindow(HINSTANCE instance_, BreadthFeed& feed_, BreadthSession& session_,
                                      const BreadthFeatures& features_)
@@ -87,6 +89,7 @@ void BreadthMainWindow::OnCreate() {
     GetClientRect(window(), &client);
     CreateFrameChildren(window(), instance, &chart.window(), &strip.window());
     session.SetWindows(window(), strip.handle());
+    session.link().SetDialogWindows(this);
 
     menu = GetMenu(window());
     MarkMenuFromSettings();
@@ -140,13 +143,16 @@ void BreadthMainWindow::ShowNoSymbol() {
 // The load goes on with what it has after the main symbol failed (the
 // advance and decline sets, the interest): nothing of it, nor of the symbol
 // before, stays on the strip or the chart.
-void BreadthMainWindow::ShowRequestFailed() {
+void BreadthMainWindow::ShowRequestFailed(HistoryOutcome outcome) {
+    // A lost connection's own text stays once the clean-up is done.
+    const std::string shown = session.StatusText();
     session.requestFlag = 0;
     KillTimer(window(), kBreadthTimerMain);
     session.KillSymbolInterestFULL();
     ForgetLoadedSymbol();
     ShowNoSymbol();
-    session.SetStatusText("Unrecognized Symbol!");
+    const char* text = FailedRequestStatus(outcome);
+    session.SetStatusText(text != nullptr ? text : shown.c_str());
 }
 
 void BreadthMainWindow::OnClose() {
@@ -187,6 +193,8 @@ void BreadthMainWindow::HandleTimer(UINT_PTR timer) {
         KillTimer(window(), timer);
         break;
     case kBreadthTimerReconnect:
+        // The request waits for the one that runs: the timer fires again.
+        if (feed.session.requestRunning != 0) break;
         KillTimer(window(), timer);
         // Both libraries are back: load everything again at the working interval.
         if (FeedReady(feed.session)) Refresh(WorkingInterval());
@@ -262,14 +270,24 @@ void BreadthMainWindow::RepaintStrip() { RepaintFrameChild(strip.handle()); }
 
 // --- RefreshHost -----------------------------------------------------------------------------
 
-bool BreadthMainWindow::LoggedInAndOnline() { return RequestGateOf(feed.session, online == 1) == RequestGate::kGo; }
+// The request that asks this runs already (RequestScope): only the session counts.
+bool BreadthMainWindow::LoggedInAndOnline() {
+    return feed.session.loggedIn == 1 && online == 1 && FeedReady(feed.session);
+}
 
 void BreadthMainWindow::Refresh(int interval) {
+    const RequestScope running(session.link());
+    if (!running.Taken()) {
+        // Refused while another request runs: the strip's button goes back.
+        SendToStrip(CMD_STRIP_INTERVAL_FIRST + IntervalButtonOf(WorkingInterval()));
+        return;
+    }
     const bool requests = LoggedInAndOnline() && symbol[0] != '\0';
-    if (session.RefreshRequest(interval, *this)) {
+    const HistoryOutcome outcome = session.RefreshRequest(interval, *this);
+    if (outcome == HistoryOutcome::kLoaded) {
         std::snprintf(previous, sizeof previous, "%s", symbol);
     } else if (requests) {
-        ShowRequestFailed();
+        ShowRequestFailed(outcome);
     }
 }
 

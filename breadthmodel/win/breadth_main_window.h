@@ -225,7 +225,7 @@ private:
     // Switches the working interval and, while requests go out, loads the
     // symbol shown again (the reconnect, "5 M" / "30 M").
     void Refresh(int interval);
-    void ShowRequestFailed();
+    void ShowRequestFailed(HistoryOutcome outcome);
 
     // SessionHost.
     void SetStatus(const char* text) override;

@@ -69,56 +69,56 @@ void BreadthSession::KillSymbolInterestSingle(int index) {
     SetStatusText(text);
 }
 
-// Polls a sent request until it is answered or the time is up.
-void BreadthSession::PollHistory() {
-    const FeedWaitLimits& w = link_.waits();
-    HistoryHandshake& h = feed_.history;
-    for (int polls = 0; h.waiting == 1 && polls < w.historyPolls; ++polls) link_.Wait(DWORD(w.historyPollMs));
-}
-
-bool BreadthSession::ChartHistRequest(const char* symbol, int interval, int index) {
+HistoryOutcome BreadthSession::ChartHistRequest(const char* symbol, int interval, int index) {
     Trace("IN CHART REQUEST");
-    if (feed_.session.connected != 1) return false;
+    if (feed_.session.connected != 1) return HistoryOutcome::kDisconnected;
     Send(CommandTarget::kStrip, CMD_STRIP_CLOCK_OFF);
     if (!BeginHistoryRequest(&feed_, symbol, interval, index)) {
         // A symbol that does not fit its record is refused, not cut.
         Send(CommandTarget::kNotifyWindow, CMD_NO_DATA);
-        return false;
+        return HistoryOutcome::kRefused;
     }
     HistoryHandshake& h = feed_.history;
     DebugLogFormat(&debugLog_, "REQUEST=%s,%s,%d", h.request.symbol, h.request.interval, h.request.barCount);
-    if (QORR_BDClient_GetBarData(&h.request, 0, 0) == 0) PollHistory();
-    // Whatever still waits is withdrawn, so a late answer is released, not kept.
-    if (h.waiting == 1) WithdrawHistoryRequest(&feed_);
-    if (h.success != 1 || !LoadDeliveredBlock(&feed_, index)) {
+    HistoryOutcome outcome = link_.PollHistory(h, feed_.recordLock, 1);
+    // The records went (the window closed): nothing was loaded.
+    if (outcome == HistoryOutcome::kLoaded && !LoadDeliveredBlock(&feed_, index)) outcome = HistoryOutcome::kRefused;
+    if (outcome != HistoryOutcome::kLoaded) {
+        if (BarDataBlock* block = TakeDeliveredBlock(&feed_)) QORR_BDClient_DeleteBarData(block);
         Trace("CHART HIST EXIT BAD");
-        Send(CommandTarget::kNotifyWindow, CMD_NO_DATA);
-        return false;
+        // A lost connection was told already, with its own status.
+        if (outcome != HistoryOutcome::kDisconnected) Send(CommandTarget::kNotifyWindow, CMD_NO_DATA);
+        return outcome;
     }
     if (BarDataBlock* block = TakeDeliveredBlock(&feed_)) QORR_BDClient_DeleteBarData(block);
     requestFlag = 1;
     Send(CommandTarget::kStrip, CMD_STRIP_CLOCK_ON);
     Trace("CHART HIST EXIT GOOD");
-    return true;
+    return outcome;
 }
 
-bool BreadthSession::SetNewSymbolInterestFull(const char* symbol, int interval, int preset) {
+// Once the connection went during a load, the status keeps saying so.
+void BreadthSession::ShowLoadStatus(const char* text) {
+    if (feed_.session.connected == 1) SetStatusText(text);
+}
+
+HistoryOutcome BreadthSession::SetNewSymbolInterestFull(const char* symbol, int interval, int preset) {
     ResetPreviousTrade(&feed_);
     RecordSetStep steps[kMaxRecordSetSteps];
     const int n = PlanRecordSetRequests(symbol, interval, preset, feed_.adLoaded.load() != 0, steps);
-    bool mainLoaded = true;
+    HistoryOutcome mainOutcome = HistoryOutcome::kLoaded;
     for (int k = 0; k < n; ++k) {
         char text[32];
         std::snprintf(text, sizeof text, "Requesting Sets %c", steps[k].mark);
-        SetStatusText(text);
+        ShowLoadStatus(text);
         if (steps[k].recordIndex < 0) continue;
-        const bool loaded = ChartHistRequest(steps[k].symbol, steps[k].interval, steps[k].recordIndex);
-        if (steps[k].recordIndex == 0 && !loaded) mainLoaded = false;
+        const HistoryOutcome outcome = ChartHistRequest(steps[k].symbol, steps[k].interval, steps[k].recordIndex);
+        if (steps[k].recordIndex == 0) mainOutcome = outcome;
     }
-    SetStatusText("Record Sets In!");
+    ShowLoadStatus("Record Sets In!");
     FillModelsAfterLoad(&feed_);
-    SetStatusText(" ");
-    SetStatusText(" ");
+    ShowLoadStatus(" ");
+    ShowLoadStatus(" ");
     Send(CommandTarget::kNotifyWindow, CMD_SETS_LOADED);
     // The interest is marked first: updates of the three symbols apply from
     // the moment the service starts sending them.
@@ -127,15 +127,15 @@ bool BreadthSession::SetNewSymbolInterestFull(const char* symbol, int interval, 
     for (const char* s : symbols.symbol) {
         if (s[0] != '\0') QORR_SClient_SetInterest(s, 1, 0);
     }
-    return mainLoaded;
+    return mainOutcome;
 }
 
-bool BreadthSession::RefreshRequest(int interval, RefreshHost& host) {
+HistoryOutcome BreadthSession::RefreshRequest(int interval, RefreshHost& host) {
     const bool haveSymbol = host.Symbol()[0] != '\0';
     if (haveSymbol) host.SaveTrendlines();
     host.SetInterval(interval);
     ConfigureBreadthDebugLog(&debugLog_, feed_.workingInterval.load());
-    if (!host.LoggedInAndOnline() || !haveSymbol) return false;
+    if (!host.LoggedInAndOnline() || !haveSymbol) return HistoryOutcome::kRefused;
     SetStatusText("Refresh...Cleaning Up");
     KillSymbolInterestFULL();
     host.ReallocateRecords();
@@ -147,7 +147,7 @@ bool BreadthSession::RefreshRequest(int interval, RefreshHost& host) {
     char text[64];
     std::snprintf(text, sizeof text, "Requesting %s", symbol);
     SetStatusText(text);
-    const bool loaded = SetNewSymbolInterestFull(symbol, feed_.workingInterval.load(), host.Preset());
-    SetStatusText("");
-    return loaded;
+    const HistoryOutcome outcome = SetNewSymbolInterestFull(symbol, feed_.workingInterval.load(), host.Preset());
+    ShowLoadStatus("");
+    return outcome;
 }

@@ -13,6 +13,7 @@
 #include "breadth_feed.h"
 #include "command_codes.h"
 #include "feed_session_base.h"
+#include "history_outcome.h"
 
 constexpr const char* kBreadthApplicationId = "SKVVL1";
 constexpr int TIMER_HEARTBEAT = 50;
@@ -59,14 +60,16 @@ public:
 
     // Loads the symbol's record sets (all six when the advance and decline
     // sets are not loaded, else records 0 and 1), fills both models, sends
-    // CMD_SETS_LOADED and sets the interest in the three symbols. False when
-    // the main symbol's request at the working interval failed.
-    bool SetNewSymbolInterestFull(const char* symbol, int interval, int preset);
-    // One history request into BarRecord `index`; true when it was loaded.
-    bool ChartHistRequest(const char* symbol, int interval, int index);
+    // CMD_SETS_LOADED and sets the interest in the three symbols. Returns
+    // what became of the main symbol's request at the working interval.
+    HistoryOutcome SetNewSymbolInterestFull(const char* symbol, int interval, int preset);
+    // One history request into BarRecord `index`, waited for with the window
+    // answering.
+    HistoryOutcome ChartHistRequest(const char* symbol, int interval, int index);
     // Switches the working interval and, when logged on with a symbol,
-    // loads everything again; true when the main symbol was loaded.
-    bool RefreshRequest(int interval, RefreshHost& host);
+    // loads everything again: what became of the main symbol's request
+    // (kRefused when nothing was requested).
+    HistoryOutcome RefreshRequest(int interval, RefreshHost& host);
 
     // Set by every successful history load; the main window reads and
     // clears it (CMD_SETS_LOADED reads the trend lines while it is set).
@@ -86,6 +89,6 @@ private:
     // Takes one trade out of the library, applies it to the records and
     // tells the main window whether the main symbol began a new bar.
     void ExtractTradeUpdate(const char* symbol, void* data);
-    void PollHistory();
+    void ShowLoadStatus(const char* text);
 
 };

@@ -13,6 +13,7 @@
 #include "main_window_messages.h"
 #include "menu_ids.h"
 #include "program_start.h"
+#include "request_scope.h"
 #include "settings_files.h"
 #include "symbol_dialog.h"
 #include "username_dialog.h"
@@ -155,6 +156,7 @@ void MainWindow::OnCreate() {
     GetClientRect(window(), &client);
     CreateFrameChildren(window(), instance, &chart.window(), &strip.window());
     session.SetWindows(window(), strip.handle());
+    session.link().SetDialogWindows(this);
 
     menu = GetMenu(window());
     MarkMenuFromSettings();
@@ -365,19 +367,36 @@ bool MainWindow::WriteSymbolSettings(const char* symbol) {
 
 // --- Requests ------------------------------------------------------------------------------
 
-void MainWindow::RunRequest(RequestCaller caller) { RunRequestSequence(caller, &requests, this); }
+// Each entry of a request sequence: one runs at a time (its waits keep the
+// window answering); a second is refused without a word.
+void MainWindow::RunRequest(RequestCaller caller) {
+    const RequestScope running(session.link());
+    if (running.Taken()) RunRequestSequence(caller, &requests, this);
+}
 
 void MainWindow::RequestFromStrip() { RunRequest(RequestCaller::kStripEnter); }
 
-void MainWindow::ChangeInterval(int interval) { ::ChangeInterval(&requests, this, interval); }
+void MainWindow::ChangeInterval(int interval) {
+    const RequestScope running(session.link());
+    if (!running.Taken()) {
+        // The strip's button goes back to the interval shown.
+        CheckIntervalButton(CurrentInterval());
+        return;
+    }
+    ::ChangeInterval(&requests, this, interval);
+}
 
-void MainWindow::ReconnectAfterDisconnect() { ::ReconnectAfterDisconnect(&requests, this); }
+void MainWindow::ReconnectAfterDisconnect() {
+    const RequestScope running(session.link());
+    if (running.Taken()) ::ReconnectAfterDisconnect(&requests, this);
+}
 
 bool MainWindow::LoggedIn() { return feed.session.loggedIn == 1; }
 
 // A library that retries its connection answers nothing: a request then is
 // refused like one made offline, and the reconnect's request loads the symbol.
-bool MainWindow::Online() { return RequestGateOf(feed.session, online == 1) == RequestGate::kGo; }
+// The request that asks this runs already (RequestScope): only the session counts.
+bool MainWindow::Online() { return online == 1 && FeedReady(feed.session); }
 
 void MainWindow::ShowNotConnected(BoxOwner owner) {
     HWND to = nullptr;
@@ -468,10 +487,12 @@ void MainWindow::ReadLimitsAndAlerts(const char* symbol) {
     features.alerts->ReadAlerts(symbol);
 }
 
-bool MainWindow::RequestHistory(const char* symbol, const char* intervalCode) {
+HistoryOutcome MainWindow::RequestHistory(const char* symbol, const char* intervalCode) {
     // From the request on, the trace goes to the file of what is requested.
     SetDebugLogSubject(&session.debugLog(), symbol, CurrentInterval());
-    if (IsChartUsable(&record) && session.ChartHistRequest(symbol, intervalCode, &record)) return true;
+    const HistoryOutcome outcome =
+        IsChartUsable(&record) ? session.ChartHistRequest(symbol, intervalCode, &record) : HistoryOutcome::kRefused;
+    if (outcome == HistoryOutcome::kLoaded) return outcome;
     // The record was cleared for the request: the strip names the symbol asked
     // for and shows no figure or description of the one loaded before.
     {
@@ -481,7 +502,7 @@ bool MainWindow::RequestHistory(const char* symbol, const char* intervalCode) {
     chartLoaded = 0;
     InvalidateChart();
     SendToStrip(CMD_STRIP_CLEAR);
-    return false;
+    return outcome;
 }
 
 void MainWindow::SetCaption(const char* symbol) {

@@ -264,7 +264,7 @@ private:
     void ClearTrendlines() override;
     void ReadSymbolSettings(const char* symbol, bool keepModeAndFilter) override;
     void ReadLimitsAndAlerts(const char* symbol) override;
-    bool RequestHistory(const char* symbol, const char* intervalCode) override;
+    HistoryOutcome RequestHistory(const char* symbol, const char* intervalCode) override;
     void SetCaption(const char* symbol) override;
     void ApplyWindowPosition(const char* symbol, int interval) override;
     int BarsHeld() override;
