@@ -125,6 +125,11 @@ void BreadthMainWindow::LogOn() {
 
 void BreadthMainWindow::LogOff() {
     if (feed.session.loggedIn != 1) return;
+    // During a load the load's waits end first; the log-off follows it.
+    if (feed.session.requestRunning != 0) {
+        session.link().EndWaitsThen(WM_COMMAND, IDM_B_LOG_OFF);
+        return;
+    }
     feed.session.loggedIn = 0;
     session.LogOut();
 }

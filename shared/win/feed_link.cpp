@@ -69,9 +69,20 @@ bool FeedLink::Wait(DWORD ms) {
     return !waitsEnded_;
 }
 
-void FeedLink::EndWaitsForClose() {
+void FeedLink::EndWaitsThen(UINT message, WPARAM wParam) {
     waitsEnded_ = true;
-    closeAsked_ = true;
+    if (deferredMessage_ == WM_CLOSE) return;
+    deferredMessage_ = message;
+    deferredWParam_ = wParam;
+}
+
+bool FeedLink::TakeDeferred(UINT* message, WPARAM* wParam) {
+    waitsEnded_ = false;
+    *message = deferredMessage_;
+    *wParam = deferredWParam_;
+    deferredMessage_ = 0;
+    deferredWParam_ = 0;
+    return *message != 0;
 }
 
 HistoryOutcome FeedLink::PollHistory(HistoryHandshake& h, std::mutex& recordLock, int sendings) {

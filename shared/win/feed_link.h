@@ -111,11 +111,14 @@ public:
     // meanwhile. False (at once, or early) once the waits were ended: the
     // window is closing.
     bool Wait(DWORD ms);
-    // The window was closed while a request sequence waits: every wait ends
-    // now and from here on; the sequence unwinds and the close runs after it.
-    void EndWaitsForClose();
+    // A close or a log-off came while a request sequence waits: every wait of
+    // the sequence ends now, and `message` (WM_CLOSE, or the log-off command
+    // as WM_COMMAND) goes to the main window once the sequence has unwound
+    // (RequestScope). A close outranks a log-off.
+    void EndWaitsThen(UINT message, WPARAM wParam);
     bool WaitsEnded() const { return waitsEnded_; }
-    bool CloseAsked() const { return closeAsked_; }
+    // After the sequence: the message to post, if any; the waits work again.
+    bool TakeDeferred(UINT* message, WPARAM* wParam);
 
     // Sends the armed request in `h` (the handshake of `recordLock`) and
     // waits for its answer, up to `sendings` times while it stays unanswered
@@ -145,7 +148,8 @@ private:
     DialogWindows* dialogWindows_ = nullptr;
     // User-interface thread only.
     bool waitsEnded_ = false;
-    bool closeAsked_ = false;
+    UINT deferredMessage_ = 0;
+    WPARAM deferredWParam_ = 0;
     std::string baseFolder_;
     // One TIMER_RECONNECT per reconnection of the pair, whichever library
     // comes back last.

@@ -50,7 +50,7 @@ bool HandleMainWindowMessage(W& w, UINT message, WPARAM wParam, LPARAM lParam, L
         // A request sequence waits further down this thread's stack: its waits
         // end now, and the close comes again once it has unwound (RequestScope).
         if (w.feed.session.requestRunning != 0) {
-            w.session.link().EndWaitsForClose();
+            w.session.link().EndWaitsThen(WM_CLOSE, 0);
             return true;
         }
         w.OnClose();

@@ -2,9 +2,9 @@
 // keep the window answering, so a command, key or timer handled inside them
 // could start a second sequence in the middle of the first: a scope that did
 // not get the running mark (Taken() false) refuses its sequence without a
-// word. A close asked for during the sequence's waits (FeedLink::
-// EndWaitsForClose) runs once the sequence has unwound, when nothing of it
-// is left on the stack to use what the close frees.
+// word. A close or log-off asked for during the sequence's waits (FeedLink::
+// EndWaitsThen) runs once the sequence has unwound, when nothing of it is
+// left on the stack to use what the close or log-off takes away.
 #pragma once
 
 #include <windows.h>
@@ -16,8 +16,10 @@ class RequestScope {
 public:
     explicit RequestScope(FeedLink& link) : link_(link), running_(link.state()) {}
     ~RequestScope() {
-        if (running_.Taken() && link_.CloseAsked() && link_.mainWindow() != nullptr)
-            PostMessageA(link_.mainWindow(), WM_CLOSE, 0, 0);
+        UINT message = 0;
+        WPARAM wParam = 0;
+        if (running_.Taken() && link_.TakeDeferred(&message, &wParam) && link_.mainWindow() != nullptr)
+            PostMessageA(link_.mainWindow(), message, wParam, 0);
     }
     RequestScope(const RequestScope&) = delete;
     RequestScope& operator=(const RequestScope&) = delete;

@@ -40,6 +40,11 @@ void MainWindow::LogOn() {
 
 void MainWindow::LogOff() {
     if (feed.session.loggedIn != 1) return;
+    // During a load the load's waits end first; the log-off follows it.
+    if (feed.session.requestRunning != 0) {
+        session.link().EndWaitsThen(WM_COMMAND, IDM_LOG_OFF);
+        return;
+    }
     // The log-off forgets which symbol is loaded; its lines are kept first, so
     // the request after the next log-on finds them.
     WriteTrendlinesOfPrevious();

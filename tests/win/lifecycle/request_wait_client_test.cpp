@@ -90,6 +90,7 @@ protected:
     // Showing SPY, then the service takes every history request and answers
     // none; a sending waits `historyPolls` x 50 ms.
     void StartShowingSpyThenSilence(int historyPolls) {
+        service_->Command("history normal");
         StartShowingSpy();
         if (HasFatalFailure()) return;
         program_->Waits().historyPolls = historyPolls;
@@ -164,22 +165,42 @@ TEST_F(RequestWaitTest, ALostConnectionEndsTheWaitAndKeepsItsStatus) {
     EXPECT_EQ(service_->CountLog("request symbol="), 1) << ::testing::PrintToString(service_->Log());
 }
 
-TEST_F(RequestWaitTest, ClosingDuringAWaitEndsTheWaitAndTheProgram) {
+// What a close or a log-off takes away is not pulled from under the load
+// that waits: the wait ends, the load unwinds, then the close or log-off runs.
+TEST_F(RequestWaitTest, ACloseOrALogOffDuringAWaitEndsTheWaitAndRunsAfterIt) {
     SCOPED_TRACE(Program::kName);
-    StartShowingSpyThenSilence(1200);  // a minute: longer than the test waits
-    ASSERT_FALSE(HasFatalFailure());
-    winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
-    PostMessageA(program_->main(), WM_CLOSE, 0, 0);
-    int code = -1;
-    ASSERT_TRUE(winharness::PumpUntil([&] { return winharness::QuitReceived(&code); }, 15000))
-        << ::testing::PrintToString(service_->Log());
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(program_->Closed());
-    EXPECT_EQ(program_->Session().requestRunning, 0);
-    // The close logged off: both libraries were stopped.
-    EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 3000)) << ::testing::PrintToString(service_->Log());
-    EXPECT_TRUE(service_->WaitForLog("stop channel=st user=trader", 3000));
-    EXPECT_EQ(service_->CountLog("request symbol="), 1);
+    const struct {
+        const char* what;
+        bool close;
+    } cases[] = {{"close", true}, {"log-off", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartShowingSpyThenSilence(1200);  // a minute: longer than the test waits
+        ASSERT_FALSE(HasFatalFailure());
+        winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
+        if (c.close) {
+            PostMessageA(program_->main(), WM_CLOSE, 0, 0);
+            int code = -1;
+            ASSERT_TRUE(winharness::PumpUntil([&] { return winharness::QuitReceived(&code); }, 15000))
+                << ::testing::PrintToString(service_->Log());
+            EXPECT_EQ(code, 0);
+            EXPECT_TRUE(program_->Closed());
+        } else {
+            winharness::PressKey(program_->main(), VK_F2, winharness::Via::Post);
+            ASSERT_TRUE(winharness::PumpUntil(
+                [&] { return program_->Session().requestRunning == 0 && program_->Status() == "Offline"; }, 15000))
+                << program_->Status() << " " << ::testing::PrintToString(service_->Log());
+            EXPECT_FALSE(program_->Closed());
+            EXPECT_FALSE(program_->Online());
+        }
+        EXPECT_EQ(program_->Session().requestRunning, 0);
+        // Both libraries were stopped, after the one request the load sent.
+        EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 3000))
+            << ::testing::PrintToString(service_->Log());
+        EXPECT_TRUE(service_->WaitForLog("stop channel=st user=trader", 3000));
+        EXPECT_EQ(service_->CountLog("request symbol="), 1);
+        winharness::ClearQuit();
+    }
 }
 
 }  // namespace
