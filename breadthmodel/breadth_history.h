@@ -17,14 +17,15 @@
 //   QORR_SClient_SetInterest(symbol, 1, 0) for each symbol of InterestSymbols(feed).
 //
 // ChartHistRequest(symbol, interval, i) on the platform side:
-//   not connected: false. Send CMD_STRIP_CLOCK_OFF.
-//   BeginHistoryRequest(feed, symbol, interval, i) false: CMD_NO_DATA, false.
-//   QORR_BDClient_GetBarData(&feed->history.request, 0, 0) == 0: poll waiting (at
-//   most 500 x 50 ms, letting sent messages through);
-//   still waiting: WithdrawHistoryRequest (false: an answer came after all).
-//   success: LoadDeliveredBlock(feed, i); QORR_BDClient_DeleteBarData(
+//   not connected: kDisconnected. Send CMD_STRIP_CLOCK_OFF.
+//   BeginHistoryRequest(feed, symbol, interval, i) false: CMD_NO_DATA, kRefused.
+//   FeedLink::PollHistory(one sending): sends, waits with the window answering
+//   (at most 500 x 50 ms, ending when the connection goes), withdraws what
+//   is still unanswered.
+//   kLoaded: LoadDeliveredBlock(feed, i); QORR_BDClient_DeleteBarData(
 //   TakeDeliveredBlock(feed)); set the main window's request flag; send
-//   CMD_STRIP_CLOCK_ON; true. Otherwise CMD_NO_DATA, false.
+//   CMD_STRIP_CLOCK_ON. kDisconnected: nothing more (the drop was told).
+//   Otherwise CMD_NO_DATA and the outcome.
 //
 // The bar-data callback, kind 6:
 //   r = HandleBarDataEvent(feed, code, data);

@@ -6,12 +6,12 @@
 //
 // How the platform side drives a request (ChartHistRequest):
 //   if (!BeginHistoryRequest(feed, symbol, code, record)) -> refused, no request
-//   r = QORR_BDClient_GetBarData(&feed->history.request, 0, 0)
-//   poll while waiting == 1 (and the connection holds, up to the time-out)
-//   time-out: if (WithdrawHistoryRequest(feed)) { ArmHistoryRequest(feed); send again; poll }
-//             else an answer was taken meanwhile: waiting is 0, success or error set
-//   giving up with waiting still 1: WithdrawHistoryRequest(feed) (false again
-//             means an answer was taken after all)
+//   FeedLink::PollHistory(two sendings): send, poll while waiting == 1 (and
+//             the connection holds, up to the time-out), the window answering;
+//   time-out: withdraw and arm the request again, send again, poll
+//             (a withdrawal that fails means an answer was taken meanwhile);
+//   giving up with waiting still 1: withdrawn (false again means an answer
+//             was taken after all)
 //   success == 1: ReComputeStockRecord(feed, record) (sends CMD_SETS_LOADED),
 //             then QORR_BDClient_DeleteBarData(TakeDeliveredBlock(feed))
 //

@@ -17,8 +17,8 @@
 #include "indicators.h"
 #include "jpeg_folder_dialog.h"
 #include "main_window_frame.h"
-#include "message_wait.h"
 #include "presets.h"
+#include "request_scope.h"
 #include "symbol_dialog.h"
 #include "window_placement.h"
 
@@ -118,12 +118,22 @@ void BreadthMainWindow::ClearTrendlineTable() {
 
 void BreadthMainWindow::LogOn() {
     if (feed.session.loggedIn == 1) return;
+    // The log-on waits for the libraries: a second F1 meanwhile is refused.
+    const RequestScope running(session.link());
+    if (!running.Taken()) return;
     session.SetStatusText("Logging to Skelvane");
     session.LogIn(window());
 }
 
 // The lifecycle ends the session: the lines are written once, by its steps.
-void BreadthMainWindow::LogOff() { RunLogOff(feed.session, &online, *this); }
+void BreadthMainWindow::LogOff() {
+    // During a load the load's waits end first; the log-off follows it.
+    if (feed.session.requestRunning != 0) {
+        session.link().EndWaitsThen(WM_COMMAND, IDM_B_LOG_OFF);
+        return;
+    }
+    RunLogOff(feed.session, &online, *this);
+}
 
 // --- Loads and live updates ---------------------------------------------------------------
 
@@ -250,7 +260,9 @@ RequestResult BreadthMainWindow::RunBreadthRequest(BreadthCaller caller) {
     if (feed.session.requestRunning != 0) return RequestResult::kRefused;
     caller_ = caller;
     lastLoad_ = RecordSetLoad{};
-    return RunRequest(BreadthRequestRow(caller), feed.session, online == 1, *this);
+    const RequestResult result = RunRequest(BreadthRequestRow(caller), feed.session, online == 1, *this);
+    RunDeferredAfterRequest(session.link());
+    return result;
 }
 
 void BreadthMainWindow::SymbolSequence() { RunBreadthRequest(BreadthCaller::kSymbol); }
@@ -305,9 +317,9 @@ void BreadthMainWindow::PrepareRequest(const RequestRow&) {
         // The pauses let the feed threads' sends through: they may be waiting
         // on this window.
         session.KillSymbolInterestSingle(0);
-        WaitLettingSendsThrough(kInterestDropPauseMs);
+        session.link().Wait(kInterestDropPauseMs);
         session.KillSymbolInterestSingle(1);
-        WaitLettingSendsThrough(kInterestDropPauseMs);
+        session.link().Wait(kInterestDropPauseMs);
         {
             std::lock_guard<std::mutex> lock(feed.recordLock);
             ClearBarRecord(&records.bar[ShownBarRecord()]);
@@ -363,19 +375,13 @@ void BreadthMainWindow::PrepareRequest(const RequestRow&) {
 }
 
 HistoryOutcome BreadthMainWindow::RequestHistory(const RequestRow&) {
-    bool loaded = false;
-    if (caller_ == BreadthCaller::kIntervalSwitch || caller_ == BreadthCaller::kReconnect) {
-        loaded = session.ReloadSymbol(*this, &lastLoad_);
-    } else {
-        // The request flag goes up before the request, so that the
-        // CMD_SETS_LOADED it brings reads the trend lines.
-        session.SetStatusText("Sending Request");
-        session.requestFlag = 1;
-        loaded = session.SetNewSymbolInterestFull(symbol, WorkingInterval(), feed.preset.load(), &lastLoad_);
-    }
-    // The session's answer as the request path takes it: until the session
-    // reports its own HistoryOutcome, a load is kLoaded and anything else kNoData.
-    return loaded ? HistoryOutcome::kLoaded : HistoryOutcome::kNoData;
+    if (caller_ == BreadthCaller::kIntervalSwitch || caller_ == BreadthCaller::kReconnect)
+        return session.ReloadSymbol(*this, &lastLoad_);
+    // The request flag goes up before the request, so that the
+    // CMD_SETS_LOADED it brings reads the trend lines.
+    session.SetStatusText("Sending Request");
+    session.requestFlag = 1;
+    return session.SetNewSymbolInterestFull(symbol, WorkingInterval(), feed.preset.load(), &lastLoad_);
 }
 
 void BreadthMainWindow::Loaded(const RequestRow&) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "breadth_model.h"
 #include "breadth_strip.h"
@@ -15,6 +16,7 @@
 #include "main_window_frame.h"
 #include "main_window_messages.h"
 #include "program_start.h"
+#include "request_scope.h"
 
 BreadthMainWindow::BreadthMainWindow(HINSTANCE instance_, BreadthFeed& feed_, BreadthSession& session_,
                                      const BreadthFeatures& features_)
@@ -90,6 +92,7 @@ void BreadthMainWindow::OnCreate() {
     GetClientRect(window(), &client);
     CreateFrameChildren(window(), instance, &chart.window(), &strip.window());
     session.SetWindows(window(), strip.handle());
+    session.link().SetDialogWindows(this);
 
     menu = GetMenu(window());
     MarkMenuFromSettings();
@@ -173,6 +176,8 @@ void BreadthMainWindow::HandleTimer(UINT_PTR timer) {
         KillTimer(window(), timer);
         break;
     case kBreadthTimerReconnect:
+        // The request waits for the one that runs: the timer fires again.
+        if (feed.session.requestRunning != 0) break;
         KillTimer(window(), timer);
         // Both libraries are back: load everything again at the working
         // interval (the gate refuses it silently while one still retries).
@@ -257,7 +262,10 @@ void BreadthMainWindow::RepaintStrip() { RepaintFrameChild(strip.handle()); }
 
 // --- Requests ------------------------------------------------------------------------------
 
-bool BreadthMainWindow::LoggedInAndOnline() { return RequestGateOf(feed.session, online == 1) == RequestGate::kGo; }
+// Asked inside a running request, whose mark the gate would read as busy: only the session counts.
+bool BreadthMainWindow::LoggedInAndOnline() {
+    return feed.session.loggedIn == 1 && online == 1 && FeedReady(feed.session);
+}
 
 void BreadthMainWindow::Refresh(int interval, BreadthCaller caller) {
     if (symbol[0] == '\0') {

@@ -55,13 +55,14 @@ void BreadthSession::KillSymbolInterestFULL() {
     Trace("KillSymbolInterestFULL IN");
     StreamSymbols symbols;
     if (BeginKillInterestFull(&feed_, &symbols)) {
-        SetStatusText("Deleting RecordSets -");
+        ShowLoadStatus("Deleting RecordSets -");
         for (const char* symbol : symbols.symbol) {
             if (symbol[0] != '\0') QORR_SClient_DelInterest(symbol, 0);
         }
     }
     EndKillInterestFull(&feed_);
-    SetStatusText("Kill Done");
+    // After a drop the status keeps saying why, also through a failed load's clean-up.
+    ShowLoadStatus("Kill Done");
     Trace("KillSymbolInterestFULL OUT");
 }
 
@@ -73,60 +74,64 @@ void BreadthSession::KillSymbolInterestSingle(int index) {
     SetStatusText(text);
 }
 
-// Polls a sent request until it is answered or the time is up.
-void BreadthSession::PollHistory() {
-    const FeedWaitLimits& w = link_.waits();
-    HistoryHandshake& h = feed_.history;
-    for (int polls = 0; h.waiting == 1 && polls < w.historyPolls; ++polls) link_.Wait(DWORD(w.historyPollMs));
-}
-
-bool BreadthSession::ChartHistRequest(const char* symbol, int interval, int index) {
+HistoryOutcome BreadthSession::ChartHistRequest(const char* symbol, int interval, int index) {
     Trace("IN CHART REQUEST");
-    if (feed_.session.connected != 1) return false;
+    if (feed_.session.connected != 1) return HistoryOutcome::kDisconnected;
     Send(CommandTarget::kStrip, CMD_STRIP_CLOCK_OFF);
     if (!BeginHistoryRequest(&feed_, symbol, interval, index)) {
         // A symbol that does not fit its record is refused, not cut.
         Send(CommandTarget::kNotifyWindow, CMD_NO_DATA);
-        return false;
+        return HistoryOutcome::kRefused;
     }
     HistoryHandshake& h = feed_.history;
     DebugLogFormat(&debugLog_, "REQUEST=%s,%s,%d", h.request.symbol, h.request.interval, h.request.barCount);
-    if (QORR_BDClient_GetBarData(&h.request, 0, 0) == 0) PollHistory();
-    // Whatever still waits is withdrawn, so a late answer is released, not kept.
-    if (h.waiting == 1) WithdrawHistoryRequest(&feed_);
-    if (h.success != 1 || !LoadDeliveredBlock(&feed_, index)) {
+    HistoryOutcome outcome = link_.PollHistory(h, feed_.recordLock, 1);
+    // The records went (the window closed): nothing was loaded.
+    if (outcome == HistoryOutcome::kLoaded && !LoadDeliveredBlock(&feed_, index)) outcome = HistoryOutcome::kRefused;
+    if (outcome != HistoryOutcome::kLoaded) {
+        if (BarDataBlock* block = TakeDeliveredBlock(&feed_)) QORR_BDClient_DeleteBarData(block);
         Trace("CHART HIST EXIT BAD");
-        Send(CommandTarget::kNotifyWindow, CMD_NO_DATA);
-        return false;
+        // A lost connection was told already, with its own status.
+        if (outcome != HistoryOutcome::kDisconnected) Send(CommandTarget::kNotifyWindow, CMD_NO_DATA);
+        return outcome;
     }
     if (BarDataBlock* block = TakeDeliveredBlock(&feed_)) QORR_BDClient_DeleteBarData(block);
     requestFlag = 1;
     Send(CommandTarget::kStrip, CMD_STRIP_CLOCK_ON);
     Trace("CHART HIST EXIT GOOD");
-    return true;
+    return outcome;
 }
 
-bool BreadthSession::SetNewSymbolInterestFull(const char* symbol, int interval, int preset, RecordSetLoad* load) {
+// Once the connection went during a load, the status keeps saying so.
+void BreadthSession::ShowLoadStatus(const char* text) {
+    if (feed_.session.connected == 1) SetStatusText(text);
+}
+
+HistoryOutcome BreadthSession::SetNewSymbolInterestFull(const char* symbol, int interval, int preset,
+                                                        RecordSetLoad* load) {
     ResetPreviousTrade(&feed_);
     RecordSetStep steps[kMaxRecordSetSteps];
     const bool adWanted = feed_.adLoaded.load() == 0;
     const int n = PlanRecordSetRequests(symbol, interval, preset, !adWanted, steps);
     bool loaded[kMaxRecordSetSteps] = {};
+    HistoryOutcome mainOutcome = HistoryOutcome::kLoaded;
     for (int k = 0; k < n; ++k) {
         char text[32];
         std::snprintf(text, sizeof text, "Requesting Sets %c", steps[k].mark);
-        SetStatusText(text);
+        ShowLoadStatus(text);
         if (steps[k].recordIndex < 0) continue;
-        loaded[k] = ChartHistRequest(steps[k].symbol, steps[k].interval, steps[k].recordIndex);
+        const HistoryOutcome outcome = ChartHistRequest(steps[k].symbol, steps[k].interval, steps[k].recordIndex);
+        loaded[k] = outcome == HistoryOutcome::kLoaded;
+        if (steps[k].recordIndex == 0) mainOutcome = outcome;
     }
-    SetStatusText("Record Sets In!");
+    ShowLoadStatus("Record Sets In!");
     const RecordSetLoad result = FinishRecordSetLoad(&feed_, steps, loaded, n, adWanted);
     if (load != nullptr) *load = result;
-    SetStatusText(" ");
-    SetStatusText(" ");
+    ShowLoadStatus(" ");
+    ShowLoadStatus(" ");
     Send(CommandTarget::kNotifyWindow, CMD_SETS_LOADED);
     // Without the main symbol nothing is watched: the failure step follows.
-    if (!result.mainLoaded) return false;
+    if (!result.mainLoaded) return mainOutcome != HistoryOutcome::kLoaded ? mainOutcome : HistoryOutcome::kNoData;
     // The interest is marked first: updates of the symbols apply from the
     // moment the service starts sending them. A set that did not load has no
     // symbol any more, so no interest goes out for it.
@@ -135,10 +140,10 @@ bool BreadthSession::SetNewSymbolInterestFull(const char* symbol, int interval, 
     for (const char* s : symbols.symbol) {
         if (s[0] != '\0') QORR_SClient_SetInterest(s, 1, 0);
     }
-    return true;
+    return HistoryOutcome::kLoaded;
 }
 
-bool BreadthSession::ReloadSymbol(RefreshHost& host, RecordSetLoad* load) {
+HistoryOutcome BreadthSession::ReloadSymbol(RefreshHost& host, RecordSetLoad* load) {
     SetStatusText("Refresh...Cleaning Up");
     KillSymbolInterestFULL();
     host.ReallocateRecords();
@@ -150,7 +155,7 @@ bool BreadthSession::ReloadSymbol(RefreshHost& host, RecordSetLoad* load) {
     char text[64];
     std::snprintf(text, sizeof text, "Requesting %s", symbol);
     SetStatusText(text);
-    const bool loaded = SetNewSymbolInterestFull(symbol, feed_.workingInterval.load(), host.Preset(), load);
-    SetStatusText("");
-    return loaded;
+    const HistoryOutcome outcome = SetNewSymbolInterestFull(symbol, feed_.workingInterval.load(), host.Preset(), load);
+    ShowLoadStatus("");
+    return outcome;
 }

@@ -15,6 +15,7 @@
 #include "breadth_history.h"
 #include "command_codes.h"
 #include "feed_session_base.h"
+#include "history_outcome.h"
 
 constexpr const char* kBreadthApplicationId = "SKVVL1";
 constexpr int TIMER_HEARTBEAT = 50;
@@ -60,17 +61,18 @@ public:
     // Loads the symbol's record sets (all six when the advance and decline
     // sets are not loaded, else records 0 and 1), fills both models when
     // every input came in, sends CMD_SETS_LOADED and, with the main symbol
-    // in, sets the interest in the symbols whose sets loaded. False when the
-    // main symbol's request at the working interval failed; `load` (when
-    // given) tells what came in.
-    bool SetNewSymbolInterestFull(const char* symbol, int interval, int preset, RecordSetLoad* load = nullptr);
-    // One history request into BarRecord `index`; true when it was loaded.
-    bool ChartHistRequest(const char* symbol, int interval, int index);
+    // in, sets the interest in the symbols whose sets loaded. Returns what
+    // became of the main symbol's request at the working interval; `load`
+    // (when given) tells what came in.
+    HistoryOutcome SetNewSymbolInterestFull(const char* symbol, int interval, int preset, RecordSetLoad* load = nullptr);
+    // One history request into BarRecord `index`, waited for with the window
+    // answering.
+    HistoryOutcome ChartHistRequest(const char* symbol, int interval, int index);
     // Loads everything of the symbol shown again at the working interval (a
     // reconnect, an interval switch): all interest dropped, the records
-    // allocated anew, all six sets requested; true when the main symbol was
-    // loaded. The request path has passed its gate and written the lines.
-    bool ReloadSymbol(RefreshHost& host, RecordSetLoad* load = nullptr);
+    // allocated anew, all six sets requested; what became of the main
+    // symbol's request. The request path has passed its gate and written the lines.
+    HistoryOutcome ReloadSymbol(RefreshHost& host, RecordSetLoad* load = nullptr);
 
     // Set by every successful history load; the main window reads and
     // clears it (CMD_SETS_LOADED reads the trend lines while it is set).
@@ -96,6 +98,6 @@ private:
     // Takes one trade out of the library, applies it to the records and
     // tells the main window whether the main symbol began a new bar.
     void ExtractTradeUpdate(const char* symbol, void* data);
-    void PollHistory();
+    void ShowLoadStatus(const char* text);
 
 };

@@ -70,7 +70,65 @@ void FeedLink::ArmMainTimer(int timer, int periodMs) {
     if (mainWindow_ != nullptr) PostMessageA(mainWindow_, WM_ARM_FEED_TIMER, WPARAM(timer), LPARAM(periodMs));
 }
 
-void FeedLink::Wait(DWORD ms) { WaitLettingSendsThrough(ms); }
+bool FeedLink::Wait(DWORD ms) {
+    if (waitsEnded_) return false;
+    WaitPumping(ms, dialogWindows_, [this] { return waitsEnded_; });
+    return !waitsEnded_;
+}
+
+void FeedLink::EndWaitsThen(UINT message, WPARAM wParam) {
+    waitsEnded_ = true;
+    if (deferredMessage_ == WM_CLOSE) return;
+    deferredMessage_ = message;
+    deferredWParam_ = wParam;
+}
+
+bool FeedLink::TakeDeferred(UINT* message, WPARAM* wParam) {
+    waitsEnded_ = false;
+    *message = deferredMessage_;
+    *wParam = deferredWParam_;
+    deferredMessage_ = 0;
+    deferredWParam_ = 0;
+    return *message != 0;
+}
+
+HistoryOutcome FeedLink::PollHistory(HistoryHandshake& h, std::mutex& recordLock, int sendings) {
+    auto up = [&] { return state_.connected == 1 && !waitsEnded_; };
+    auto withdraw = [&] {
+        std::lock_guard<std::mutex> hold(recordLock);
+        return WithdrawRequest(&h);
+    };
+    bool refused = false;
+    for (int sent = 0; sent < sendings && up(); ++sent) {
+        if (sent > 0) {
+            client_.Trace("CHART HIST THREAD TIMEOUT");
+            // An answer that came just now is kept, not asked for again.
+            if (!withdraw()) break;
+            client_.Trace("IN CHART REQUEST 2");
+            {
+                std::lock_guard<std::mutex> hold(recordLock);
+                ArmRequest(&h);
+            }
+        }
+        if (QORR_BDClient_GetBarData(&h.request, 0, 0) != 0) {
+            refused = true;
+            break;
+        }
+        for (int polls = 0; h.waiting == 1 && polls < waits_.historyPolls && up(); ++polls) {
+            if (!Wait(DWORD(waits_.historyPollMs))) break;
+        }
+        if (h.waiting != 1) break;
+    }
+    if (h.waiting == 1) {
+        client_.Trace("CHART HIST THREAD TIMEOUT, WITHDRAWN");
+        withdraw();
+    }
+    if (h.success == 1) return HistoryOutcome::kLoaded;
+    if (h.error == 1) return HistoryOutcome::kNoData;
+    // A window closing counts as a lost connection: nothing is retried.
+    if (!up()) return HistoryOutcome::kDisconnected;
+    return refused ? HistoryOutcome::kRefused : HistoryOutcome::kTimedOut;
+}
 
 // The connection ended for this library. While the program was connected the
 // main window learns it, so the status does not go on saying "Online".
@@ -143,7 +201,9 @@ void FeedLink::Administrative(const LibraryFlags& f, int code) {
 }
 
 bool FeedLink::WaitForAnswer(std::atomic<uint8_t>& answered) {
-    for (int polls = 0; answered == 0 && polls < waits_.connectPolls; ++polls) Wait(DWORD(waits_.connectPollMs));
+    for (int polls = 0; answered == 0 && polls < waits_.connectPolls; ++polls) {
+        if (!Wait(DWORD(waits_.connectPollMs))) break;
+    }
     return answered != 0;
 }
 

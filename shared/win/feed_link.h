@@ -9,8 +9,11 @@
 // user-interface thread; the callbacks run on the libraries' threads and
 // reach the windows only by sending to the notify window or by posting
 // WM_ARM_FEED_TIMER to the main window (a feed thread never arms a timer).
-// Every wait on the user-interface thread lets sent messages through, so a
-// callback that sends while the user-interface thread waits never deadlocks.
+// Every wait on the user-interface thread keeps the windows answering (sent
+// and posted messages, input, timers, paints), so a callback that sends while
+// the user-interface thread waits never deadlocks and the window never freezes
+// during a log-on or a load. What runs inside a wait may be a second command:
+// the callers refuse a second request sequence (RequestScope).
 #pragma once
 
 #include <windows.h>
@@ -20,7 +23,12 @@
 #include <string>
 
 #include "feed_session_state.h"
+#include "history_handshake.h"
+#include "history_outcome.h"
+#include "history_retry.h"
 #include "qorr_api.h"
+
+class DialogWindows;
 
 constexpr int kBarDataPort = 26011;
 constexpr int kStreamingPort = 26007;
@@ -34,6 +42,9 @@ struct FeedWaitLimits {
     int connectPollMs = 10;
     int historyPolls = 500;  // x historyPollMs for a history answer
     int historyPollMs = 50;
+    // The trade-flow client's pauses before it sends a failed request again.
+    int retryFirstMs = kHistoryRetryFirstMs;
+    int retryLongestMs = kHistoryRetryLongestMs;
 };
 
 class FeedLinkClient {
@@ -70,6 +81,9 @@ public:
     // The main window, which arms the timers the feed threads ask for.
     void SetMainWindow(HWND main) { mainWindow_ = main; }
     HWND mainWindow() const { return mainWindow_; }
+    // The program's windows that take dialog messages, offered every message
+    // a wait runs, as the main loop offers them.
+    void SetDialogWindows(DialogWindows* windows) { dialogWindows_ = windows; }
     // The folder that holds the login file (ending in its separator); set at
     // start-up, before the first log-on, and only read after.
     void SetBaseFolder(const char* folder) { baseFolder_ = folder != nullptr ? folder : ""; }
@@ -94,8 +108,24 @@ public:
     void SendToNotify(int command);
     // Asks the main window to arm a timer (from any thread).
     void ArmMainTimer(int timer, int periodMs);
-    // Waits on the user-interface thread, letting sent messages through.
-    void Wait(DWORD ms);
+    // Waits about `ms` on the user-interface thread, the windows answering
+    // meanwhile. False (at once, or early) once the waits were ended: the
+    // window is closing.
+    bool Wait(DWORD ms);
+    // A close or a log-off came while a request sequence waits: every wait of
+    // the sequence ends now, and `message` (WM_CLOSE, or the log-off command
+    // as WM_COMMAND) goes to the main window once the sequence has unwound
+    // (RequestScope). A close outranks a log-off.
+    void EndWaitsThen(UINT message, WPARAM wParam);
+    bool WaitsEnded() const { return waitsEnded_; }
+    // After the sequence: the message to post, if any; the waits work again.
+    bool TakeDeferred(UINT* message, WPARAM* wParam);
+
+    // Sends the armed request in `h` (the handshake of `recordLock`) and
+    // waits for its answer, up to `sendings` times while it stays unanswered
+    // with the connection up; polling ends when the connection goes. A request
+    // still unanswered is withdrawn, so a late answer is released, not kept.
+    HistoryOutcome PollHistory(HistoryHandshake& h, std::mutex& recordLock, int sendings);
 
     // The libraries' callbacks, routed to the link that logged on last.
     static int QORR_CALL BarDataCallback(int kind, int code, intptr_t a3, const char* symbol, intptr_t a5, void* data);
@@ -116,6 +146,11 @@ private:
     FeedLinkClient& client_;
     FeedWaitLimits waits_;
     HWND mainWindow_ = nullptr;
+    DialogWindows* dialogWindows_ = nullptr;
+    // User-interface thread only.
+    bool waitsEnded_ = false;
+    UINT deferredMessage_ = 0;
+    WPARAM deferredWParam_ = 0;
     std::string baseFolder_;
     // One TIMER_RECONNECT per reconnection of the pair, whichever library
     // comes back last.

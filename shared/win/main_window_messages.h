@@ -47,6 +47,12 @@ bool HandleMainWindowMessage(W& w, UINT message, WPARAM wParam, LPARAM lParam, L
         ArmFeedTimer(w.window(), wParam, lParam, w.closed == 1, W::kFeedTimers[0], W::kFeedTimers[1]);
         return true;
     case WM_CLOSE:
+        // A request sequence waits further down this thread's stack: its waits
+        // end now, and the close comes again once it has unwound (RequestScope).
+        if (w.feed.session.requestRunning != 0) {
+            w.session.link().EndWaitsThen(WM_CLOSE, 0);
+            return true;
+        }
         w.OnClose();
         return true;
     default:

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum class Outcome { kOk, kError, kTimeOut, kRefused };
+enum class Outcome { kOk, kError, kTimeOut, kRefused, kDropped };
 
 const char* OutcomeName(Outcome o) {
     switch (o) {
@@ -25,6 +25,8 @@ const char* OutcomeName(Outcome o) {
         return "time-out";
     case Outcome::kRefused:
         return "refused";
+    case Outcome::kDropped:
+        return "dropped";
     }
     return "?";
 }
@@ -82,7 +84,6 @@ public:
         barsHeld = settingsBarsHeld;
     }
     void ReadLimitsAndAlerts(const char* symbol) override { log.push_back(std::string("limits ") + symbol); }
-    // Every failure answers as the session's request answers today: no data.
     HistoryOutcome RequestHistory(const char* symbol, const char* code) override {
         log.push_back(std::string("history ") + symbol + " " + code);
         EXPECT_EQ(state_->historyRequest, 1);
@@ -98,10 +99,16 @@ public:
             SetStatus("No Data For Symbol");
             return HistoryOutcome::kNoData;
         case Outcome::kTimeOut:
+            return HistoryOutcome::kTimedOut;
         case Outcome::kRefused:
-            return HistoryOutcome::kNoData;
+            return HistoryOutcome::kRefused;
+        case Outcome::kDropped:
+            // CMD_DROPPED during the request's wait.
+            state_->previous[0] = '\0';
+            SetStatus("Service Dropped");
+            return HistoryOutcome::kDisconnected;
         }
-        return HistoryOutcome::kNoData;
+        return HistoryOutcome::kRefused;
     }
     void ForgetInterest() override { log.push_back("forget interest"); }
     void ShowNoSymbol() override { log.push_back("show no symbol"); }
@@ -212,7 +219,7 @@ TEST_F(RequestTest, EveryFailureLeavesThePreviousSymbolEmpty) {
         {RequestCaller::kIntervalChange, nullptr, false},
     };
     for (const Case& c : cases) {
-        for (Outcome outcome : {Outcome::kError, Outcome::kTimeOut, Outcome::kRefused}) {
+        for (Outcome outcome : {Outcome::kError, Outcome::kTimeOut, Outcome::kRefused, Outcome::kDropped}) {
             SCOPED_TRACE(std::to_string(int(c.caller)) + " " + OutcomeName(outcome));
             SetUp();
             fx.log.clear();
@@ -228,10 +235,14 @@ TEST_F(RequestTest, EveryFailureLeavesThePreviousSymbolEmpty) {
                 EXPECT_FALSE(RunRequestSequence(c.caller, &state, &fx));
             }
             EXPECT_STREQ(previous, "");
-            const std::string expectedStatus = c.status != nullptr                      ? c.status
-                                               : outcome == Outcome::kError             ? "No Data For Symbol"
-                                               : c.caller == RequestCaller::kStripEnter ? "Sending Request"
-                                                                                        : "before";
+            // A service that never answered is not said to have refused the
+            // symbol; a lost connection keeps the lifecycle's own text.
+            const std::string expectedStatus = outcome == Outcome::kDropped               ? "Service Dropped"
+                                               : c.status != nullptr && outcome == Outcome::kTimeOut ? kNoAnswerStatus
+                                               : c.status != nullptr                      ? c.status
+                                               : outcome == Outcome::kError               ? "No Data For Symbol"
+                                               : c.caller == RequestCaller::kStripEnter   ? "Sending Request"
+                                                                                          : "before";
             EXPECT_EQ(fx.status, expectedStatus);
             const bool stoppedAnywhere = std::find(fx.log.begin(), fx.log.end(), "stop pending") != fx.log.end();
             if (c.stopsPending) {
@@ -258,7 +269,7 @@ TEST_F(RequestTest, EveryFailureLeavesThePreviousSymbolEmpty) {
 TEST_F(RequestTest, AFailedRequestSavesNoLinesOverTheOldSymbolsFile) {
     fx.outcome = Outcome::kTimeOut;
     EXPECT_FALSE(RunRequestSequence(RequestCaller::kSymbolCommand, &state, &fx));
-    EXPECT_EQ(fx.status, "Unrecognized Symbol!");
+    EXPECT_EQ(fx.status, kNoAnswerStatus);
     // The lines on the chart were cleared with the record; the next request
     // must not write them over anything.
     fx.log.clear();

@@ -65,15 +65,7 @@ void TradeflowSession::KillSymbolInterestFromReConnect() {
     Trace("KillSymbolInterestFromReConnect OUT");
 }
 
-// Polls a sent request until it is answered, the time is up or the connection is lost.
-void TradeflowSession::PollHistory() {
-    const FeedWaitLimits& w = link_.waits();
-    HistoryRequestState& h = feed_.history;
-    for (int polls = 0; h.waiting == 1 && polls < w.historyPolls && feed_.session.connected == 1; ++polls)
-        link_.Wait(DWORD(w.historyPollMs));
-}
-
-bool TradeflowSession::ChartHistRequest(const char* symbol, const char* intervalCode, ChartRecord* record) {
+HistoryOutcome TradeflowSession::ChartHistRequest(const char* symbol, const char* intervalCode, ChartRecord* record) {
     HistoryRequestState& h = feed_.history;
     Trace("IN CHART REQUEST");
     Send(CommandTarget::kStrip, CMD_STRIP_CLOCK_OFF);
@@ -82,23 +74,13 @@ bool TradeflowSession::ChartHistRequest(const char* symbol, const char* interval
     if (!BeginHistoryRequest(&feed_, symbol, intervalCode, record)) {
         // A symbol or code that does not fit the request is refused, not cut.
         Trace("CHART HIST EXIT BAD");
-        return false;
+        return HistoryOutcome::kRefused;
     }
     DebugLogFormat(&debugLog_, "REQUEST=%s,%s,%d", h.request.symbol, h.request.interval, h.request.barCount);
-    if (QORR_BDClient_GetBarData(&h.request, 0, 0) == 0) PollHistory();
-    if (h.waiting == 1 && feed_.session.connected == 1) {
-        Trace("CHART HIST THREAD TIMEOUT");
-        if (WithdrawHistoryRequest(&feed_)) {
-            Trace("IN CHART REQUEST 2");
-            ArmHistoryRequest(&feed_);
-            if (QORR_BDClient_GetBarData(&h.request, 0, 0) == 0) PollHistory();
-            if (h.waiting == 1) Trace("CHART HIST THREAD TIMEOUT 2");
-        }
-    }
-    // Whatever still waits is withdrawn, so a late answer is released, not kept.
-    if (h.waiting == 1) WithdrawHistoryRequest(&feed_);
+    // A request left unanswered is sent once more before it counts as failed.
+    const HistoryOutcome outcome = link_.PollHistory(h, feed_.recordLock, 2);
 
-    if (h.success == 1) {
+    if (outcome == HistoryOutcome::kLoaded) {
         Trace("CHART HIST REQUEST COMPLETE");
         ReComputeStockRecord(&feed_, record);
         if (BarDataBlock* block = TakeDeliveredBlock(&feed_)) QORR_BDClient_DeleteBarData(block);
@@ -112,23 +94,23 @@ bool TradeflowSession::ChartHistRequest(const char* symbol, const char* interval
         Send(CommandTarget::kStrip, CMD_STRIP_CLOCK_ON);
         historyFailures_ = 0;
         Trace("CHART HIST EXIT GOOD");
-        return true;
+        return outcome;
     }
-    if (h.error == 1) {
+    if (outcome == HistoryOutcome::kNoData) {
         Trace("CHART HIST REQUEST ERROR");
         Send(CommandTarget::kNotifyWindow, CMD_NO_DATA);
         Trace("CHART HIST EXIT BAD");
-        return false;
+        return outcome;
     }
-    // Refused, timed out twice, or the connection was lost: while connected the
-    // request is repeated, later each time it fails again (at most every 30 s).
-    Trace("CHART HIST UNKNOWN ERROR - SETTING MIDNIGHT RE-REQUEST");
-    if (feed_.session.connected == 1) {
+    // Not sent, or no answer to either sending: while connected the request is
+    // repeated, after a longer pause each time it fails again. A lost
+    // connection (or a closing window) is left to the reconnect.
+    if (outcome != HistoryOutcome::kDisconnected) {
+        Trace("CHART HIST UNKNOWN ERROR - SETTING MIDNIGHT RE-REQUEST");
+        const FeedWaitLimits& w = link_.waits();
         const int failures = historyFailures_.fetch_add(1);
-        int delay = kFeedTimerPeriodMs << (failures < 10 ? failures : 10);
-        if (delay > 30000) delay = 30000;
-        link_.ArmMainTimer(TIMER_MIDNIGHT_ROLL, delay);
+        link_.ArmMainTimer(TIMER_MIDNIGHT_ROLL, HistoryRetryDelayMs(failures, w.retryFirstMs, w.retryLongestMs));
     }
     Trace("CHART HIST EXIT BAD");
-    return false;
+    return outcome;
 }

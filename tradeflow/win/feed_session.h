@@ -13,6 +13,7 @@
 #include "feed_effects.h"
 #include "feed_session_base.h"
 #include "feed_state.h"
+#include "history_outcome.h"
 
 constexpr const char* kTradeFlowApplicationId = "SKVSB1";
 constexpr int TIMER_MIDNIGHT_ROLL = 26;
@@ -37,8 +38,8 @@ public:
     void KillSymbolInterestFromReConnect();
 
     // Requests the history of `symbol` at `intervalCode` into `record` and
-    // waits for it; true when it was loaded.
-    bool ChartHistRequest(const char* symbol, const char* intervalCode, ChartRecord* record);
+    // waits for it, the window answering meanwhile.
+    HistoryOutcome ChartHistRequest(const char* symbol, const char* intervalCode, ChartRecord* record);
     // Failed requests in a row; the re-request timer backs off with it.
     int HistoryFailuresInARow() const { return historyFailures_; }
 
@@ -54,7 +55,6 @@ private:
     // tells the main window whether it began a new bar.
     void ExtractTradeUpdate(const char* symbol, void* data);
     void DropInterestIn(const char* symbol);
-    void PollHistory();
 
     ChartSymbols symbols_;
     std::atomic<int> historyFailures_{0};

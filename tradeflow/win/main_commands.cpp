@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "main_window_frame.h"
 #include "menu_ids.h"
+#include "request_scope.h"
 #include "settings_files.h"
 #include "window_placement.h"
 
@@ -29,13 +30,23 @@ void MainWindow::WriteTrendlinesOfPrevious() {
 
 void MainWindow::LogOn() {
     if (feed.session.loggedIn == 1) return;
+    // The log-on waits for the libraries: a second F1 meanwhile is refused.
+    const RequestScope running(session.link());
+    if (!running.Taken()) return;
     session.SetStatusText("Logging to Skelvane");
     features.alerts->ArmClockAlert();
     session.LogIn(window());
 }
 
 // The lifecycle ends the session: the lines are written once, by its steps.
-void MainWindow::LogOff() { RunLogOff(feed.session, &online, *this); }
+void MainWindow::LogOff() {
+    // During a load the load's waits end first; the log-off follows it.
+    if (feed.session.requestRunning != 0) {
+        session.link().EndWaitsThen(WM_COMMAND, IDM_LOG_OFF);
+        return;
+    }
+    RunLogOff(feed.session, &online, *this);
+}
 
 void MainWindow::SaveWindowPosition() {
     if (requests.symbol[0] == '\0') return;
@@ -342,10 +353,14 @@ void MainWindow::HandleKeyDown(WPARAM key) {
 void MainWindow::HandleTimer(UINT_PTR timer) {
     HWND main = window();
     switch (timer) {
+    // Both read the record a load clears and fills: they wait for the load's
+    // end (the timers go on and fire again).
     case TIMER_REQUEST_PENDING:
+        if (feed.session.requestRunning != 0) break;
         OnRequestPendingTimer();
         break;
     case TIMER_CLOCK_CHECK:
+        if (feed.session.requestRunning != 0) break;
         features.alerts->RunClockCheck(record);
         break;
     case TIMER_BAR_UPDATE:
@@ -355,19 +370,25 @@ void MainWindow::HandleTimer(UINT_PTR timer) {
         KillTimer(main, TIMER_AUTO_JPG);
         features.snapshots->AutoJpgStep(main);
         break;
+    // A timer that requests (or logs on) while a request runs keeps going: it
+    // fires again once that request has ended.
     case TIMER_RECONNECT:
+        if (feed.session.requestRunning != 0) break;
         KillTimer(main, TIMER_RECONNECT);
         ReconnectAfterDisconnect();
         break;
     case TIMER_MIDNIGHT_ROLL:
+        if (feed.session.requestRunning != 0) break;
         KillTimer(main, TIMER_MIDNIGHT_ROLL);
         RunRequest(RequestCaller::kMidnightRoll);
         break;
     case TIMER_AUTO_LOGON:
+        if (feed.session.requestRunning != 0) break;
         KillTimer(main, TIMER_AUTO_LOGON);
         SendMessageA(main, WM_COMMAND, IDM_LOG_ON, 0);
         break;
     case TIMER_AUTO_REQUEST:
+        if (feed.session.requestRunning != 0) break;
         KillTimer(main, TIMER_AUTO_REQUEST);
         OnAutoRequestTimer();
         break;

@@ -13,6 +13,7 @@
 #include "main_window_messages.h"
 #include "menu_ids.h"
 #include "program_start.h"
+#include "request_scope.h"
 #include "settings_files.h"
 #include "symbol_dialog.h"
 #include "username_dialog.h"
@@ -157,6 +158,7 @@ void MainWindow::OnCreate() {
     GetClientRect(window(), &client);
     CreateFrameChildren(window(), instance, &chart.window(), &strip.window());
     session.SetWindows(window(), strip.handle());
+    session.link().SetDialogWindows(this);
 
     menu = GetMenu(window());
     MarkMenuFromSettings();
@@ -253,7 +255,10 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // A pick loads the symbol, or (refused) leaves the one shown alone: the
 // caption, the data and "Save Settings For Symbol" keep naming one symbol.
-void MainWindow::TakeListSymbol(const char* symbol) { PickFromList(&requests, this, symbol); }
+void MainWindow::TakeListSymbol(const char* symbol) {
+    PickFromList(&requests, this, symbol);
+    RunDeferredAfterRequest(session.link());
+}
 
 void MainWindow::MarkMenuItem(UINT id, bool checked) { ::MarkMenuItem(menu, id, checked); }
 
@@ -354,16 +359,25 @@ bool MainWindow::WriteSymbolSettings(const char* symbol) {
 
 // --- Requests ------------------------------------------------------------------------------
 
-void MainWindow::RunRequest(RequestCaller caller) { RunRequestSequence(caller, &requests, this); }
+// Each entry of a request sequence: one runs at a time (its waits keep the
+// window answering); a second is refused without a word.
+void MainWindow::RunRequest(RequestCaller caller) {
+    RunRequestSequence(caller, &requests, this);
+    RunDeferredAfterRequest(session.link());
+}
 
 void MainWindow::RequestFromStrip() { RunRequest(RequestCaller::kStripEnter); }
 
 void MainWindow::ChangeInterval(int interval) {
     // A refused change leaves the button of the interval shown checked.
     if (!::ChangeInterval(&requests, this, interval)) CheckIntervalButton(CurrentInterval());
+    RunDeferredAfterRequest(session.link());
 }
 
-void MainWindow::ReconnectAfterDisconnect() { ::ReconnectAfterDisconnect(&requests, this); }
+void MainWindow::ReconnectAfterDisconnect() {
+    ::ReconnectAfterDisconnect(&requests, this);
+    RunDeferredAfterRequest(session.link());
+}
 
 void MainWindow::ShowNotConnected(BoxOwner owner) {
     HWND to = nullptr;
@@ -457,10 +471,7 @@ void MainWindow::ReadLimitsAndAlerts(const char* symbol) {
 HistoryOutcome MainWindow::RequestHistory(const char* symbol, const char* intervalCode) {
     // From the request on, the trace goes to the file of what is requested.
     SetDebugLogSubject(&session.debugLog(), symbol, CurrentInterval());
-    if (!IsChartUsable(&record)) return HistoryOutcome::kRefused;
-    // The session's answer as the request path takes it: until the session
-    // reports its own HistoryOutcome, a load is kLoaded and anything else kNoData.
-    return session.ChartHistRequest(symbol, intervalCode, &record) ? HistoryOutcome::kLoaded : HistoryOutcome::kNoData;
+    return IsChartUsable(&record) ? session.ChartHistRequest(symbol, intervalCode, &record) : HistoryOutcome::kRefused;
 }
 
 // The session is gone or the request failed: only the flags are cleared.

@@ -4,6 +4,8 @@
 // symbols, live updates of all three, the log-off order, a reconnect that
 // reloads everything, and a silent service or an unknown symbol.
 #include <gtest/gtest.h>
+
+#include <thread>
 #include <windows.h>
 
 #include <cstdio>
@@ -114,7 +116,7 @@ TEST_F(BreadthSessionTest, LogOnUsesItsIdentifierAndArmsTheHeartbeat) {
 
 TEST_F(BreadthSessionTest, APresetLoadsSixSetsAndWatchesThreeSymbols) {
     ASSERT_TRUE(LogOn());
-    ASSERT_TRUE(session_->SetNewSymbolInterestFull("SPY", 30, 1));
+    ASSERT_EQ(session_->SetNewSymbolInterestFull("SPY", 30, 1), HistoryOutcome::kLoaded);
     for (const char* line : {"request symbol=SPY interval=30 ", "request symbol=SPY interval=D ",
                              "request symbol=$@IINA interval=30 ", "request symbol=$@IIND interval=30 ",
                              "request symbol=$@IINA interval=D ", "request symbol=$@IIND interval=D "}) {
@@ -144,7 +146,7 @@ TEST_F(BreadthSessionTest, APresetLoadsSixSetsAndWatchesThreeSymbols) {
     session_->KillSymbolInterestSingle(0);
     session_->KillSymbolInterestSingle(1);
     ClearMainRecords(&feed_);
-    ASSERT_TRUE(session_->SetNewSymbolInterestFull("QQQ", 30, 1));
+    ASSERT_EQ(session_->SetNewSymbolInterestFull("QQQ", 30, 1), HistoryOutcome::kLoaded);
     EXPECT_EQ(service_->CountLog("request symbol="), 2);
     EXPECT_EQ(service_->CountLog("request symbol=QQQ interval=30 "), 1);
     EXPECT_EQ(service_->CountLog("request symbol=QQQ interval=D "), 1);
@@ -177,7 +179,7 @@ TEST_F(BreadthSessionTest, AMissingSetLeavesNoInterestInItAndNoModelOfIt) {
         ASSERT_EQ(service_->Command(std::string("unknown ") + c.unknown).rfind("OK", 0), 0u);
         service_->ClearLog();
         RecordSetLoad load;
-        EXPECT_EQ(session_->SetNewSymbolInterestFull("SPY", 30, 1, &load), c.mainLoaded);
+        EXPECT_EQ(session_->SetNewSymbolInterestFull("SPY", 30, 1, &load) == HistoryOutcome::kLoaded, c.mainLoaded);
         EXPECT_EQ(load.mainLoaded, c.mainLoaded);
         EXPECT_EQ(feed_.adLoaded.load(), c.mainLoaded ? 0 : 1);
         EXPECT_EQ(load.inputsMissing, c.mainLoaded);
@@ -201,14 +203,14 @@ TEST_F(BreadthSessionTest, AMissingSetLeavesNoInterestInItAndNoModelOfIt) {
     }
     // The next load asks for the missing sets again and fills the model.
     service_->ClearLog();
-    ASSERT_TRUE(session_->SetNewSymbolInterestFull("SPY", 30, 1));
+    ASSERT_EQ(session_->SetNewSymbolInterestFull("SPY", 30, 1), HistoryOutcome::kLoaded);
     EXPECT_EQ(service_->CountLog("request symbol=$@IINA interval=30 "), 1);
     EXPECT_EQ(feed_.adLoaded.load(), 1);
 }
 
 TEST_F(BreadthSessionTest, LiveUpdatesOfAllThreeSymbolsMoveTheRecordsAndTheModel) {
     ASSERT_TRUE(LogOn());
-    ASSERT_TRUE(session_->SetNewSymbolInterestFull("SPY", 30, 1));
+    ASSERT_EQ(session_->SetNewSymbolInterestFull("SPY", 30, 1), HistoryOutcome::kLoaded);
     ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IIND", 2000));
     sink_->Clear();
 
@@ -235,7 +237,7 @@ TEST_F(BreadthSessionTest, LiveUpdatesOfAllThreeSymbolsMoveTheRecordsAndTheModel
 
 TEST_F(BreadthSessionTest, LogOffDropsTheThreeInterestsBeforeTheLibrariesStop) {
     ASSERT_TRUE(LogOn());
-    ASSERT_TRUE(session_->SetNewSymbolInterestFull("SPY", 30, 1));
+    ASSERT_EQ(session_->SetNewSymbolInterestFull("SPY", 30, 1), HistoryOutcome::kLoaded);
     ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IIND", 2000));
     ASSERT_TRUE(session_->LogOut());
     EXPECT_EQ(sink_->CountCommand(CMD_LOGGED_OFF), 1);
@@ -266,7 +268,7 @@ TEST_F(BreadthSessionTest, LogOffDropsTheThreeInterestsBeforeTheLibrariesStop) {
 
 TEST_F(BreadthSessionTest, AReconnectArmsOneReloadThatRefreshesEverything) {
     ASSERT_TRUE(LogOn());
-    ASSERT_TRUE(session_->SetNewSymbolInterestFull("SPY", 30, 1));
+    ASSERT_EQ(session_->SetNewSymbolInterestFull("SPY", 30, 1), HistoryOutcome::kLoaded);
     service_->Command("drop both");
     ASSERT_TRUE(winharness::PumpUntil([&] { return sink_->CountTimer(TIMER_RECONNECT) >= 1; }, 10000));
     // Both libraries are back on new sessions (the old ones seen closing).
@@ -282,7 +284,7 @@ TEST_F(BreadthSessionTest, AReconnectArmsOneReloadThatRefreshesEverything) {
     // The main window's timer runs the reload: all six sets again.
     service_->ClearLog();
     FakeRefreshHost host(feed_, records_);
-    EXPECT_TRUE(session_->ReloadSymbol(host));
+    EXPECT_EQ(session_->ReloadSymbol(host), HistoryOutcome::kLoaded);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"reallocate", "clear-signals"}));
     EXPECT_EQ(service_->CountLog("request symbol="), 6) << ::testing::PrintToString(service_->Log());
     EXPECT_EQ(feed_.session.interest.load(), 1);
@@ -292,23 +294,42 @@ TEST_F(BreadthSessionTest, AReconnectArmsOneReloadThatRefreshesEverything) {
 TEST_F(BreadthSessionTest, ASilentServiceOrAnUnknownSymbolEndsTheRequestWithNoData) {
     ASSERT_TRUE(LogOn());
     session_->waits().historyPolls = 10;  // half a second
-    EXPECT_FALSE(session_->SetNewSymbolInterestFull("NOSUCH", 30, 1));
+    EXPECT_EQ(session_->SetNewSymbolInterestFull("NOSUCH", 30, 1), HistoryOutcome::kNoData);
     EXPECT_GE(sink_->CountCommand(CMD_NO_DATA), 2);      // both main-symbol sets
     EXPECT_EQ(sink_->CountCommand(CMD_SETS_LOADED), 1);  // the load goes on with what it has
 
     sink_->Clear();
     service_->Command("history silent");
-    EXPECT_FALSE(session_->ChartHistRequest("SPY", 30, 0));
+    EXPECT_EQ(session_->ChartHistRequest("SPY", 30, 0), HistoryOutcome::kTimedOut);
     EXPECT_EQ(sink_->CountCommand(CMD_NO_DATA), 1);
     // The answer that comes after the wait gave up lands in no record. An
     // answer the service gives has the fixture's 3 s again: half a second is
     // not enough on a loaded machine.
     service_->Command("history normal");
     session_->waits().historyPolls = 60;
-    EXPECT_TRUE(session_->ChartHistRequest("SPY", 30, 0));
+    EXPECT_EQ(session_->ChartHistRequest("SPY", 30, 0), HistoryOutcome::kLoaded);
     EXPECT_EQ(QORR_BDClient_OutstandingBlocks(), 0);
     // A symbol longer than its record holds is refused, not cut.
-    EXPECT_FALSE(session_->ChartHistRequest("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 30, 0));
+    EXPECT_EQ(session_->ChartHistRequest("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 30, 0), HistoryOutcome::kRefused);
+}
+
+TEST_F(BreadthSessionTest, ALostConnectionEndsTheWaitForAnAnswer) {
+    ASSERT_TRUE(LogOn());
+    session_->waits().historyPolls = 1200;  // a minute: far longer than the test may take
+    service_->Command("history silent");
+    std::thread dropDuringTheWait([this] {
+        if (service_->WaitForLog("result=silent", 5000)) service_->Command("drop both 2");
+    });
+    const HistoryOutcome outcome = session_->ChartHistRequest("SPY", 30, 0);
+    dropDuringTheWait.join();
+    EXPECT_EQ(outcome, HistoryOutcome::kDisconnected);
+    EXPECT_EQ(sink_->CountCommand(CMD_DROPPED), 1);
+    // The drop told the window already; no "no data" clean-up follows it.
+    EXPECT_EQ(sink_->CountCommand(CMD_NO_DATA), 0);
+    // Whatever follows in the same load asks nothing more of the lost service.
+    service_->ClearLog();
+    EXPECT_EQ(session_->SetNewSymbolInterestFull("SPY", 30, 1), HistoryOutcome::kDisconnected);
+    EXPECT_EQ(service_->CountLog("request symbol="), 0);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ public:
     static constexpr const char* kFolderPrefix = "pvlk_lifecycle_breadth";
     static constexpr const char* kSpyRequest = "request symbol=SPY interval=30 ";
     static constexpr UINT kClearAllCommand = IDM_B_CLEAR_ALL;
+    // What one load of preset 1 asks of a silent service: its six record sets.
+    static constexpr int kRequestsOfASilentLoad = 6;
 
     bool StartShowingSpy() {
         if (!StartApp([](BreadthApp& app) { return app.Start(); })) return false;

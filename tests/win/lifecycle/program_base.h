@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "feed_link.h"
 #include "trendline.h"
 #include "winharness.h"
 
@@ -33,6 +34,10 @@ public:
         return app_->feed().session.barDataReady == 0 && app_->feed().session.streamingReady == 0;
     }
     bool ChartLoaded() { return app_->main().Inspect().chartLoaded == 1; }
+    // The session's flags (a request running, the connection) and its waits.
+    FeedSessionState& Session() { return app_->feed().session; }
+    FeedWaitLimits& Waits() { return app_->session().waits(); }
+    bool Closed() { return app_->main().Inspect().closed == 1; }
 
 protected:
     // A fresh program with short feed waits, its main window made by `start`.

@@ -22,6 +22,9 @@ public:
     // The requests of the shown symbol begin with this.
     static constexpr const char* kSpyRequest = "request symbol=SPY interval=1 ";
     static constexpr UINT kClearAllCommand = IDM_CLEAR_ALL_TRENDLINES;
+    // What one load of the shown symbol asks of a silent service: the
+    // request, sent once more when it stays unanswered.
+    static constexpr int kRequestsOfASilentLoad = 2;
 
     // Started, logged on and showing SPY.
     bool StartShowingSpy() {

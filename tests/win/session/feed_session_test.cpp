@@ -68,7 +68,7 @@ protected:
     bool LogOn() { return session_->LogIn(sink_->window()) && feed_.session.connected == 1; }
     bool LogInSection(HWND notify) { return session_->LogIn(notify); }
     bool LogOutSection() { return session_->LogOut(); }
-    bool ChartHistRequest(const char* symbol, const char* code, ChartRecord* record) {
+    HistoryOutcome ChartHistRequest(const char* symbol, const char* code, ChartRecord* record) {
         return session_->ChartHistRequest(symbol, code, record);
     }
     int CountCommand(WPARAM code) const { return sink_->CountCommand(code); }
@@ -162,7 +162,7 @@ TEST_F(FeedSessionTest, RefusedLogOns) {
 
 TEST_F(FeedSessionTest, HistoryLoadThenLiveUpdatesRollABar) {
     ASSERT_TRUE(LogOn());
-    ASSERT_TRUE(ChartHistRequest("SPY", "1", &record_));
+    ASSERT_EQ(ChartHistRequest("SPY", "1", &record_), HistoryOutcome::kLoaded);
     EXPECT_EQ(CountCommand(CMD_SETS_LOADED), 1);
     EXPECT_TRUE(service_->WaitForLog("request symbol=SPY interval=1 flags=1 count=2500 result=1", 100));
     EXPECT_TRUE(service_->WaitForLog("interest-set symbol=SPY type=1 arg=0", 2000));
@@ -196,16 +196,16 @@ TEST_F(FeedSessionTest, ASilentFirstAnswerIsRequestedOnceMore) {
     std::thread answerLater([this] {
         if (service_->WaitForLog("result=silent", 5000)) service_->Command("history normal");
     });
-    bool loaded = ChartHistRequest("SPY", "5", &record_);
+    const HistoryOutcome outcome = ChartHistRequest("SPY", "5", &record_);
     answerLater.join();
-    EXPECT_TRUE(loaded);
+    EXPECT_EQ(outcome, HistoryOutcome::kLoaded);
     EXPECT_EQ(service_->CountLog("request symbol=SPY interval=5"), 2);
     EXPECT_EQ(CountCommand(CMD_SETS_LOADED), 1);
 }
 
 TEST_F(FeedSessionTest, UnknownSymbolGivesNoData) {
     ASSERT_TRUE(LogOn());
-    EXPECT_FALSE(ChartHistRequest("NOSUCH", "1", &record_));
+    EXPECT_EQ(ChartHistRequest("NOSUCH", "1", &record_), HistoryOutcome::kNoData);
     EXPECT_EQ(CountCommand(CMD_NO_DATA), 1);
     EXPECT_EQ(service_->CountLog("interest-set"), 0);
     EXPECT_EQ(CountTimer(TIMER_MIDNIGHT_ROLL), 0);
@@ -216,9 +216,9 @@ TEST_F(FeedSessionTest, LateAnswersAreReleasedAndRetriesBackOff) {
     Trace();
     session_->waits().historyPolls = 4;  // 200 ms a sending
     service_->Command("history delay 1500");
-    EXPECT_FALSE(ChartHistRequest("SPY", "5", &record_));
+    EXPECT_EQ(ChartHistRequest("SPY", "5", &record_), HistoryOutcome::kTimedOut);
     service_->Command("history silent");
-    EXPECT_FALSE(ChartHistRequest("SPY", "5", &record_));
+    EXPECT_EQ(ChartHistRequest("SPY", "5", &record_), HistoryOutcome::kTimedOut);
     // The answer to the first sending comes late and is released at once (the
     // service reads the second sending after it switched to silence).
     ASSERT_TRUE(PumpUntil(
@@ -229,10 +229,12 @@ TEST_F(FeedSessionTest, LateAnswersAreReleasedAndRetriesBackOff) {
     EXPECT_EQ(CountCommand(CMD_SETS_LOADED), 0);
     ASSERT_EQ(CountTimer(TIMER_MIDNIGHT_ROLL), 2);
     const std::vector<LPARAM> delays = sink_->TimerPeriods(TIMER_MIDNIGHT_ROLL);
-    EXPECT_EQ(delays[0], kFeedTimerPeriodMs);
-    EXPECT_EQ(delays[1], 2 * kFeedTimerPeriodMs);  // each failure in a row waits twice as long
+    // A pause a user can read the status in, then each failure in a row
+    // waits twice as long.
+    EXPECT_EQ(delays[0], kHistoryRetryFirstMs);
+    EXPECT_EQ(delays[1], 2 * kHistoryRetryFirstMs);
     // A symbol that does not fit the request is refused, not cut.
-    EXPECT_FALSE(ChartHistRequest("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "5", &record_));
+    EXPECT_EQ(ChartHistRequest("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "5", &record_), HistoryOutcome::kRefused);
 }
 
 TEST_F(FeedSessionTest, ReconnectOfBothLibrariesArmsOneReRequest) {

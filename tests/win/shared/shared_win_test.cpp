@@ -489,6 +489,7 @@ constexpr UINT kPostedByFeed = WM_APP + 102;
 struct WaitProbe {
     int sent = 0;
     int posted = 0;
+    int timers = 0;
 };
 struct WaitFeed {
     HWND window;
@@ -506,20 +507,26 @@ LRESULT CALLBACK WaitProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     auto* probe = reinterpret_cast<WaitProbe*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (probe != nullptr && msg == kSentByFeed) return ++probe->sent;
     if (probe != nullptr && msg == kPostedByFeed) return ++probe->posted;
+    if (probe != nullptr && msg == WM_TIMER) return ++probe->timers;
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
-}  // namespace
-
-TEST(MessageWait, SendsFromAnotherThreadRunInsideTheWaitPostsStayQueued) {
+// A message-only window that counts into `probe`.
+HWND MakeWaitProbeWindow(WaitProbe* probe) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = WaitProbeProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "PvlkWaitProbe";
-    RegisterClassA(&wc);
+    RegisterClassA(&wc);  // fails harmlessly once it exists
     HWND window = CreateWindowA("PvlkWaitProbe", "", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-    ASSERT_NE(window, nullptr);
+    if (window != nullptr) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(probe));
+    return window;
+}
+}  // namespace
+
+TEST(MessageWait, SendsFromAnotherThreadRunInsideTheWaitPostsStayQueued) {
     WaitProbe probe;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&probe));
+    HWND window = MakeWaitProbeWindow(&probe);
+    ASSERT_NE(window, nullptr);
 
     WaitFeed feed{window};
     HANDLE thread = CreateThread(nullptr, 0, WaitFeedThread, &feed, 0, nullptr);
@@ -536,6 +543,42 @@ TEST(MessageWait, SendsFromAnotherThreadRunInsideTheWaitPostsStayQueued) {
     MSG msg;
     while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     EXPECT_EQ(probe.posted, 1);
+
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    CloseHandle(feed.done);
+    DestroyWindow(window);
+}
+
+// The wait a request makes on the window's thread runs everything the main
+// loop would: the feed thread's send, its posted message and a timer all
+// arrive before the wait ends. A quit message taken meanwhile is there again
+// for the main loop afterwards.
+TEST(MessageWait, APumpingWaitRunsSendsPostsAndTimersAndKeepsTheQuit) {
+    WaitProbe probe;
+    HWND window = MakeWaitProbeWindow(&probe);
+    ASSERT_NE(window, nullptr);
+
+    PostQuitMessage(7);
+    SetTimer(window, 1, 10, nullptr);
+    WaitFeed feed{window};
+    HANDLE thread = CreateThread(nullptr, 0, WaitFeedThread, &feed, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    const bool done =
+        WaitPumping(10000, nullptr, [&] { return probe.sent == 1 && probe.posted == 1 && probe.timers >= 1; });
+    KillTimer(window, 1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(WaitForSingleObject(feed.done, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(feed.answer, 1);
+
+    MSG msg;
+    int quitCode = -1;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) quitCode = int(msg.wParam);
+    }
+    EXPECT_EQ(quitCode, 7);
+    // Nothing to wait for: the wait ends when its time is up.
+    EXPECT_FALSE(WaitPumping(30, nullptr, nullptr));
 
     WaitForSingleObject(thread, 5000);
     CloseHandle(thread);

@@ -424,6 +424,7 @@ TEST_F(ClientTest, RefusedRequestsAreRetriedWithABackOff) {
     // stay up (a request while a library retries is not sent at all: see the
     // lifecycle test). Short waits keep the retries quick.
     Session().waits().historyPolls = 2;
+    Session().waits().retryFirstMs = kFeedTimerPeriodMs;
     service_->Command("history silent");
     // The retry timers the feed asks the main window to arm, as they are posted.
     std::vector<LPARAM> delays;
@@ -437,7 +438,8 @@ TEST_F(ClientTest, RefusedRequestsAreRetriedWithABackOff) {
     // Retries at 25, 50, 100, ... ms: each failure waits twice as long as the one before.
     for (size_t k = 0; k < delays.size(); ++k) EXPECT_EQ(delays[k], LPARAM(kFeedTimerPeriodMs << k)) << k;
     EXPECT_GE(Session().HistoryFailuresInARow(), 5);
-    EXPECT_EQ(StatusText(), "Unrecognized Symbol!");
+    // The service said nothing about the symbol: the status says so.
+    EXPECT_EQ(StatusText(), kNoAnswerStatus);
     EXPECT_STREQ(Main().requests.previous, "");
     // Once the service answers again, the next retry loads the symbol again.
     service_->Command("history normal");

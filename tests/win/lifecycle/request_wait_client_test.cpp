@@ -1,0 +1,206 @@
+// The waits of a request or a log-on, on the whole client against the feed
+// service: the window goes on answering and painting while the service keeps
+// silent, a second request or log-on meanwhile is refused, a lost connection
+// ends the wait, a time-out says so in the status, and closing the window
+// during a wait ends the program cleanly.
+//
+// Built once per program, with the program's driver, like the lifecycle table.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "history_outcome.h"
+#include "whole_client_fixture.h"
+#include "winharness.h"
+
+#if defined(LIFECYCLE_TRADEFLOW)
+#include "tradeflow_program.h"
+#elif defined(LIFECYCLE_BREADTH)
+#include "breadth_program.h"
+#else
+#error "build this test with LIFECYCLE_TRADEFLOW or LIFECYCLE_BREADTH"
+#endif
+
+namespace {
+
+// A message of the test's own, posted to the main window and taken by the
+// recorder before the window sees it.
+constexpr UINT kProbe = WM_APP + 0x3E0;
+
+// What the program's windows did while a request sequence (or log-on) ran,
+// that is inside one of its waits.
+struct DuringWait {
+    const FeedSessionState* session = nullptr;
+    HWND chart = nullptr;
+    WNDPROC mainProc = nullptr;
+    WNDPROC chartProc = nullptr;
+    int probes = 0;  // posted probes the main window took while waiting
+    int paints = 0;  // chart paints while waiting
+    bool Waiting() const { return session != nullptr && session->requestRunning != 0; }
+};
+DuringWait g_during;
+
+LRESULT CALLBACK RecordingMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kProbe) {
+        if (g_during.Waiting()) {
+            ++g_during.probes;
+            // The answer to the probe: the chart draws again, still within the wait.
+            InvalidateRect(g_during.chart, nullptr, FALSE);
+        }
+        return 0;
+    }
+    return CallWindowProcA(g_during.mainProc, hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK RecordingChartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT && g_during.Waiting()) ++g_during.paints;
+    return CallWindowProcA(g_during.chartProc, hwnd, message, wParam, lParam);
+}
+
+class RequestWaitTest : public win_test::WholeClientFixture {
+protected:
+    const char* FolderPrefix() const override { return Program::kFolderPrefix; }
+    void EndClient() override {
+        // The window procedures are the program's own again before it closes.
+        if (program_ != nullptr && IsWindow(program_->main()) && g_during.mainProc != nullptr) {
+            SetWindowLongPtrA(program_->main(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_during.mainProc));
+            SetWindowLongPtrA(g_during.chart, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_during.chartProc));
+        }
+        g_during = DuringWait{};
+        program_.reset();
+    }
+
+    void StartShowingSpy() {
+        program_ = std::make_unique<Program>();
+        ASSERT_TRUE(program_->StartShowingSpy()) << ::testing::PrintToString(service_->Log());
+        winharness::PumpPending();
+        g_during = DuringWait{};
+        g_during.session = &program_->Session();
+        g_during.chart = program_->chart();
+        g_during.mainProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            program_->main(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingMainProc)));
+        g_during.chartProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(g_during.chart, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingChartProc)));
+    }
+
+    // Showing SPY, then the service takes every history request and answers
+    // none; a sending waits `historyPolls` x 50 ms.
+    void StartShowingSpyThenSilence(int historyPolls) {
+        service_->Command("history normal");
+        StartShowingSpy();
+        if (HasFatalFailure()) return;
+        program_->Waits().historyPolls = historyPolls;
+        service_->Command("history silent");
+        service_->ClearLog();
+    }
+
+    // Queues `key` and, behind it, what the window must handle while the wait
+    // that key starts goes on: the probe, and the same key again.
+    void QueueKeyThenProbeAndKeyAgain(UINT key) {
+        winharness::PressKey(program_->main(), key, winharness::Via::Post);
+        PostMessageA(program_->main(), kProbe, 0, 0);
+        winharness::PressKey(program_->main(), key, winharness::Via::Post);
+    }
+
+    // Pumps until `started` held and no sequence runs any more.
+    template <class Started>
+    bool PumpUntilTheWaitEnded(Started started, int ms) {
+        return winharness::PumpUntil([&] { return started() && program_->Session().requestRunning == 0; }, ms);
+    }
+
+    std::unique_ptr<Program> program_;
+};
+
+TEST_F(RequestWaitTest, ASilentServiceLeavesTheWindowAnsweringAndIsToldAsNoAnswer) {
+    SCOPED_TRACE(Program::kName);
+    StartShowingSpyThenSilence(20);  // 1 s a sending
+    ASSERT_FALSE(HasFatalFailure());
+    QueueKeyThenProbeAndKeyAgain(VK_F4);
+    ASSERT_TRUE(PumpUntilTheWaitEnded([&] { return service_->CountLog("result=silent") >= 1; }, 20000))
+        << ::testing::PrintToString(service_->Log());
+    EXPECT_GE(g_during.probes, 1);
+    EXPECT_GE(g_during.paints, 1);
+    // The second F4 came during the first load and was refused: one load's
+    // requests, no more.
+    EXPECT_EQ(service_->CountLog("request symbol="), Program::kRequestsOfASilentLoad)
+        << ::testing::PrintToString(service_->Log());
+    EXPECT_EQ(program_->Status(), kNoAnswerStatus);
+}
+
+TEST_F(RequestWaitTest, ALogOnWaitLeavesTheWindowAnsweringAndASecondLogOnIsRefused) {
+    SCOPED_TRACE(Program::kName);
+    StartShowingSpy();
+    winharness::PressKey(program_->main(), VK_F2, winharness::Via::Post);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return program_->Status() == "Offline"; }, 5000)) << program_->Status();
+    program_->Waits().connectPolls = 150;  // 1.5 s
+    service_->Command("login both silent");
+    service_->ClearLog();
+    QueueKeyThenProbeAndKeyAgain(VK_F1);
+    ASSERT_TRUE(PumpUntilTheWaitEnded([&] { return service_->CountLog("login channel=bd") >= 1; }, 10000))
+        << ::testing::PrintToString(service_->Log());
+    EXPECT_GE(g_during.probes, 1);
+    EXPECT_GE(g_during.paints, 1);
+    EXPECT_EQ(service_->CountLog("login channel=bd"), 1) << ::testing::PrintToString(service_->Log());
+    EXPECT_EQ(program_->Status(), "Service Unavailable");
+}
+
+TEST_F(RequestWaitTest, ALostConnectionEndsTheWaitAndKeepsItsStatus) {
+    SCOPED_TRACE(Program::kName);
+    StartShowingSpyThenSilence(1200);  // a minute: longer than the test waits
+    ASSERT_FALSE(HasFatalFailure());
+    std::thread dropDuringTheWait([this] {
+        if (service_->WaitForLog("result=silent", 10000)) service_->Command("drop both 2");
+    });
+    winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
+    const bool ended = PumpUntilTheWaitEnded([&] { return service_->CountLog("drop channel=bd") >= 1; }, 20000);
+    dropDuringTheWait.join();
+    ASSERT_TRUE(ended) << ::testing::PrintToString(service_->Log());
+    EXPECT_TRUE(winharness::PumpUntil([&] { return program_->Status() == "Service Dropped"; }, 3000))
+        << program_->Status();
+    // Nothing more is asked of the lost service.
+    EXPECT_EQ(service_->CountLog("request symbol="), 1) << ::testing::PrintToString(service_->Log());
+}
+
+// What a close or a log-off takes away is not pulled from under the load
+// that waits: the wait ends, the load unwinds, then the close or log-off runs.
+TEST_F(RequestWaitTest, ACloseOrALogOffDuringAWaitEndsTheWaitAndRunsAfterIt) {
+    SCOPED_TRACE(Program::kName);
+    const struct {
+        const char* what;
+        bool close;
+    } cases[] = {{"close", true}, {"log-off", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartShowingSpyThenSilence(1200);  // a minute: longer than the test waits
+        ASSERT_FALSE(HasFatalFailure());
+        winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
+        if (c.close) {
+            PostMessageA(program_->main(), WM_CLOSE, 0, 0);
+            int code = -1;
+            ASSERT_TRUE(winharness::PumpUntil([&] { return winharness::QuitReceived(&code); }, 15000))
+                << ::testing::PrintToString(service_->Log());
+            EXPECT_EQ(code, 0);
+            EXPECT_TRUE(program_->Closed());
+        } else {
+            winharness::PressKey(program_->main(), VK_F2, winharness::Via::Post);
+            ASSERT_TRUE(winharness::PumpUntil(
+                [&] { return program_->Session().requestRunning == 0 && program_->Status() == "Offline"; }, 15000))
+                << program_->Status() << " " << ::testing::PrintToString(service_->Log());
+            EXPECT_FALSE(program_->Closed());
+            EXPECT_FALSE(program_->Online());
+        }
+        EXPECT_EQ(program_->Session().requestRunning, 0);
+        // Both libraries were stopped, after the one request the load sent.
+        EXPECT_TRUE(service_->WaitForLog("stop channel=bd user=trader", 3000))
+            << ::testing::PrintToString(service_->Log());
+        EXPECT_TRUE(service_->WaitForLog("stop channel=st user=trader", 3000));
+        EXPECT_EQ(service_->CountLog("request symbol="), 1);
+        winharness::ClearQuit();
+    }
+}
+
+}  // namespace
