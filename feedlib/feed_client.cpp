@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
 
 constexpr int kRetryMs = 500;
+// How long a stopped connection is read on for the service to close it.
+constexpr int kDrainMs = 1000;
 
 // Service codes after which the service closes the connection and no retry helps.
 bool IsTerminal(int code) {
@@ -71,14 +74,21 @@ void FeedClient::StopCurrentLocked() {
     if (run->ready) SendOn(*run, wire::EncodeEmpty(wire::kLogout));
     run->stop = true;
     run->stopSignal.Wake();  // ends a wait between connection attempts
-    // Our direction closes after the log-off, so the service reads it whole; the
-    // receive the library thread blocks in ends now, whether or not the service
-    // ever closes its side, and the thread closes the connection. Whatever the
-    // service still sends stays unread: the service has our log-off before
-    // anything our close may reset.
-    std::lock_guard<std::mutex> lock(run->sockMutex);
-    run->sock.ShutdownSend();
-    run->sock.EndReceiving();
+    {
+        // Only our direction closes now. Closing with answers still unread
+        // resets the connection, and a reset can lose what the service has not
+        // read yet: the last interest drops and the log-off. So the library
+        // thread reads on until the service closes.
+        std::lock_guard<std::mutex> lock(run->sockMutex);
+        run->sock.ShutdownSend();
+    }
+    // A service that neither answers nor closes: the receive ends after the
+    // drain time all the same, and the thread closes the connection.
+    std::thread([run] {
+        std::unique_lock<std::mutex> lock(run->sockMutex);
+        if (!run->closedChanged.wait_for(lock, std::chrono::milliseconds(kDrainMs), [&] { return run->closed; }))
+            run->sock.EndReceiving();
+    }).detach();
 }
 
 int FeedClient::Start() {
@@ -209,6 +219,7 @@ void FeedClient::RunLoop(std::shared_ptr<Run> run) {
         Outcome outcome = ReadLoop(run, reconnecting, &becameReady);
         everReady = everReady || becameReady;
         run->ready = false;
+        if (outcome == Outcome::kStopped) DrainUntilClosed(*run);
         {
             std::lock_guard<std::mutex> lock(run->sockMutex);
             run->sock.Close();
@@ -225,4 +236,14 @@ void FeedClient::RunLoop(std::shared_ptr<Run> run) {
     }
     std::lock_guard<std::mutex> lock(run->sockMutex);
     run->sock.Close();
+    run->closed = true;
+    run->closedChanged.notify_all();
+}
+
+// After a stop: what the service still sends is read and dropped until it
+// closes; the stop's watch ends the receive of a service that never does.
+void FeedClient::DrainUntilClosed(Run& run) {
+    char buf[4096];
+    while (run.sock.Recv(buf, sizeof buf) > 0) {
+    }
 }

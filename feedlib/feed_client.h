@@ -1,11 +1,14 @@
 // The core of our two feed libraries: one connection to the feed service, run on a
 // thread of the library's own that reads the service's frames and calls the
 // program's callback. The caller's thread never waits for that thread. The thread
-// blocks in a receive on its socket, which Stop ends from the caller's side, so an
-// idle connection costs nothing and an update costs one receive.
+// blocks in a receive on its socket, so an idle connection costs nothing and an
+// update costs one receive. After a Stop it reads on until the service closes
+// (it does on our log-off), and a service that stays silent gets its receive
+// ended from a watch of the stop's own.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -23,8 +26,10 @@ public:
         std::atomic<bool> stop{false};
         std::atomic<bool> ready{false};
         net::Waker stopSignal;  // woken by Stop: ends the wait between connection attempts
-        std::mutex sockMutex;   // guards sock for sends and close
+        std::mutex sockMutex;   // guards sock for sends and close, and closed
         net::Socket sock;
+        bool closed = false;  // the library thread closed its last connection
+        std::condition_variable closedChanged;
         std::string host, user, password, application;
         int port = 0;
     };
@@ -57,6 +62,7 @@ private:
     enum class Outcome { kStopped, kTerminal, kLost };
     Outcome ReadLoop(const std::shared_ptr<Run>& run, bool reconnecting, bool* becameReady);
     void StopCurrentLocked();
+    static void DrainUntilClosed(Run& run);
     static bool SendOn(Run& run, const std::vector<uint8_t>& frame);
 
     const wire::Channel channel_;

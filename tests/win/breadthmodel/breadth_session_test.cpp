@@ -257,7 +257,7 @@ TEST_F(BreadthSessionTest, LogOffDropsTheThreeInterestsBeforeTheLibrariesStop) {
     const int stop = stopped >= 0 && (closed < 0 || stopped < closed) ? stopped : closed;
     for (const char* symbol : {"SPY", "$@IINA", "$@IIND"}) {
         const int del = at(std::string("interest-del symbol=") + symbol);
-        ASSERT_GE(del, 0) << symbol;
+        ASSERT_GE(del, 0) << symbol << ::testing::PrintToString(log);
         EXPECT_LT(del, stop) << symbol;
     }
     EXPECT_EQ(feed_.session.interest.load(), 0);

@@ -320,6 +320,33 @@ TEST_F(FeedLibraryTest, StopEndsTheConnectionAtOnceWhenTheServiceNeverCloses) {
     }
 }
 
+// What the library sent before its Stop reaches the service whole while the
+// service streams to it: the library reads on until the service closes, so its
+// close resets nothing the service had not read yet (the last interest drops,
+// the log-off).
+TEST_F(FeedLibraryTest, TheServiceReadsEveryFrameSentBeforeAStop) {
+    const char* const symbols[] = {"SPY", "QQQ", "IWM"};
+    ASSERT_EQ(service->Command("stream on"), "OK");
+    ASSERT_EQ(service->Command("stream rate 2000"), "OK");
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        g_events.Clear();
+        service->ClearLog();
+        StartStreaming();
+        ASSERT_GE(g_events.Wait('S', 3, QORR_QZX_READY), 0);
+        for (const char* symbol : symbols) ASSERT_EQ(QORR_SClient_SetInterest(symbol, 1, 0), 0);
+        ASSERT_GE(g_events.Wait('S', QORR_KIND_STREAM_DATA, QORR_SS_TRADE), 0);
+
+        for (const char* symbol : symbols) ASSERT_EQ(QORR_SClient_DelInterest(symbol, 0), 0);
+        QORR_SClient_Stop();
+        ASSERT_TRUE(service->WaitForLog("disconnect channel=st", 5000));
+        for (const char* symbol : symbols)
+            EXPECT_GE(service->CountLog(std::string("interest-del symbol=") + symbol), 1) << symbol;
+        EXPECT_EQ(service->CountLog("stop channel=st"), 1) << ::testing::PrintToString(service->Log());
+        QORR_SClient_ShutDown();
+    }
+}
+
 TEST_F(FeedLibraryTest, StartingAgainWithoutShutDownLeavesOneLogOn) {
     for (int i = 0; i < 3; ++i) {
         g_events.Clear();
