@@ -16,11 +16,11 @@ constexpr int kRow = kBreadthStripFontHeight + 4;
 StripLayout Layout() {
     StripLayout l;
     l.fields = {
-        {0, 0, 125, kRow, true, true},           // symbol
-        {0, kRow, 125, kRow, false, true},       // description
-        {0, 2 * kRow, 125, kRow, false, false},  // last price
-        // As wide as the trade-flow strip's: "Unrecognized Symbol!" needs it.
-        {0, 3 * kRow, 134, kRow, false, true},  // status
+        {0, 0, 125, kRow, true, true},  // symbol
+        // The description and the status as wide as the trade-flow strip's.
+        {0, kRow, kStripLeftFieldWidth, kRow, false, true, true},  // description
+        {0, 2 * kRow, 125, kRow, false, false},                    // last price
+        {0, 3 * kRow, kStripLeftFieldWidth, kRow, false, true},    // status
     };
     // Bar figures; slope, CM, value, SWeight; TTXSlope, two blanks, clock.
     for (int column : {135, 310, 445}) {

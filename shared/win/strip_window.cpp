@@ -4,6 +4,7 @@
 
 #include "command_codes.h"
 #include "gdi_objects.h"
+#include "text_fit.h"
 
 namespace {
 
@@ -46,9 +47,26 @@ void StripWindow::ShowFigures(const StripFigures& f, const StripFigureFields& fi
     }
 }
 
+std::string StripWindow::FitToField(HWND f, const char* text) const {
+    RECT room{};
+    SendMessageA(f, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    WindowDC dc(f);
+    SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(f, WM_GETFONT, 0, 0)));
+    return FitToRoom(text, room.right - room.left, [&dc](std::string_view t) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc.get(), t.data(), static_cast<int>(t.size()), &size);
+        return static_cast<int>(size.cx);
+    });
+}
+
 void StripWindow::SetField(int k, const char* text) {
     HWND f = field(k);
     if (f == nullptr || text == nullptr) return;
+    std::string fitted;
+    if (layout_.fields[k].cutAtWords) {
+        fitted = FitToField(f, text);
+        text = fitted.c_str();
+    }
     char shown[kFieldTextChars] = {};
     GetWindowTextA(f, shown, sizeof shown);
     if (std::strncmp(shown, text, sizeof shown - 1) == 0 && std::strlen(text) < sizeof shown) return;

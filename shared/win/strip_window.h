@@ -21,6 +21,8 @@ struct StripField {
     int x, y, width, height;
     bool symbolStyle;  // ES_NOHIDESEL as well (the symbol field)
     bool fieldFont;    // the field font; else the value font
+    // A text wider than the field is cut at whole words, in the field's font.
+    bool cutAtWords = false;
 };
 struct StripCaption {
     const char* text;
@@ -37,6 +39,10 @@ struct StripButton {
 struct StripScaler {
     int x, y, width, height;
 };
+
+// The widest a left field of either strip gets: up to a pixel before the
+// column of figure fields at x 135. The status and the description take it.
+constexpr int kStripLeftFieldWidth = 134;
 
 struct StripLayout {
     std::vector<StripField> fields;
@@ -127,7 +133,8 @@ public:
     HWND button(int k) const;
     HWND scaler(int k) const;
     // Sets a field's text only when it differs from what it shows, so an
-    // update that changes nothing costs no redraw.
+    // update that changes nothing costs no redraw. A cutAtWords field shows
+    // what of the text fits its room.
     void SetField(int k, const char* text);
     std::string FieldText(int k) const;
     void SetCheck(int button, bool on);
@@ -153,6 +160,7 @@ private:
     LRESULT FieldColours(HDC dc, HWND control);
     int ButtonIndex(HWND control) const;
     int ScalerIndex(HWND control) const;
+    std::string FitToField(HWND field, const char* text) const;
 
     StripContent& content_;
     StripLayout layout_;

@@ -12,7 +12,6 @@ namespace {
 constexpr int F1 = kStripFieldFontHeight;
 constexpr int F2 = kStripValueFontHeight;
 constexpr int kMode5Button = 3;
-constexpr int kStatusFieldWidth = 134;
 // Buttons 1 and 2 minutes share places with others; only 0, 4 and 6 are shown.
 constexpr int kIntervalPlaces[kIntervalButtons][2] = {{360, 2},  {360, 18}, {360, 34}, {360, 50}, {360, 18}, {500, 18},
                                                       {360, 34}, {500, 50}, {545, 2},  {545, 18}, {545, 34}, {545, 50}};
@@ -21,13 +20,14 @@ constexpr bool IntervalShown(int k) { return k == 0 || k == 4 || k == 6; }
 StripLayout Layout() {
     StripLayout l;
     l.fields = {
-        {0, 0, 60, F2 + 4, false, false},              // clock
-        {61, 0, 64, F1 + 4, true, true},               // symbol
-        {0, F1 + 4, 125, F1 + 4, false, true},         // description
-        {0, 2 * (F1 + 4), 125, F1 + 4, false, false},  // last price
-        // The status takes the room up to the figure column: "Unrecognized
-        // Symbol!" needs it where Arial is drawn a pixel taller (Wine).
-        {0, 3 * (F1 + 4), kStatusFieldWidth, F1 + 4, false, true},  // status
+        {0, 0, 60, F2 + 4, false, false},  // clock
+        {61, 0, 64, F1 + 4, true, true},   // symbol
+        // The description and the status take the room up to the figure
+        // column: "Unrecognized Symbol!" needs it where Arial is drawn a pixel
+        // taller (Wine); a fund's name too long even for that is cut at words.
+        {0, F1 + 4, kStripLeftFieldWidth, F1 + 4, false, true, true},  // description
+        {0, 2 * (F1 + 4), 125, F1 + 4, false, false},                  // last price
+        {0, 3 * (F1 + 4), kStripLeftFieldWidth, F1 + 4, false, true},  // status
     };
     for (int k = 0; k < 4; ++k) l.fields.push_back({135, k * (F2 + 4), 80, F2 + 4, false, false});
     l.captions = {

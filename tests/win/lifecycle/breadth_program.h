@@ -43,9 +43,10 @@ public:
     HWND StatusField() { return app_->main().Inspect().strip.window().field(kBStatusField); }
 
     // All six sets in, the three symbols watched, SPY the loaded symbol.
-    bool ShowsSpyLive() {
+    bool ShowsSpyLive() { return ShowsLive("SPY"); }
+    bool ShowsLive(const std::string& symbol) {
         return ChartLoaded() && app_->feed().session.interest == 1 && app_->feed().adLoaded == 1 &&
-               std::string(app_->main().Inspect().previous) == "SPY" && app_->session().requestFlag == 0;
+               std::string(app_->main().Inspect().previous) == symbol && app_->session().requestFlag == 0;
     }
 
     int LinesHeld() { return TrendlineLastIndex(app_->main().Inspect().trendlines.table) + 1; }
@@ -67,6 +68,7 @@ public:
         return out;
     }
     HWND SymbolField() { return app_->main().Inspect().strip.window().field(kBSymbolField); }
+    HWND DescriptionField() { return app_->main().Inspect().strip.window().field(kBDescriptionField); }
 
     // The strip's "5 M" button, the working interval, and the timer that
     // loads everything again (a reconnect, a new day).

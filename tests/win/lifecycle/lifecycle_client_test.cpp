@@ -22,17 +22,10 @@
 #include <vector>
 
 #include "chart_mouse.h"
+#include "program.h"
 #include "symbol_dialog.h"
 #include "whole_client_fixture.h"
 #include "winharness.h"
-
-#if defined(LIFECYCLE_TRADEFLOW)
-#include "tradeflow_program.h"
-#elif defined(LIFECYCLE_BREADTH)
-#include "breadth_program.h"
-#else
-#error "build this test with LIFECYCLE_TRADEFLOW or LIFECYCLE_BREADTH"
-#endif
 
 namespace {
 

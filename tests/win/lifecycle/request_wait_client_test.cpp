@@ -14,16 +14,9 @@
 #include <thread>
 
 #include "history_outcome.h"
+#include "program.h"
 #include "whole_client_fixture.h"
 #include "winharness.h"
-
-#if defined(LIFECYCLE_TRADEFLOW)
-#include "tradeflow_program.h"
-#elif defined(LIFECYCLE_BREADTH)
-#include "breadth_program.h"
-#else
-#error "build this test with LIFECYCLE_TRADEFLOW or LIFECYCLE_BREADTH"
-#endif
 
 namespace {
 

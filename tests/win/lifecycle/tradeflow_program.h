@@ -38,9 +38,10 @@ public:
     HWND StatusField() { return app_->main().Inspect().strip.window().field(kStatusField); }
 
     // SPY loaded: the chart worth drawing, the interest set, SPY the loaded symbol.
-    bool ShowsSpyLive() {
+    bool ShowsSpyLive() { return ShowsLive("SPY"); }
+    bool ShowsLive(const std::string& symbol) {
         return ChartLoaded() && app_->feed().session.interest == 1 &&
-               std::string(app_->main().Inspect().requests.previous) == "SPY";
+               std::string(app_->main().Inspect().requests.previous) == symbol;
     }
 
     int LinesHeld() { return TrendlineLastIndex(app_->trendlines().lines().table) + 1; }
@@ -60,6 +61,7 @@ public:
         return out;
     }
     HWND SymbolField() { return app_->main().Inspect().strip.window().field(kSymbolField); }
+    HWND DescriptionField() { return app_->main().Inspect().strip.window().field(kDescriptionField); }
 
     // The strip's "5 M" button, the interval shown, and the timer of the
     // midnight roll (the feed arms it at a new day).
