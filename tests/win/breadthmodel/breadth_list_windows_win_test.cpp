@@ -267,13 +267,8 @@ TEST_F(BreadthListWindowsTest, TheNewestDataLineStaysInView) {
 // the list.
 TEST_F(BreadthListWindowsTest, DataWindowColumnsHoldTheirLongestTexts) {
     HWND list = GetDlgItem(data_, IDC_DATA_LIST);
-    HDC dc = GetDC(list);
-    HGDIOBJ previous = SelectObject(dc, HGDIOBJ(SendMessageA(list, WM_GETFONT, 0, 0)));
-    auto width = [dc](const std::string& text) {
-        SIZE size{};
-        GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
-        return int(size.cx);
-    };
+    HFONT font = winharness::ControlFont(list);
+    auto width = [font](const std::string& text) { return winharness::TextWidth(font, text); };
     const int average = (width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
     const int gap = width(" ");
     int widest[kDataWindowTabStops] = {};
@@ -313,8 +308,6 @@ TEST_F(BreadthListWindowsTest, DataWindowColumnsHoldTheirLongestTexts) {
             from = tab + 1;
         }
     }
-    SelectObject(dc, previous);
-    ReleaseDC(list, dc);
 }
 
 // The data box of the chart is wide enough for an eight-digit volume after the
@@ -360,17 +353,10 @@ TEST_F(BreadthListWindowsTest, TheDataBoxHoldsAnEightDigitVolume) {
     }
     ASSERT_GT(right, 0);
 
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, m.gdi.fonts.dataBoxFont.get());
-    auto width = [dc](const char* text) {
-        SIZE size{};
-        GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &size);
-        return int(size.cx);
-    };
+    HFONT font = m.gdi.fonts.dataBoxFont.get();
+    auto width = [font](const char* text) { return winharness::TextWidth(font, text); };
     const int valueX = std::max(BreadthDataBoxValueX(f), 5 + width("SWeight:") + width(" "));
     const int needed = valueX + width("93,222,754");
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
     EXPECT_GT(right, needed) << "frame at " << right << ", the volume needs " << needed;
 }
 

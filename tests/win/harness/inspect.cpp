@@ -13,6 +13,24 @@ std::string WindowText(HWND hwnd) {
     return text;
 }
 
+int TextWidth(HFONT font, const std::string& text) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    return static_cast<int>(size.cx);
+}
+
+HFONT ControlFont(HWND control) { return reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)); }
+
+int EditTextRoom(HWND edit) {
+    RECT room{};
+    SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    return room.right - room.left;
+}
+
 std::string ClassName(HWND hwnd) {
     char name[256] = {};
     if (!hwnd || GetClassNameA(hwnd, name, sizeof(name)) <= 0) return {};

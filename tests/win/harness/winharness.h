@@ -175,6 +175,11 @@ private:
 
 std::string WindowText(HWND hwnd);
 std::string ClassName(HWND hwnd);
+// The width in pixels of a text drawn in a font (WM_GETFONT gives a control's).
+int TextWidth(HFONT font, const std::string& text);
+HFONT ControlFont(HWND control);
+// The width an edit control gives its text (EM_GETRECT).
+int EditTextRoom(HWND edit);
 std::string DlgItemText(HWND dialog, int id);
 
 // Children of `parent` (all descendants when recursive), in Z order.

@@ -19,22 +19,6 @@ namespace {
 
 constexpr int kFigureColumn = 135;
 
-int TextWidthIn(HWND field, const std::string& text) {
-    HDC dc = GetDC(field);
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(field, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, previous);
-    ReleaseDC(field, dc);
-    return static_cast<int>(size.cx);
-}
-
-int RoomOf(HWND field) {
-    RECT room{};
-    SendMessageA(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
-    return room.right - room.left;
-}
-
 class StripTextTest : public win_test::WholeClientFixture {
 protected:
     const char* FolderPrefix() const override { return Program::kFolderPrefix; }
@@ -75,7 +59,8 @@ TEST_F(StripTextTest, EachFundsNameShowsInWholeWordsInsideTheDescriptionField) {
         if (HasFatalFailure()) return;
         HWND field = program_->DescriptionField();
         const std::string shown = winharness::WindowText(field);
-        EXPECT_LE(TextWidthIn(field, shown), RoomOf(field)) << '"' << shown << '"';
+        EXPECT_LE(winharness::TextWidth(winharness::ControlFont(field), shown), winharness::EditTextRoom(field))
+            << '"' << shown << '"';
         if (shown != fund.name) {
             // The name's first words, as many as fit, and "...".
             ASSERT_GT(shown.size(), 3u);

@@ -349,22 +349,14 @@ TEST_F(RecoveryClientTest, UnknownSymbolLeavesNoFigureOfTheSymbolBefore) {
 
     // Every status text the program shows fits the status field whole.
     HWND status = Strip().status;
-    HFONT font = reinterpret_cast<HFONT>(SendMessageA(status, WM_GETFONT, 0, 0));
+    HFONT font = winharness::ControlFont(status);
     ASSERT_NE(font, nullptr);
-    RECT text = {};
-    SendMessageA(status, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
-    HDC dc = GetDC(status);
-    HGDIOBJ old = SelectObject(dc, font);
+    const int room = winharness::EditTextRoom(status);
     for (const char* s : {"Unrecognized Symbol!", "Service Unavailable", "No Data For Symbol", "Logging to Skelvane",
                           "Setting Record Sets", "Sending Request", "Service Dropped", "Request Pending...|",
                           "Request Pending.../", "Request Pending...-", "Request Pending...\\", "Reconnecting",
-                          "Offline", "Online", "-100.00 %", "+999.99 %"}) {
-        SIZE size = {};
-        GetTextExtentPoint32A(dc, s, int(strlen(s)), &size);
-        EXPECT_LE(size.cx, text.right - text.left) << s;
-    }
-    SelectObject(dc, old);
-    ReleaseDC(status, dc);
+                          "Offline", "Online", "-100.00 %", "+999.99 %"})
+        EXPECT_LE(winharness::TextWidth(font, s), room) << s;
 }
 
 }  // namespace

@@ -18,16 +18,7 @@ namespace {
 
 auto* const kGui = ::testing::AddGlobalTestEnvironment(new winharness::GuiEnvironment);
 
-// The width of a text drawn in a font, in pixels.
-int TextWidth(HFONT font, const std::string& text) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
-    return static_cast<int>(size.cx);
-}
+using winharness::TextWidth;
 
 int CALLBACK CountFamily(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM count) {
     ++*reinterpret_cast<int*>(count);
@@ -92,11 +83,9 @@ TEST_F(TextFitTest, StripFieldsHoldTheirTexts) {
         SCOPED_TRACE(c.field);
         ASSERT_NE(c.window, nullptr);
         c.texts.push_back(winharness::WindowText(c.window));  // as loaded
-        HFONT font = reinterpret_cast<HFONT>(SendMessageA(c.window, WM_GETFONT, 0, 0));
+        HFONT font = winharness::ControlFont(c.window);
         ASSERT_NE(font, nullptr);
-        RECT room{};
-        SendMessageA(c.window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
-        const int roomWidth = room.right - room.left;
+        const int roomWidth = winharness::EditTextRoom(c.window);
         for (const std::string& text : c.texts) {
             EXPECT_LE(TextWidth(font, text), roomWidth) << '"' << text << '"';
         }
