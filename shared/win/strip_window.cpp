@@ -29,6 +29,19 @@ HWND At(const std::vector<HWND>& handles, int k) {
     return k >= 0 && static_cast<size_t>(k) < handles.size() ? handles[k] : nullptr;
 }
 
+// What of the text fits the edit field's room, measured in the field's font.
+std::string FitToField(HWND f, const char* text) {
+    RECT room{};
+    SendMessageA(f, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    WindowDC dc(f);
+    SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(f, WM_GETFONT, 0, 0)));
+    return FitToRoom(text, room.right - room.left, [&dc](std::string_view t) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc.get(), t.data(), static_cast<int>(t.size()), &size);
+        return static_cast<int>(size.cx);
+    });
+}
+
 }  // namespace
 
 HWND StripWindow::field(int k) const { return At(fields_, k); }
@@ -45,18 +58,6 @@ void StripWindow::ShowFigures(const StripFigures& f, const StripFigureFields& fi
         SetField(fields.dailyNetChange, f.dailyNetChange);
         if (!keepStatus) SetField(fields.status, f.percent);
     }
-}
-
-std::string StripWindow::FitToField(HWND f, const char* text) const {
-    RECT room{};
-    SendMessageA(f, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
-    WindowDC dc(f);
-    SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(f, WM_GETFONT, 0, 0)));
-    return FitToRoom(text, room.right - room.left, [&dc](std::string_view t) {
-        SIZE size{};
-        GetTextExtentPoint32A(dc.get(), t.data(), static_cast<int>(t.size()), &size);
-        return static_cast<int>(size.cx);
-    });
 }
 
 void StripWindow::SetField(int k, const char* text) {

@@ -160,7 +160,6 @@ private:
     LRESULT FieldColours(HDC dc, HWND control);
     int ButtonIndex(HWND control) const;
     int ScalerIndex(HWND control) const;
-    std::string FitToField(HWND field, const char* text) const;
 
     StripContent& content_;
     StripLayout layout_;
