@@ -62,7 +62,7 @@ public:
     virtual HistoryOutcome RequestHistory(const RequestRow& row) = 0;
     // The load is in: the requested symbol counts as loaded.
     virtual void Loaded(const RequestRow& row) = 0;
-    // After the failure step: what only this program adds (a caption).
+    // After the failure step: what only this program adds.
     virtual void AfterFailure(const RequestRow& row) { (void)row; }
 };
 

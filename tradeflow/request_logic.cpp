@@ -211,12 +211,6 @@ private:
         }
     }
 
-    // The caption names what was asked for, not the symbol cleared away.
-    void AfterFailure(const RequestRow&) override {
-        if (caller_ == RequestCaller::kSymbolCommand || caller_ == RequestCaller::kListPick)
-            fx_->SetCaption(s_->symbol);
-    }
-
     bool TakeSymbol(const char* chosen) {
         if (chosen == nullptr || chosen[0] == '\0') return false;
         CopySymbol(s_->symbol, s_->symbolSize, chosen);

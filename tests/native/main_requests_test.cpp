@@ -254,14 +254,11 @@ TEST_F(RequestTest, EveryFailureLeavesThePreviousSymbolEmpty) {
             EXPECT_EQ(std::count(fx.log.begin(), fx.log.end(), "position SPY 1") +
                           std::count(fx.log.begin(), fx.log.end(), "position MSFT 1"),
                       0);
-            // The caption ends naming the symbol asked for (the symbol command
-            // sets it after a failure too), never the one cleared away.
+            // The symbol command names its symbol in the caption only once it
+            // is loaded: a failed one leaves the caption alone.
             const auto caption = std::find_if(fx.log.rbegin(), fx.log.rend(),
                                               [](const std::string& e) { return e.rfind("caption ", 0) == 0; });
-            if (c.caller == RequestCaller::kSymbolCommand) {
-                ASSERT_NE(caption, fx.log.rend());
-                EXPECT_EQ(*caption, "caption MSFT");
-            }
+            if (c.caller == RequestCaller::kSymbolCommand) EXPECT_EQ(caption, fx.log.rend()) << *caption;
         }
     }
 }
@@ -375,7 +372,7 @@ TEST_F(RequestTest, ARequestInsideARunningOneIsRefusedSilently) {
 }
 
 // A List Reader pick loads the symbol the way a typed one loads, or leaves
-// the shown one alone: the caption never names a symbol whose data is not shown.
+// the shown one alone: the caption names a picked symbol only once it is loaded.
 TEST_F(RequestTest, AListPickLoadsThroughTheRequestPath) {
     EXPECT_TRUE(PickFromList(&state, &fx, "aapl"));
     EXPECT_EQ(fx.log, (Log{"save SPY 1", "status ' '", "drop new", "stop clock", "clear record", "clear lines",
@@ -393,7 +390,9 @@ TEST_F(RequestTest, AListPickLoadsThroughTheRequestPath) {
     EXPECT_FALSE(PickFromList(&state, &fx, "ZZZZ"));
     EXPECT_EQ(fx.status, "Unrecognized Symbol!");
     EXPECT_STREQ(previous, "");
-    EXPECT_EQ(fx.log.back(), "caption ZZZZ");
+    EXPECT_EQ(std::count_if(fx.log.begin(), fx.log.end(),
+                            [](const std::string& e) { return e.rfind("caption ", 0) == 0; }),
+              0);
 }
 
 TEST_F(RequestTest, IntervalChangeFromOneToFive) {

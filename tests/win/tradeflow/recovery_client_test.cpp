@@ -307,7 +307,8 @@ TEST_F(RecoveryClientTest, FlatLevelsOfAFileWithAnotherBarCountSurviveTheNewReco
 
 // An unknown symbol, by the symbol command or the strip, leaves the strip
 // naming it and showing no figure of the symbol loaded before; the caption
-// names it too, and every status text fits the status field.
+// names it as each way names its symbol, and every status text fits the
+// status field.
 TEST_F(RecoveryClientTest, UnknownSymbolLeavesNoFigureOfTheSymbolBefore) {
     const struct {
         const char* how;
@@ -344,7 +345,9 @@ TEST_F(RecoveryClientTest, UnknownSymbolLeavesNoFigureOfTheSymbolBefore) {
         for (HWND figure : {strip.lastPrice, strip.clock, strip.barVolume, strip.accVolume, strip.barNetChange,
                             strip.dailyNetChange})
             EXPECT_EQ(winharness::WindowText(figure), " ");
-        EXPECT_EQ(winharness::WindowText(main_), std::string("ZZZZ - ") + kTitle);
+        // The strip's entry names its symbol in the caption whatever the
+        // outcome; the symbol command only once its symbol is loaded.
+        EXPECT_EQ(winharness::WindowText(main_), std::string(c.strip ? "ZZZZ - " : "SPY - ") + kTitle);
     }
 
     // Every status text the program shows fits the status field whole.
