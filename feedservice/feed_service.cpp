@@ -428,7 +428,12 @@ void FeedService::HandleLogin(const std::shared_ptr<Session>& s, const wire::Log
         s->Close();
         return;
     }
-    if (b.mode == Mode::kDelay) SleepUnlessStopped(b.delayMs);
+    if (b.mode == Mode::kDelay) {
+        // Said at once, so a test can act while the answer is held back.
+        AddLog("login-delayed channel=" + std::string(ChannelName(s->channel)) + " user=" + Printable(m.user) +
+               " ms=" + std::to_string(b.delayMs));
+        SleepUnlessStopped(b.delayMs);
+    }
 
     int refuse = 0;
     std::vector<std::shared_ptr<Session>> replaced;

@@ -65,6 +65,8 @@ public:
     // No data: no description, no figure and nothing on the chart of the
     // symbol before; the chart counts as not loaded.
     virtual void ShowNoSymbol() = 0;
+    // The log-on begins (the trade-flow client arms its clock alert again).
+    virtual void LogOnStarting() {}
     // The log-off reported its end.
     virtual void LoggedOff() {}
     // Stops both libraries; true when they reported the log-off

@@ -19,6 +19,7 @@
 #include "main_window_frame.h"
 #include "presets.h"
 #include "request_scope.h"
+#include "session_commands.h"
 #include "symbol_dialog.h"
 #include "window_placement.h"
 
@@ -116,24 +117,10 @@ void BreadthMainWindow::ClearTrendlineTable() {
 
 // --- Log-on --------------------------------------------------------------------------------
 
-void BreadthMainWindow::LogOn() {
-    if (feed.session.loggedIn == 1) return;
-    // The log-on waits for the libraries: a second F1 meanwhile is refused.
-    const RequestScope running(session.link());
-    if (!running.Taken()) return;
-    session.SetStatusText("Logging to Skelvane");
-    session.LogIn(window());
-}
+void BreadthMainWindow::LogOn() { RunLogOnCommand(session.link(), *this); }
 
 // The lifecycle ends the session: the lines are written once, by its steps.
-void BreadthMainWindow::LogOff() {
-    // During a load the load's waits end first; the log-off follows it.
-    if (feed.session.requestRunning != 0) {
-        session.link().EndWaitsThen(WM_COMMAND, IDM_B_LOG_OFF);
-        return;
-    }
-    RunLogOff(feed.session, &online, *this);
-}
+void BreadthMainWindow::LogOff() { RunLogOffCommand(session.link(), &online, *this, IDM_B_LOG_OFF); }
 
 // --- Loads and live updates ---------------------------------------------------------------
 
@@ -206,16 +193,6 @@ void BreadthMainWindow::OnNewBar() {
     StepSignals(true);
 }
 
-void BreadthMainWindow::OnRedraw() {
-    // The records are worth drawing only while a symbol is loaded: after a
-    // failed request no figure of the symbol before may come back.
-    if (previous[0] != '\0') chartLoaded = 1;
-    InvalidateChart();
-    if (chartLoaded == 0) return;
-    SendToStrip(CMD_STRIP_SYMBOL);
-    SendToStrip(CMD_REFRESH_NEWEST);
-}
-
 void BreadthMainWindow::OnRecompute() {
     if (Busy()) return;
     if (chartLoaded == 1) {
@@ -254,23 +231,24 @@ void BreadthMainWindow::SwitchInterval(ViewCommand command) {
 
 // --- Symbol and preset sequences ------------------------------------------------------------
 
-RequestResult BreadthMainWindow::RunBreadthRequest(BreadthCaller caller) {
+RequestResult BreadthMainWindow::RunBreadthRequest(BreadthCaller caller, int wanted) {
     // A caller asked for inside a running request is refused by the gate
-    // before it could change which caller runs.
+    // before it could change which caller runs, or what it asked for.
     if (feed.session.requestRunning != 0) return RequestResult::kRefused;
     caller_ = caller;
+    if (caller == BreadthCaller::kPreset) wantedPreset_ = wanted;
+    if (caller == BreadthCaller::kIntervalSwitch || caller == BreadthCaller::kReconnect) wantedInterval_ = wanted;
     lastLoad_ = RecordSetLoad{};
     const RequestResult result = RunRequest(BreadthRequestRow(caller), feed.session, online == 1, *this);
     RunDeferredAfterRequest(session.link());
     return result;
 }
 
-void BreadthMainWindow::SymbolSequence() { RunBreadthRequest(BreadthCaller::kSymbol); }
+RequestResult BreadthMainWindow::SymbolSequence() { return RunBreadthRequest(BreadthCaller::kSymbol); }
 
 RequestResult BreadthMainWindow::PresetSequence(int preset) {
     if (FindPreset(preset) == nullptr) return RequestResult::kNothingToLoad;
-    wantedPreset_ = preset;
-    return RunBreadthRequest(BreadthCaller::kPreset);
+    return RunBreadthRequest(BreadthCaller::kPreset, preset);
 }
 
 void BreadthMainWindow::ShowNotConnected(RefusalNotice notice) {
@@ -309,6 +287,9 @@ bool BreadthMainWindow::TakeRequest(const RequestRow&) {
 }
 
 void BreadthMainWindow::PrepareRequest(const RequestRow&) {
+    // Until the load is in, the records hold nothing worth drawing: a repaint
+    // or redraw that the load's waits let in shows an empty chart.
+    chartLoaded = 0;
     switch (caller_) {
     case BreadthCaller::kSymbol:
         // The chart stops showing the previous symbol's bars here.
@@ -520,9 +501,6 @@ void BreadthMainWindow::HandleCommand(int code) {
     case CMD_NEW_BAR:
         OnNewBar();
         return;
-    case CMD_REDRAW:
-        OnRedraw();
-        return;
     case CMD_RECOMPUTE:
         OnRecompute();
         return;
@@ -568,7 +546,10 @@ void BreadthMainWindow::HandleKeyDown(WPARAM key) {
     if (SendLogOnKey(main, key, IDM_B_LOG_ON, IDM_B_LOG_OFF)) return;
     switch (key) {
     case VK_F3: {
-        SendMessageA(main, WM_COMMAND, IDM_B_SYMBOL, 0);
+        // As for a preset: refused or cancelled, the window keeps the caption
+        // and placement of what it shows.
+        const RequestResult result = SymbolSequence();
+        if (result == RequestResult::kRefused || result == RequestResult::kNothingToLoad) return;
         char caption[256];
         if (FormatBreadthCaption(symbol, caption, sizeof caption)) SetWindowTextA(main, caption);
         ApplyWindowPosition();

@@ -176,8 +176,9 @@ void BreadthMainWindow::HandleTimer(UINT_PTR timer) {
         KillTimer(window(), timer);
         break;
     case kBreadthTimerReconnect:
-        // The request waits for the one that runs: the timer fires again.
-        if (feed.session.requestRunning != 0) break;
+        // The request waits for the one that runs, or for an open dialog: the
+        // timer fires again.
+        if (SequenceMustWait(window(), feed.session)) break;
         KillTimer(window(), timer);
         // Both libraries are back: load everything again at the working
         // interval (the gate refuses it silently while one still retries).
@@ -273,8 +274,7 @@ void BreadthMainWindow::Refresh(int interval, BreadthCaller caller) {
         SetInterval(interval);
         return;
     }
-    wantedInterval_ = interval;
-    if (RunBreadthRequest(caller) == RequestResult::kRefused) {
+    if (RunBreadthRequest(caller, interval) == RequestResult::kRefused) {
         // The strip's button goes back to the interval shown.
         const int place = IntervalButtonOf(WorkingInterval());
         if (place >= 0) SendToStrip(CMD_STRIP_INTERVAL_FIRST + place);

@@ -30,6 +30,7 @@
 #include "breadth_settings_dialogs.h"
 #include "breadth_strip_window.h"
 #include "breadth_view.h"
+#include "breadthmodel/menu_ids.h"
 #include "chart_view.h"
 #include "limit_alarms.h"
 #include "main_window_frame.h"
@@ -114,6 +115,10 @@ private:
     friend struct BreadthMainView;
     template <class W>
     friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
+    template <class W>
+    friend void RedrawMainWindow(W&);
+    template <class W>
+    friend void RunDeferredCommand(W&);
 
     // --- State (user-interface thread; the records under feed.recordLock) ---
     HINSTANCE instance = nullptr;
@@ -187,6 +192,16 @@ private:
     void HandleTimer(UINT_PTR timer);
     // The two timers a feed thread may ask for.
     static constexpr int kFeedTimers[2] = {kBreadthTimerReconnect, kBreadthTimerHeartbeat};
+    // The commands that wait for a running load's end: each opens a modal
+    // dialog, or changes the lines, the model shown, the settings, limits or
+    // signals a load reads or fills, or writes the shown symbol's files (which
+    // a load has renamed already).
+    static constexpr int kCommandsAfterLoad[] = {
+        IDM_B_NUM_BARS,    IDM_B_COLORS,       IDM_B_PARAMETERS,     IDM_B_VELTR_SETTINGS,
+        IDM_B_LEGEND_POSITION, IDM_B_SAVE_DEFAULT, IDM_B_SAVE_WINDOW_POSITION, IDM_B_SAVE_FOR_SYMBOL,
+        IDM_B_CLEAR_LAST,  IDM_B_CLEAR_ALL,    IDM_B_RESET_LIMITS,   IDM_B_AUTO_LIMITS,
+        IDM_B_LIMITS,      IDM_B_AUTO_JPG_DRIVE, IDM_B_BACK_SIGNALS, CMD_SHOW_PRIMARY,
+        CMD_SHOW_SECONDARY};
     // Command handlers (breadth_main_commands.cpp).
     void LogOn();
     void LogOff();
@@ -197,12 +212,13 @@ private:
     void OnSetsLoaded();
     void OnBarUpdated();
     void OnNewBar();
-    void OnRedraw();
     void OnRecompute();
     void OnShowModel(ViewCommand command);
     // The callers of the shared request path (breadth_requests.h).
-    RequestResult RunBreadthRequest(BreadthCaller caller);
-    void SymbolSequence();
+    // `wanted`: the preset, or the working interval of an interval switch or
+    // a reconnect.
+    RequestResult RunBreadthRequest(BreadthCaller caller, int wanted = 0);
+    RequestResult SymbolSequence();
     RequestResult PresetSequence(int preset);
     void ClearTrendlineTable();
     void ApplyWindowPosition();
@@ -248,6 +264,8 @@ private:
     void RequestShownSymbolAgain() override;
     void ShowNoSymbol() override;
     bool LogOutLibraries() override { return session.LogOut(); }
+    // The symbol whose load succeeded last.
+    const char* LoadedSymbol() const { return previous; }
 
     // RequestHost.
     void ShowNotConnected(RefusalNotice notice) override;

@@ -218,8 +218,10 @@ void ChartWindow::OnMouse(UINT message, LPARAM lParam) {
         std::lock_guard<std::mutex> lock(content_.RecordLock());
         view = content_.Slots(state_, ClientWidth(window()));
     }
-    // The gestures take the record lock themselves.
-    const bool mode = content_.TrendlineMode();
+    // The gestures take the record lock themselves. A line begins only on a
+    // loaded chart: one drawn on the records a load has cleared would end up
+    // anchored to nothing, or mixed into the lines the load reads back.
+    const bool mode = content_.TrendlineMode() && (content_.Loaded() || m.drawingTrendline);
     TrendlineGestures& gestures = content_.Gestures();
     const int x = MouseX(lParam);
     const int y = MouseY(lParam);

@@ -78,18 +78,23 @@ bool FeedLink::Wait(DWORD ms) {
 
 void FeedLink::EndWaitsThen(UINT message, WPARAM wParam) {
     waitsEnded_ = true;
-    if (deferredMessage_ == WM_CLOSE) return;
-    deferredMessage_ = message;
-    deferredWParam_ = wParam;
+    deferred_.Add(message, wParam, message == WM_CLOSE);
+}
+
+void FeedLink::RunAfterSequence(UINT message, WPARAM wParam) { deferred_.Add(message, wParam, false); }
+
+void FeedLink::SequenceEnded() {
+    waitsEnded_ = false;
+    if (!deferred_.Empty() && mainWindow_ != nullptr) PostMessageA(mainWindow_, WM_RUN_DEFERRED, 0, 0);
 }
 
 bool FeedLink::TakeDeferred(UINT* message, WPARAM* wParam) {
-    waitsEnded_ = false;
-    *message = deferredMessage_;
-    *wParam = deferredWParam_;
-    deferredMessage_ = 0;
-    deferredWParam_ = 0;
-    return *message != 0;
+    uint32_t m = 0;
+    uintptr_t w = 0;
+    if (!deferred_.Take(&m, &w)) return false;
+    *message = UINT(m);
+    *wParam = WPARAM(w);
+    return true;
 }
 
 HistoryOutcome FeedLink::PollHistory(HistoryHandshake& h, std::mutex& recordLock, int sendings) {
@@ -233,17 +238,24 @@ void FeedLink::Connect() {
         QORR_SClient_Start();
         WaitForAnswer(state_.streamingAnswered);
     }
-    const bool barData = state_.barDataReady == 1;
-    const bool streaming = state_.streamingReady == 1;
-    if (barData && streaming) {
+    if (state_.barDataReady == 1 && state_.streamingReady == 1) {
         state_.connected = 1;
         client_.Connected();
-    } else if (streaming) {
-        QORR_SClient_Stop();
-    } else if (barData) {
-        QORR_BDClient_Stop();
+    } else {
+        // Both stop, also one still waiting for its answer: it would log on
+        // later by itself, and stay logged on at the service unseen.
+        StopLibraries();
     }
     client_.Trace("OUT FEED CONNECT THREAD");
+}
+
+void FeedLink::StopLibraries() {
+    QORR_BDClient_Stop();
+    QORR_SClient_Stop();
+    state_.barDataAnswered = 0;
+    state_.barDataReady = 0;
+    state_.streamingAnswered = 0;
+    state_.streamingReady = 0;
 }
 
 void FeedLink::ShutDown() {
@@ -276,6 +288,14 @@ bool FeedLink::LogIn(HWND notifyWindow) {
     QORR_SClient_SetCallback(StreamingCallback);
     QORR_SClient_SetGlobalListenFlag(1);
     Connect();
+    if (waitsEnded_) {
+        // A log-off or a close came during the log-on: it ends as a log-off,
+        // with nothing left logged on (the log-off asked for then finds none).
+        client_.Trace("LOG IN ENDED BY A LOG OFF");
+        if (!LogOut()) EndSession();
+        client_.Trace("OUT LOG IN SECTION - 0");
+        return false;
+    }
     if (state_.connected != 1) {
         SendToNotify(CMD_UNAVAILABLE);
         state_.loggedIn = 0;
@@ -298,17 +318,16 @@ bool FeedLink::LogOut() {
     }
     state_.connected = 0;
     client_.DropInterestOnLogOut();
-    QORR_BDClient_Stop();
-    QORR_SClient_Stop();
-    SendToNotify(CMD_LOGGED_OFF);
-    state_.loggedIn = 0;
-    state_.barDataAnswered = 0;
-    state_.barDataReady = 0;
-    state_.streamingAnswered = 0;
-    state_.streamingReady = 0;
-    ShutDown();
+    EndSession();
     client_.Trace("OUT LOG OUT SECTION - 1");
     return true;
+}
+
+void FeedLink::EndSession() {
+    StopLibraries();
+    SendToNotify(CMD_LOGGED_OFF);
+    state_.loggedIn = 0;
+    ShutDown();
 }
 
 int QORR_CALL FeedLink::BarDataCallback(int kind, int code, intptr_t, const char*, intptr_t, void* data) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 
+#include "deferred_commands.h"
 #include "feed_session_state.h"
 #include "history_handshake.h"
 #include "history_outcome.h"
@@ -112,14 +113,21 @@ public:
     // meanwhile. False (at once, or early) once the waits were ended: the
     // window is closing.
     bool Wait(DWORD ms);
-    // A close or a log-off came while a request sequence waits: every wait of
-    // the sequence ends now, and `message` (WM_CLOSE, or the log-off command
-    // as WM_COMMAND) goes to the main window once the sequence has unwound
-    // (RequestScope). A close outranks a log-off.
+    // A close or a log-off came while a request sequence (or the log-on)
+    // waits: every wait of the sequence ends now, and `message` (WM_CLOSE, or
+    // the log-off command as WM_COMMAND) goes to the main window once the
+    // sequence has unwound (RequestScope). A close outranks everything else.
     void EndWaitsThen(UINT message, WPARAM wParam);
     bool WaitsEnded() const { return waitsEnded_; }
-    // After the sequence: the message to post, if any; the waits work again.
+    // A command that changes what the running sequence relies on: it runs
+    // once the sequence has unwound; the sequence's waits go on.
+    void RunAfterSequence(UINT message, WPARAM wParam);
+    // The sequence has unwound: the waits work again, and the commands that
+    // waited for it start to run (WM_RUN_DEFERRED to the main window).
+    void SequenceEnded();
+    // The command that waited longest, taken off the queue; false when none is left.
     bool TakeDeferred(UINT* message, WPARAM* wParam);
+    bool HasDeferred() const { return !deferred_.Empty(); }
 
     // Sends the armed request in `h` (the handshake of `recordLock`) and
     // waits for its answer, up to `sendings` times while it stays unanswered
@@ -139,6 +147,10 @@ private:
     void Administrative(const LibraryFlags& f, int code);
     void LoseConnection(const LibraryFlags& f);
     bool WaitForAnswer(std::atomic<uint8_t>& answered);
+    // Both libraries stop, whatever they answered; neither counts as ready.
+    void StopLibraries();
+    // Both libraries stop, the log-off is reported and the libraries shut down.
+    void EndSession();
     void InitClients();
     void ClearPassword();
 
@@ -149,8 +161,7 @@ private:
     DialogWindows* dialogWindows_ = nullptr;
     // User-interface thread only.
     bool waitsEnded_ = false;
-    UINT deferredMessage_ = 0;
-    WPARAM deferredWParam_ = 0;
+    DeferredCommands deferred_;
     std::string baseFolder_;
     // One TIMER_RECONNECT per reconnection of the pair, whichever library
     // comes back last.

@@ -1,16 +1,60 @@
 // The messages both programs' main windows handle alike: creation, size,
 // paint (the children draw everything), the feed's status codes ahead of the
 // commands (the shared session lifecycle, the window being its SessionHost),
-// keys, timers, the feed threads' timer requests and the close. Each main
-// window befriends this and keeps its own handlers; what is the same for both
-// (size, the held keys, the feed timers W::kFeedTimers) is done here.
+// the redraw, keys, timers, the feed threads' timer requests and the close.
+// Each main window befriends this and keeps its own handlers; what is the
+// same for both (size, the held keys, the feed timers W::kFeedTimers) is done
+// here.
+//
+// While a load (or log-on) runs, its waits let every message in. A command
+// runs as usual when it only shows something or leaves the load's state alone
+// by construction; one of the program's W::kCommandsAfterLoad, which change
+// what the load relies on (the symbol, the records, the lines, the settings it
+// reads, the caption or the window's position) or open a modal dialog (which
+// would hold the load's wait below it), waits for the load's end. A request
+// asked for meanwhile is refused by the request path's gate.
 #pragma once
 
 #include <windows.h>
 
 #include "command_codes.h"
+#include "deferred_commands.h"
 #include "main_window_frame.h"
 #include "session_lifecycle.h"
+
+// A timer that would start a load or a log-on fires again later while one
+// runs, and while a dialog or box of the program is open (the main window is
+// disabled then): that dialog's Ok would change what the load relies on, in
+// the middle of it.
+inline bool SequenceMustWait(HWND main, const FeedSessionState& session) {
+    return session.requestRunning != 0 || !IsWindowEnabled(main);
+}
+
+// CMD_REDRAW: the chart repaints, and the strip shows the figures of a loaded
+// symbol. After a failed request nothing is loaded, and while a load runs its
+// records are cleared: neither counts as loaded until a load is in.
+template <class W>
+void RedrawMainWindow(W& w) {
+    if (w.LoadedSymbol()[0] != '\0' && w.feed.session.requestRunning == 0) w.chartLoaded = 1;
+    w.InvalidateChart();
+    if (w.chartLoaded == 0) return;
+    w.SendToStrip(CMD_STRIP_SYMBOL);
+    w.SendToStrip(CMD_REFRESH_NEWEST);
+}
+
+// WM_RUN_DEFERRED: the first command that waited for a load, run to its end
+// (a dialog it opens closes first), then the next one in a message of its own.
+// While another load runs, its end starts them again.
+template <class W>
+void RunDeferredCommand(W& w) {
+    if (w.feed.session.requestRunning != 0) return;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    if (!w.session.link().TakeDeferred(&message, &wParam)) return;
+    HWND main = w.window();
+    SendMessageA(main, message, wParam, 0);
+    if (IsWindow(main) && w.session.link().HasDeferred()) PostMessageA(main, WM_RUN_DEFERRED, 0, 0);
+}
 
 // True when `message` is one of these; `*result` is then its answer.
 template <class W>
@@ -31,7 +75,16 @@ bool HandleMainWindowMessage(W& w, UINT message, WPARAM wParam, LPARAM lParam, L
     }
     case WM_COMMAND: {
         const int code = LOWORD(wParam);
-        if (!RunFeedStatus(code, w.feed.session, &w.online, static_cast<SessionHost&>(w))) w.HandleCommand(code);
+        if (RunFeedStatus(code, w.feed.session, &w.online, static_cast<SessionHost&>(w))) return true;
+        if (w.feed.session.requestRunning != 0 && IsAmong(W::kCommandsAfterLoad, code)) {
+            w.session.link().RunAfterSequence(WM_COMMAND, WPARAM(code));
+            return true;
+        }
+        if (code == CMD_REDRAW) {
+            RedrawMainWindow(w);
+            return true;
+        }
+        w.HandleCommand(code);
         return true;
     }
     case WM_KEYDOWN:
@@ -45,6 +98,9 @@ bool HandleMainWindowMessage(W& w, UINT message, WPARAM wParam, LPARAM lParam, L
         return true;
     case WM_ARM_FEED_TIMER:
         ArmFeedTimer(w.window(), wParam, lParam, w.closed == 1, W::kFeedTimers[0], W::kFeedTimers[1]);
+        return true;
+    case WM_RUN_DEFERRED:
+        RunDeferredCommand(w);
         return true;
     case WM_CLOSE:
         // A request sequence waits further down this thread's stack: its waits

@@ -6,8 +6,9 @@
 #include "file_names.h"
 #include "main_window.h"
 #include "main_window_frame.h"
+#include "main_window_messages.h"
 #include "menu_ids.h"
-#include "request_scope.h"
+#include "session_commands.h"
 #include "settings_files.h"
 #include "window_placement.h"
 
@@ -28,25 +29,12 @@ void MainWindow::WriteTrendlinesOfPrevious() {
     if (requests.previous[0] != '\0') features.trendlines->Write(requests.previous, requests.intervalCode);
 }
 
-void MainWindow::LogOn() {
-    if (feed.session.loggedIn == 1) return;
-    // The log-on waits for the libraries: a second F1 meanwhile is refused.
-    const RequestScope running(session.link());
-    if (!running.Taken()) return;
-    session.SetStatusText("Logging to Skelvane");
-    features.alerts->ArmClockAlert();
-    session.LogIn(window());
-}
+void MainWindow::LogOn() { RunLogOnCommand(session.link(), *this); }
 
 // The lifecycle ends the session: the lines are written once, by its steps.
-void MainWindow::LogOff() {
-    // During a load the load's waits end first; the log-off follows it.
-    if (feed.session.requestRunning != 0) {
-        session.link().EndWaitsThen(WM_COMMAND, IDM_LOG_OFF);
-        return;
-    }
-    RunLogOff(feed.session, &online, *this);
-}
+void MainWindow::LogOff() { RunLogOffCommand(session.link(), &online, *this, IDM_LOG_OFF); }
+
+void MainWindow::LogOnStarting() { features.alerts->ArmClockAlert(); }
 
 void MainWindow::SaveWindowPosition() {
     if (requests.symbol[0] == '\0') return;
@@ -103,17 +91,6 @@ void MainWindow::OnNewBar() {
     if (view.rightMargin > 0) --view.rightMargin;
     if (feed.burstsOn == 1) features.bursts->Reload(record);
     InvalidateChart();
-}
-
-void MainWindow::OnRedraw() {
-    // The record is worth drawing only while a symbol is loaded: after a
-    // failed request it holds nothing, and no figure of the symbol before may
-    // come back beside the new name.
-    if (requests.previous[0] != '\0') chartLoaded = 1;
-    InvalidateChart();
-    if (chartLoaded == 0) return;
-    SendToStrip(CMD_STRIP_SYMBOL);
-    SendToStrip(CMD_REFRESH_NEWEST);
 }
 
 void MainWindow::OnRecompute() {
@@ -279,9 +256,6 @@ void MainWindow::HandleCommand(int code) {
         RunPendingBarUpdate();
         OnNewBar();
         return;
-    case CMD_REDRAW:
-        OnRedraw();
-        return;
     case CMD_RECOMPUTE:
         OnRecompute();
         return;
@@ -341,9 +315,11 @@ void MainWindow::HandleKeyDown(WPARAM key) {
         features.alerts->StopSounds();
         return;
     case VK_F12:
+        // The sounds stop at once; the dialog and the reset, as commands,
+        // wait for a running load's end.
         features.alerts->StopSounds();
-        features.alerts->LimitDialog(main);
-        features.alerts->ResetLimits();
+        SendMessageA(main, WM_COMMAND, IDM_LIMITS, 0);
+        SendMessageA(main, WM_COMMAND, IDM_RESET_LIMITS, 0);
         return;
     default:
         return;
@@ -370,25 +346,25 @@ void MainWindow::HandleTimer(UINT_PTR timer) {
         KillTimer(main, TIMER_AUTO_JPG);
         features.snapshots->AutoJpgStep(main);
         break;
-    // A timer that requests (or logs on) while a request runs keeps going: it
-    // fires again once that request has ended.
+    // A timer that requests (or logs on) while a request runs or a dialog is
+    // open keeps going: it fires again once they have ended.
     case TIMER_RECONNECT:
-        if (feed.session.requestRunning != 0) break;
+        if (SequenceMustWait(main, feed.session)) break;
         KillTimer(main, TIMER_RECONNECT);
         ReconnectAfterDisconnect();
         break;
     case TIMER_MIDNIGHT_ROLL:
-        if (feed.session.requestRunning != 0) break;
+        if (SequenceMustWait(main, feed.session)) break;
         KillTimer(main, TIMER_MIDNIGHT_ROLL);
         RunRequest(RequestCaller::kMidnightRoll);
         break;
     case TIMER_AUTO_LOGON:
-        if (feed.session.requestRunning != 0) break;
+        if (SequenceMustWait(main, feed.session)) break;
         KillTimer(main, TIMER_AUTO_LOGON);
         SendMessageA(main, WM_COMMAND, IDM_LOG_ON, 0);
         break;
     case TIMER_AUTO_REQUEST:
-        if (feed.session.requestRunning != 0) break;
+        if (SequenceMustWait(main, feed.session)) break;
         KillTimer(main, TIMER_AUTO_REQUEST);
         OnAutoRequestTimer();
         break;

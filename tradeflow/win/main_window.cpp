@@ -427,6 +427,9 @@ void MainWindow::KeepingFlatLevels(Operation operation) {
 }
 
 void MainWindow::ClearRecord() {
+    // Until the load is in, the record holds nothing worth drawing: a repaint
+    // or redraw that the load's waits let in shows an empty chart.
+    chartLoaded = 0;
     keepFlatLevels = SameSymbol(flatLevelsSymbol, requests.symbol);
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);

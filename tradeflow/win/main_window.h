@@ -24,6 +24,7 @@
 #include "tradeflow_chart.h"
 #include "main_logic.h"
 #include "main_window_frame.h"
+#include "menu_ids.h"
 #include "paced_notice.h"
 #include "message_loop.h"
 #include "palette.h"
@@ -125,6 +126,10 @@ public:
 private:
     template <class W>
     friend bool HandleMainWindowMessage(W&, UINT, WPARAM, LPARAM, LRESULT*);
+    template <class W>
+    friend void RedrawMainWindow(W&);
+    template <class W>
+    friend void RunDeferredCommand(W&);
 
     // --- State (user-interface thread; the record under feed.recordLock) ---
     HINSTANCE instance = nullptr;
@@ -222,6 +227,14 @@ private:
     void HandleTimer(UINT_PTR timer);
     // The two timers a feed thread may ask for.
     static constexpr int kFeedTimers[2] = {TIMER_RECONNECT, TIMER_MIDNIGHT_ROLL};
+    // The commands that wait for a running load's end: each opens a modal
+    // dialog, or changes the lines, the settings or limits a load reads, or
+    // writes the shown symbol's files (which a load has renamed already).
+    static constexpr int kCommandsAfterLoad[] = {
+        IDM_NUM_BARS,     IDM_COLORS,          IDM_SAVE_DEFAULT,          IDM_SAVE_FOR_SYMBOL,
+        IDM_SAVE_WINDOW_POSITION, IDM_PARAMETERS, IDM_CLEAR_LAST_TRENDLINE, IDM_CLEAR_ALL_TRENDLINES,
+        IDM_FLAT_TRENDLINES, IDM_SPIKE_ALERTS, IDM_LIMITS,                IDM_RESET_LIMITS,
+        IDM_EMAIL_SERVER, IDM_EMAIL_USERS,     IDM_LIST_CREATOR};
     // Command handlers (main_commands.cpp).
     void LogOn();
     void LogOff();
@@ -234,7 +247,6 @@ private:
     void OnBarUpdated();
     void OnBarUpdatedPaced();
     void OnNewBar();
-    void OnRedraw();
     void OnRecompute();
     void OnRequestPendingTimer();
     void OnAutoRequestTimer();
@@ -274,6 +286,7 @@ private:
     void RequestShownSymbolAgain() override;
     void ShowNoSymbol() override;
     bool LogOutLibraries() override;
+    void LogOnStarting() override;
     // SymbolSettingsHooks.
     void StoreFlatTrendlines(uint8_t* table) override;
     void LoadFlatTrendlines(const uint8_t* table) override;

@@ -70,12 +70,31 @@ public:
     HWND SymbolField() { return app_->main().Inspect().strip.window().field(kBSymbolField); }
     HWND DescriptionField() { return app_->main().Inspect().strip.window().field(kBDescriptionField); }
 
+    HWND LastPriceField() { return app_->main().Inspect().strip.window().field(kBLastPriceField); }
+
+    // The menu commands that open a modal dialog, with its caption.
+    struct DialogCommand {
+        UINT id;
+        const char* caption;
+    };
+    static std::vector<DialogCommand> DialogCommands() {
+        return {{IDM_B_NUM_BARS, "Data Points to View"},   {IDM_B_COLORS, "Color Settings"},
+                {IDM_B_PARAMETERS, "System Settings"},     {IDM_B_VELTR_SETTINGS, "VELTR Settings"},
+                {IDM_B_LEGEND_POSITION, "Legend Position Offset"}, {IDM_B_LIMITS, "SWeight Limit Settings"},
+                {IDM_B_AUTO_JPG_DRIVE, "Auto JPG Spew Drive"}};
+    }
+    static constexpr UINT kSaveWindowPositionCommand = IDM_B_SAVE_WINDOW_POSITION;
+    static constexpr UINT kParametersCommand = IDM_B_PARAMETERS;
+    // A display toggle that redraws the whole window (CMD_REDRAW).
+    static constexpr UINT kRedrawingToggle = IDM_B_SPREAD_COLOURS;
+
     // The strip's "5 M" button, the working interval, and the timer that
     // loads everything again (a reconnect, a new day).
     HWND FiveMinuteButton() { return app_->main().Inspect().strip.window().button(kButton5M); }
     int ShownInterval() { return app_->feed().workingInterval.load(); }
     static constexpr int kShownInterval = 30;
     void FireRollTimer() { SendMessageA(main_, WM_TIMER, kBreadthTimerReconnect, 0); }
+    void ArmRollTimer() { SetTimer(main_, kBreadthTimerReconnect, kBreadthTimerReconnectPeriodMs, nullptr); }
 
     double NewestClose() {
         std::lock_guard<std::mutex> lock(app_->feed().recordLock);

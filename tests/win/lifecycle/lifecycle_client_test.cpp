@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "chart_mouse.h"
 #include "program.h"
 #include "symbol_dialog.h"
 #include "whole_client_fixture.h"
@@ -83,15 +82,6 @@ protected:
     }
 
     int SpyRequests() { return service_->CountLog(Program::kSpyRequest); }
-
-    // A line across the left half of the plot.
-    void DrawLine() {
-        HWND chart = program_->chart();
-        RECT client;
-        GetClientRect(chart, &client);
-        win_test::DrawTrendlineWithMouse(chart, client.right / 4, client.bottom / 3, client.right / 2,
-                                         client.bottom / 2);
-    }
 
     // A live update of SPY reaches the chart's newest bar.
     void ExpectLive(double close) {
@@ -271,7 +261,7 @@ TEST_F(LifecycleTest, EveryTurnOfTheSessionKeepsTheChartLiveAndTheLinesDrawn) {
         SCOPED_TRACE(std::string(Program::kName) + ": " + c.name);
         StartShowingSpy();
         if (HasFatalFailure()) return;
-        DrawLine();
+        program_->DrawLineAcrossTheChart();
         ASSERT_EQ(program_->LinesHeld(), 1);
         ASSERT_EQ(program_->LinesInFile(), -1);  // nothing written yet
         RecordStatusField();

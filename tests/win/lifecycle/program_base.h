@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "chart_mouse.h"
 #include "feed_link.h"
 #include "trendline.h"
 #include "winharness.h"
@@ -38,6 +39,14 @@ public:
     FeedSessionState& Session() { return app_->feed().session; }
     FeedWaitLimits& Waits() { return app_->session().waits(); }
     bool Closed() { return app_->main().Inspect().closed == 1; }
+
+    // A line across the left half of the plot, drawn with the mouse.
+    void DrawLineAcrossTheChart() {
+        RECT client;
+        GetClientRect(chart(), &client);
+        win_test::DrawTrendlineWithMouse(chart(), client.right / 4, client.bottom / 3, client.right / 2,
+                                         client.bottom / 2);
+    }
 
 protected:
     // A fresh program with short feed waits, its main window made by `start`.

@@ -9,9 +9,11 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "history_outcome.h"
 #include "program.h"
@@ -33,6 +35,8 @@ struct DuringWait {
     WNDPROC chartProc = nullptr;
     int probes = 0;  // posted probes the main window took while waiting
     int paints = 0;  // chart paints while waiting
+    // What a test does when a probe arrives during the wait (after the count).
+    std::function<void()> onProbe;
     bool Waiting() const { return session != nullptr && session->requestRunning != 0; }
 };
 DuringWait g_during;
@@ -43,6 +47,8 @@ LRESULT CALLBACK RecordingMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
             ++g_during.probes;
             // The answer to the probe: the chart draws again, still within the wait.
             InvalidateRect(g_during.chart, nullptr, FALSE);
+            // A copy runs: the test's action may replace or clear its own.
+            if (const std::function<void()> action = g_during.onProbe) action();
         }
         return 0;
     }
@@ -97,6 +103,24 @@ protected:
         winharness::PressKey(program_->main(), key, winharness::Via::Post);
         PostMessageA(program_->main(), kProbe, 0, 0);
         winharness::PressKey(program_->main(), key, winharness::Via::Post);
+    }
+
+    // Showing SPY with a line drawn and its file written, then the service
+    // answers each history request `ms` late.
+    void StartShowingSpyWithALineThenSlowHistory(int ms) {
+        service_->Command("history normal");
+        StartShowingSpy();
+        if (HasFatalFailure()) return;
+        program_->DrawLineAcrossTheChart();
+        ASSERT_EQ(program_->LinesHeld(), 1);
+        service_->Command("history delay " + std::to_string(ms));
+        service_->ClearLog();
+    }
+
+    // Until the load that F4 started has ended with SPY shown and live.
+    bool PumpUntilSpyIsShownAgain() {
+        return winharness::PumpUntil(
+            [&] { return program_->Session().requestRunning == 0 && program_->ShowsSpyLive(); }, 20000);
     }
 
     // Pumps until `started` held and no sequence runs any more.
@@ -193,6 +217,214 @@ TEST_F(RequestWaitTest, ACloseOrALogOffDuringAWaitEndsTheWaitAndRunsAfterIt) {
         EXPECT_TRUE(service_->WaitForLog("stop channel=st user=trader", 3000));
         EXPECT_EQ(service_->CountLog("request symbol="), 1);
         winharness::ClearQuit();
+    }
+}
+
+// A dialog chosen during a load opens once the load has ended: its Ok would
+// change what the load relies on (the trade-flow client's parameters dialog
+// took the load's history flag, and the line was lost for good).
+TEST_F(RequestWaitTest, ASettingsDialogChosenDuringALoadOpensAfterItAndTheLineStays) {
+    SCOPED_TRACE(Program::kName);
+    StartShowingSpyWithALineThenSlowHistory(300);
+    ASSERT_FALSE(HasFatalFailure());
+    winharness::DialogDriver dialogs;
+    program_->IgnoreOwnDialogs(dialogs);
+    bool openedDuringTheLoad = false;
+    dialogs.Expect("System Settings", [&](winharness::Dialog& d) {
+        openedDuringTheLoad = program_->Session().requestRunning != 0;
+        d.Command(IDOK);
+    });
+    winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
+    PostMessageA(program_->main(), WM_COMMAND, Program::kParametersCommand, 0);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return !dialogs.Seen().empty(); }, 20000))
+        << ::testing::PrintToString(service_->Log());
+    ASSERT_TRUE(PumpUntilSpyIsShownAgain());
+    EXPECT_FALSE(openedDuringTheLoad);
+    EXPECT_EQ(program_->LinesHeld(), 1);
+    SendMessageA(program_->main(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program_->Closed());
+    EXPECT_EQ(program_->LinesInFile(), 1);
+}
+
+// Every dialog of the menu chosen during one load: none opens while the load
+// runs (a modal dialog would hold its wait below it); after it they open in
+// the order chosen, one at a time.
+TEST_F(RequestWaitTest, EveryDialogChosenDuringALoadOpensAfterItOneAtATime) {
+    SCOPED_TRACE(Program::kName);
+    StartShowingSpyWithALineThenSlowHistory(300);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto commands = Program::DialogCommands();
+    winharness::DialogDriver dialogs;
+    program_->IgnoreOwnDialogs(dialogs);
+    std::vector<std::string> duringTheLoad;
+    std::vector<std::string> overAnother;
+    for (const auto& c : commands) {
+        dialogs.Expect(c.caption, [&, caption = std::string(c.caption)](winharness::Dialog& d) {
+            if (program_->Session().requestRunning != 0) duringTheLoad.push_back(caption);
+            for (const auto& other : commands) {
+                HWND open = FindWindowA(nullptr, other.caption);
+                if (other.caption != caption && open != nullptr && IsWindowVisible(open))
+                    overAnother.push_back(caption + " over " + other.caption);
+            }
+            d.Command(IDCANCEL);
+        });
+    }
+    winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
+    for (const auto& c : commands) PostMessageA(program_->main(), WM_COMMAND, c.id, 0);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return dialogs.Seen().size() >= commands.size(); }, 30000))
+        << dialogs.Seen().size() << " of " << commands.size();
+    ASSERT_TRUE(PumpUntilSpyIsShownAgain());
+    EXPECT_EQ(duringTheLoad, std::vector<std::string>{});
+    EXPECT_EQ(overAnother, std::vector<std::string>{});
+    ASSERT_EQ(dialogs.Seen().size(), commands.size());
+    for (size_t k = 0; k < commands.size(); ++k) {
+        EXPECT_EQ(dialogs.Seen()[k].caption, commands[k].caption);
+        EXPECT_FALSE(dialogs.Seen()[k].forcedClosed) << commands[k].caption;
+    }
+    EXPECT_EQ(program_->LinesHeld(), 1);
+}
+
+// A redraw or a line drawn during a load: the records the load cleared are not
+// shown as loaded (the chart showed "00:00" and zero figures), the strip keeps
+// its figures, and a line drawn on the empty chart is not taken.
+TEST_F(RequestWaitTest, ARedrawOrALineDuringALoadLeavesTheClearedRecordsUnshown) {
+    SCOPED_TRACE(Program::kName);
+    StartShowingSpyWithALineThenSlowHistory(300);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string lastPrice = winharness::WindowText(program_->LastPriceField());
+    ASSERT_FALSE(lastPrice.empty());
+    bool shownAsLoaded = true;
+    std::string lastPriceDuring;
+    int linesDuring = -1;
+    g_during.onProbe = [&] {
+        g_during.onProbe = nullptr;
+        program_->DrawLineAcrossTheChart();
+        linesDuring = program_->LinesHeld();
+        shownAsLoaded = program_->ChartLoaded();
+        lastPriceDuring = winharness::WindowText(program_->LastPriceField());
+    };
+    winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
+    PostMessageA(program_->main(), WM_COMMAND, Program::kRedrawingToggle, 0);
+    PostMessageA(program_->main(), kProbe, 0, 0);
+    ASSERT_TRUE(PumpUntilSpyIsShownAgain()) << ::testing::PrintToString(service_->Log());
+    ASSERT_GE(g_during.probes, 1);
+    EXPECT_FALSE(shownAsLoaded);
+    EXPECT_EQ(lastPriceDuring, lastPrice);
+    EXPECT_EQ(linesDuring, 0);
+    EXPECT_EQ(program_->LinesHeld(), 1);  // the one in SPY's file
+}
+
+// A request asked for during a load is refused and changes nothing: no
+// symbol dialog, and the window keeps its caption and its place (the
+// breadth-model client's F3 moved it to the symbol's saved place).
+TEST_F(RequestWaitTest, F3DuringALoadIsRefusedAndLeavesTheCaptionAndThePlace) {
+    SCOPED_TRACE(Program::kName);
+    StartShowingSpyWithALineThenSlowHistory(300);
+    ASSERT_FALSE(HasFatalFailure());
+    HWND main = program_->main();
+    // SPY's saved place, then the window elsewhere.
+    SetWindowPos(main, nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    winharness::MenuCommand(main, Program::kSaveWindowPositionCommand);
+    SetWindowPos(main, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    winharness::PumpPending();
+    RECT before{};
+    GetWindowRect(main, &before);
+    const std::string caption = winharness::WindowText(main);
+    RECT during{};
+    std::string captionDuring;
+    g_during.onProbe = [&] {
+        GetWindowRect(main, &during);
+        captionDuring = winharness::WindowText(main);
+    };
+    winharness::DialogDriver dialogs;
+    program_->IgnoreOwnDialogs(dialogs);
+    winharness::PressKey(main, VK_F4, winharness::Via::Post);
+    winharness::PressKey(main, VK_F3, winharness::Via::Post);
+    PostMessageA(main, kProbe, 0, 0);
+    ASSERT_TRUE(PumpUntilSpyIsShownAgain());
+    ASSERT_GE(g_during.probes, 1);
+    EXPECT_TRUE(dialogs.Seen().empty());
+    EXPECT_EQ(captionDuring, caption);
+    EXPECT_EQ(during.left, before.left);
+    EXPECT_EQ(during.top, before.top);
+}
+
+// A load a timer starts (a reconnect, the roll) while a dialog is open waits
+// for the dialog: its Ok would land in the middle of the load.
+TEST_F(RequestWaitTest, ALoadATimerStartsWaitsForAnOpenDialog) {
+    SCOPED_TRACE(Program::kName);
+    StartShowingSpyWithALineThenSlowHistory(0);
+    ASSERT_FALSE(HasFatalFailure());
+    int requestsWhileOpen = -1;
+    winharness::DialogDriver dialogs;
+    program_->IgnoreOwnDialogs(dialogs);
+    dialogs.Expect("System Settings", [&](winharness::Dialog& d) {
+        program_->ArmRollTimer();
+        program_->FireRollTimer();
+        requestsWhileOpen = service_->CountLog("request symbol=");
+        d.Command(IDOK);
+    });
+    winharness::MenuCommand(program_->main(), Program::kParametersCommand);
+    ASSERT_EQ(dialogs.Seen().size(), 1u);
+    EXPECT_EQ(requestsWhileOpen, 0);
+    // Once the dialog is closed, the timer loads the symbol.
+    EXPECT_TRUE(winharness::PumpUntil(
+        [&] { return service_->CountLog(Program::kSpyRequest) >= 1 && program_->ShowsSpyLive(); }, 10000))
+        << ::testing::PrintToString(service_->Log());
+    EXPECT_EQ(program_->LinesHeld(), 1);
+}
+
+// F2 during a log-on ends it as a log-off: both libraries stop (one still
+// waiting for its answer would log on later and stay logged on unseen), and
+// the status says "Offline", not that the service is unavailable.
+TEST_F(RequestWaitTest, F2DuringALogOnEndsItAsALogOff) {
+    SCOPED_TRACE(Program::kName);
+    const struct {
+        const char* slow;     // the library whose log-on the service answers late
+        const char* command;  // how
+    } cases[] = {{"bar data", "login bd delay 1500"}, {"streaming", "login st delay 1500"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slow);
+        StartShowingSpy();
+        ASSERT_FALSE(HasFatalFailure());
+        HWND main = program_->main();
+        winharness::PressKey(main, VK_F2, winharness::Via::Post);
+        ASSERT_TRUE(winharness::PumpUntil([&] { return program_->Status() == "Offline"; }, 5000));
+        program_->Waits().connectPolls = 500;  // 5 s: longer than the late answer
+        service_->Command(c.command);
+        service_->ClearLog();
+        // F2 comes while the service holds the slow library's answer back.
+        const bool streamingSlow = std::string(c.command).find(" st ") != std::string::npos;
+        const char* held = streamingSlow ? "login-delayed channel=st" : "login-delayed channel=bd";
+        g_during.onProbe = [&] {
+            if (service_->CountLog(held) == 0) {
+                PostMessageA(main, kProbe, 0, 0);
+                return;
+            }
+            g_during.onProbe = nullptr;
+            winharness::PressKey(main, VK_F2, winharness::Via::Post);
+        };
+        winharness::PressKey(main, VK_F1, winharness::Via::Post);
+        PostMessageA(main, kProbe, 0, 0);
+        ASSERT_TRUE(winharness::PumpUntil(
+            [&] { return program_->Session().requestRunning == 0 && g_during.onProbe == nullptr; }, 10000));
+        winharness::PumpPending();
+        EXPECT_EQ(program_->Status(), "Offline");
+        EXPECT_FALSE(program_->Online());
+        // The late answer comes, and then nobody stays logged on.
+        EXPECT_TRUE(service_->WaitForLog(streamingSlow ? "login channel=st user=trader app=" :
+                                                        "login channel=bd user=trader app=", 5000))
+            << ::testing::PrintToString(service_->Log());
+        for (const char* channel : {"logins bd", "logins st"}) {
+            std::string answer;
+            EXPECT_TRUE(winharness::PumpUntil([&] { return (answer = service_->Command(channel)) == "OK 0"; }, 5000))
+                << channel << ": " << answer << " " << ::testing::PrintToString(service_->Log());
+        }
+        // The next F1 logs on.
+        service_->Command("login both normal");
+        winharness::PressKey(main, VK_F1, winharness::Via::Post);
+        EXPECT_TRUE(winharness::PumpUntil([&] { return program_->Online(); }, 10000)) << program_->Status();
+        EndClient();
     }
 }
 

@@ -63,12 +63,36 @@ public:
     HWND SymbolField() { return app_->main().Inspect().strip.window().field(kSymbolField); }
     HWND DescriptionField() { return app_->main().Inspect().strip.window().field(kDescriptionField); }
 
+    HWND LastPriceField() { return app_->main().Inspect().strip.window().field(kLastPriceField); }
+
+    // The menu commands that open a modal dialog, with its caption.
+    struct DialogCommand {
+        UINT id;
+        const char* caption;
+    };
+    static std::vector<DialogCommand> DialogCommands() {
+        return {{IDM_NUM_BARS, "Data Points to View"},
+                {IDM_COLORS, "Color Settings"},
+                {IDM_PARAMETERS, "System Settings"},
+                {IDM_FLAT_TRENDLINES, "Flat Trendline Settings"},
+                {IDM_SPIKE_ALERTS, "Sound Alert Settings"},
+                {IDM_LIMITS, "Limit Settings"},
+                {IDM_EMAIL_SERVER, "Email Server Configuration"},
+                {IDM_EMAIL_USERS, "Email User-List Configuration"},
+                {IDM_LIST_CREATOR, "User List Manager"}};
+    }
+    static constexpr UINT kSaveWindowPositionCommand = IDM_SAVE_WINDOW_POSITION;
+    static constexpr UINT kParametersCommand = IDM_PARAMETERS;
+    // A display toggle that redraws the whole window (CMD_REDRAW).
+    static constexpr UINT kRedrawingToggle = IDM_SUMBROOK;
+
     // The strip's "5 M" button, the interval shown, and the timer of the
     // midnight roll (the feed arms it at a new day).
     HWND FiveMinuteButton() { return app_->main().Inspect().strip.IntervalButton(4); }
     int ShownInterval() { return app_->feed().interval.load(); }
     static constexpr int kShownInterval = 1;
     void FireRollTimer() { SendMessageA(main_, WM_TIMER, TIMER_MIDNIGHT_ROLL, 0); }
+    void ArmRollTimer() { SetTimer(main_, TIMER_MIDNIGHT_ROLL, kFeedTimerPeriodMs, nullptr); }
 
     double NewestClose() {
         std::lock_guard<std::mutex> lock(app_->feed().recordLock);
