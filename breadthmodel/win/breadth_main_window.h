@@ -291,13 +291,13 @@ private:
     // ListWindowsHost (breadth_list_host.cpp).
     HWND ChartWindow() override { return chart.handle(); }
     HWND MainWindow() override { return window(); }
-    void GenerateSignals() override;
+    bool GenerateSignals() override;
     void SetSignalMode(uint8_t mode) override;
     uint8_t SignalMode() override { return settings.signalMode; }
     uint8_t Position() override;
     void StopAlertSound() override;
     int32_t* CrossLimit(int index) override;
     void CrossLimitsChanged() override { PublishModelSettings(); }
-    void ListCrossSlopeTables(LineSink* sink) override;
+    bool ListCrossSlopeTables(LineSink* sink) override;
     void DumpTimes(LineSink* sink) override;
 };
