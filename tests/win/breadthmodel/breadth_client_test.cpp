@@ -74,6 +74,17 @@ private:
     std::vector<std::string> texts_;
 };
 
+// What the screen shows of a window's client rectangle r: other windows over
+// it included, as the user sees it.
+winharness::Bitmap OnScreen(HWND window, const RECT& r) {
+    POINT at{r.left, r.top};
+    ClientToScreen(window, &at);
+    HDC screen = GetDC(nullptr);
+    winharness::Bitmap shown = winharness::CaptureDC(screen, at.x, at.y, r.right - r.left, r.bottom - r.top);
+    ReleaseDC(nullptr, screen);
+    return shown;
+}
+
 // The day's change in percent, as the strip writes it into the status field.
 bool IsPercent(const std::string& text) { return text.size() > 2 && text.compare(text.size() - 2, 2, " %") == 0; }
 
@@ -598,6 +609,44 @@ TEST_F(BreadthClientTest, AScrolledViewMovesOnlyWhenTheRecordItShowsGainsABar) {
     ASSERT_EQ(newestEnd(), 12 * 60);
     ASSERT_TRUE(winharness::PumpUntil([&] { return Main().chartView.rightMargin != 3; }, 3000));
     EXPECT_EQ(Main().chartView.rightMargin, 2) << "only the shown record's new bar moves the view";
+}
+
+// The data window sits on the chart's top left, where the data box goes
+// while the crosshair is in the lower half. Pressed there right after a load
+// that found IWM's advancing set missing, the box shows on the screen all the
+// same: the data window steps aside while the button is held and is back in
+// its place once it is released.
+TEST_F(BreadthClientTest, TheDataBoxShowsWhereTheProgramsWindowsLieOverTheChart) {
+    Start();
+    LogOn();
+    ASSERT_EQ(service_->Command("unknown $@IIRA"), "OK");
+    LoadPresetWithAnInputMissing(VK_F6, "IWM");
+    winharness::PumpPending();
+    const HWND chart = Main().chart.handle();
+    const HWND data = app_->features().lists->DataWindow();
+    const BreadthSettings& s = Main().settings;
+    const RECT box = {0, 0, 8 * s.dataBoxFontSize, 12 * s.dataBoxFontSize};
+    RECT client{}, dataPlace{}, boxOnScreen = box;
+    GetClientRect(chart, &client);
+    GetWindowRect(data, &dataPlace);
+    MapWindowPoints(chart, nullptr, reinterpret_cast<POINT*>(&boxOnScreen), 2);
+    RECT covered{};
+    ASSERT_TRUE(IsWindowVisible(data) && IntersectRect(&covered, &dataPlace, &boxOnScreen))
+        << "the data window no longer lies over the box's place";
+    const int boxPixels = (box.right - 2) * (box.bottom - 2);
+
+    const int x = client.right * 3 / 5, y = client.bottom * 7 / 8;
+    winharness::RightDown(chart, x, y, MK_RBUTTON);
+    winharness::MouseMove(chart, x, y, MK_RBUTTON);
+    winharness::PumpPending();
+    const int shown = OnScreen(chart, box).CountColor(s.dataBoxBackColor);
+    EXPECT_GT(shown, boxPixels / 2) << "of " << boxPixels << " pixels of the box, " << shown << " show";
+    winharness::RightUp(chart, x, y);
+    winharness::PumpPending();
+    RECT dataNow{};
+    GetWindowRect(data, &dataNow);
+    EXPECT_TRUE(IsWindowVisible(data));
+    EXPECT_TRUE(EqualRect(&dataNow, &dataPlace));
 }
 
 // The right button pressed without a move shows the crosshair over the bar
