@@ -68,6 +68,7 @@ struct BreadthMainView {
     const uint8_t& online;
     const uint8_t& closed;
     uint8_t& chartLoaded;
+    const SeenBarStarts& seenBarStarts;
     BreadthStrip& strip;
     BreadthChart& chart;
 

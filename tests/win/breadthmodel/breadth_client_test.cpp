@@ -602,6 +602,14 @@ TEST_F(BreadthClientTest, AScrolledViewMovesOnlyWhenTheRecordItShowsGainsABar) {
     };
     Trade("SPY", "11:00:05", 642.0, 0);  // the 30-minute bar ending 11:30, the same day
     ASSERT_EQ(newestEnd(), 11 * 60 + 30);
+    // The feed thread tells the window of the bar after it wrote it: the
+    // window has taken it before the view changes.
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(Feed().recordLock);
+            return Main().seenBarStarts.started[0] == Feed().live.mainBarsStarted[0];
+        },
+        3000));
     ASSERT_TRUE(winharness::ClickButton(strip.button(kButtonPrimary)));
     winharness::PumpPending();
     ASSERT_EQ(Main().ShownBarRecord(), 0);
