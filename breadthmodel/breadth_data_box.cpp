@@ -15,6 +15,13 @@ int BuildBreadthDataBoxLines(const BarRecord& shown, const ModelRecord& model, i
         SetDataBoxCount(&out[n++], "Slope:", ClampToInt32(model.slope[b]), true);
         SetDataBoxCount(&out[n++], "Value:", ClampToInt32(model.value[b]));
         SetDataBoxCount(&out[n++], "SWeight:", ClampToInt32(model.inputA[b] - model.inputB[b]));
+    } else {
+        // No model holds the bar (none is computed while an advancing or
+        // declining set is missing): the lines stay without a figure, as the
+        // strip's captions stay beside blank fields.
+        SetDataBoxLabel(&out[n++], "Slope:", true);
+        SetDataBoxLabel(&out[n++], "Value:");
+        SetDataBoxLabel(&out[n++], "SWeight:");
     }
     SetDataBoxPrice(&out[n++], "Level:", static_cast<double>(level));
     return n;

@@ -15,8 +15,9 @@ constexpr int kBreadthDataBoxLines = 10;
 // Lines for bar `bar` (held to 0 .. N-1 of the bar record): the six bar lines,
 // "Slope:" (a section start), "Value:", "SWeight:" (input A - input B in
 // doubles), each truncated with thousands separators, and "Level:" ("%0.2f").
-// A model that does not hold the bar leaves out the model lines. Returns the
-// number of lines (0 for a record without bars).
+// A model that does not hold the bar (none loaded, or fewer bars) gives the
+// three model lines without a figure. Returns the number of lines (0 for a
+// record without bars).
 int BuildBreadthDataBoxLines(const BarRecord& shown, const ModelRecord& model, int bar, bool burstsOn, float level,
                              DataBoxLine out[kDataBoxMaxLines]);
 

@@ -12,6 +12,12 @@
 #include "breadth_records.h"
 #include "line_output.h"
 
+// What the data window's generator (one line) and the stats calculator (one
+// line in each list) say while the advance and decline sets are not all
+// loaded: there is no model to replay or to solve for.
+constexpr const char* kNoModelDataLine = "**No Model - Record Sets Missing**";
+constexpr const char* kNoModelTableLine = "No Model - Sets Missing";
+
 // The most text one copy collects; the lines after it are left out.
 constexpr size_t kClipboardTextLimit = size_t(16) << 20;
 

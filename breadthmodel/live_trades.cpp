@@ -83,6 +83,11 @@ bool OpenFollowingBar(HeldValue& held, BarRecord* r, const BarTime& newBar) {
     return own;
 }
 
+// The models are computed only while every advance and decline set is
+// loaded: a set that is missing would be read as 0 and the model would be
+// that of one side alone. The bars of the set that is there go on.
+bool ModelsComputed(const BreadthFeed& feed) { return feed.adLoaded.load() != 0; }
+
 void FollowIntoNewBar(BreadthFeed& feed, const InternalsSide& a, const InternalsSide& d, bool daily,
                       const BarTime& newBar) {
     BreadthRecords& r = *feed.records;
@@ -90,6 +95,7 @@ void FollowIntoNewBar(BreadthFeed& feed, const InternalsSide& a, const Internals
     const int kd = daily ? d.daily : d.intraday;
     const bool ownA = OpenFollowingBar(feed.live.held[ka], &r.bar[ka], newBar);
     const bool ownD = OpenFollowingBar(feed.live.held[kd], &r.bar[kd], newBar);
+    if (!ModelsComputed(feed)) return;
     ModelRecord* model = &r.model[daily ? 1 : 0];
     RollModelA(&r.bar[ka], model);
     RollModelB(&r.bar[kd], model);
@@ -139,7 +145,7 @@ bool ApplyMainTrade(BreadthFeed& feed, const UpdateRecord& u, const char* symbol
         rolled = true;
     }
     AddMainVolume(feed, u, s);
-    if (rolled) {
+    if (rolled && ModelsComputed(feed)) {
         ComputeBreadthModel(&r.model[1], feed.model);
         ComputeBreadthModel(&r.model[0], feed.model);
         UpdateAgreementFlag(&r.model[0], &r.model[1], feed.model);
@@ -199,8 +205,9 @@ bool ApplyInternalsUpdate(BreadthSection& section, const InternalsSide& side, co
     LiveTradeState& live = feed.live;
     const ValuePlace intraday = SetOrHold(live.held[side.intraday], &r.bar[side.intraday], value, stamp);
     const ValuePlace daily = SetOrHold(live.held[side.daily], &r.bar[side.daily], value, stamp);
-    const bool model1 = FollowValue(intraday, &r.bar[side.intraday], &r.model[0], side.advance);
-    const bool model2 = FollowValue(daily, &r.bar[side.daily], &r.model[1], side.advance);
+    const bool computed = ModelsComputed(feed);
+    const bool model1 = computed && FollowValue(intraday, &r.bar[side.intraday], &r.model[0], side.advance);
+    const bool model2 = computed && FollowValue(daily, &r.bar[side.daily], &r.model[1], side.advance);
     if (model1) UpdateBreadthModel(&r.model[0], feed.model);
     if (model2) UpdateBreadthModel(&r.model[1], feed.model);
     if (model1 || model2) {

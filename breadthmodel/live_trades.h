@@ -5,6 +5,8 @@
 // symbol's bars and, on a new bar, rolls the advance and decline bars and both
 // models with it; an advance or decline update moves the newest bar of its two
 // records and the newest input of both models, and the breadth model follows.
+// The models take part only while every advance and decline set is loaded
+// (feed.adLoaded): without one of them there is no model to compute.
 //
 // The platform side (ExtractTradeUpdate, from SClientCallback kind 1 code 4,
 // while connected):

@@ -27,6 +27,11 @@ void SetDataBoxCount(DataBoxLine* l, const char* label, int32_t v, bool sectionS
     FormatThousands(v, l->value, sizeof l->value);
 }
 
+void SetDataBoxLabel(DataBoxLine* l, const char* label, bool sectionStart) {
+    SetLabel(l, label, sectionStart);
+    l->value[0] = '\0';
+}
+
 int BuildDataBoxBarLines(const BarSeries& r, int bar, const uint32_t* bursts, bool burstsOn,
                          DataBoxLine out[kDataBoxMaxLines]) {
     for (int k = 0; k < kDataBoxMaxLines; ++k) out[k] = DataBoxLine{};

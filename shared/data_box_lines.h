@@ -26,9 +26,11 @@ struct DataBoxLine {
 int BuildDataBoxBarLines(const BarSeries& bars, int bar, const uint32_t* bursts, bool burstsOn,
                          DataBoxLine out[kDataBoxMaxLines]);
 
-// A line of a price ("%0.2f") or of a count (thousands separators).
+// A line of a price ("%0.2f") or of a count (thousands separators), or of a
+// label without a figure.
 void SetDataBoxPrice(DataBoxLine* line, const char* label, double value, bool sectionStart = false);
 void SetDataBoxCount(DataBoxLine* line, const char* label, int32_t value, bool sectionStart = false);
+void SetDataBoxLabel(DataBoxLine* line, const char* label, bool sectionStart = false);
 
 // The flat form: the date and two blanks, then each further line as label,
 // blank, value and two blanks; cut to kDataBoxFlatChars characters.

@@ -10,7 +10,9 @@
 #include "deferred_outputs.h"
 #include "list_windows.h"
 
-void BreadthMainWindow::GenerateSignals() {
+bool BreadthMainWindow::GenerateSignals() {
+    // Nor does the live signal step start without a model.
+    if (!AdLoaded()) return false;
     BreadthRecords& r = records;
     engine.out.Run(feed.recordLock, [&] {
         GenerateBackSignals(&r.bar[0], &r.model[0], &r.model[1], &r.signal, 1, 1, engine);
@@ -19,6 +21,7 @@ void BreadthMainWindow::GenerateSignals() {
     // From now on every update takes its signal step.
     feed.signalStepWanted = true;
     if (window() != nullptr) SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
+    return true;
 }
 
 void BreadthMainWindow::SetSignalMode(uint8_t mode) {
@@ -49,7 +52,8 @@ int32_t* BreadthMainWindow::CrossLimit(int index) {
     }
 }
 
-void BreadthMainWindow::ListCrossSlopeTables(LineSink* sink) {
+bool BreadthMainWindow::ListCrossSlopeTables(LineSink* sink) {
+    if (!AdLoaded()) return false;
     LineCollector lines;
     {
         std::lock_guard<std::mutex> lock(feed.recordLock);
@@ -57,6 +61,7 @@ void BreadthMainWindow::ListCrossSlopeTables(LineSink* sink) {
         ListCrossSlopeTable(&records.model[1], 2, engine.settings, &lines);
     }
     lines.ReplayTo(sink);
+    return true;
 }
 
 void BreadthMainWindow::DumpTimes(LineSink* sink) {

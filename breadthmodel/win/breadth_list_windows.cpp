@@ -162,7 +162,7 @@ void DataWindow::ShowPosition(uint8_t position) {
 }
 
 void DataWindow::RunGenerator() {
-    host_.GenerateSignals();
+    if (!host_.GenerateSignals()) AppendShownLine(List(), kNoModelDataLine);
     SendMessageA(window(), WM_COMMAND, CMD_SHOW_POSITION, host_.Position());
 }
 
@@ -265,7 +265,9 @@ void StatsCalculator::ListTables() {
     // Hundreds of rows: the lists draw once at the end, not after each row.
     const HWND lists[] = {GetDlgItem(window(), IDC_STATS_LIST1), GetDlgItem(window(), IDC_STATS_LIST2)};
     for (HWND list : lists) SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    host_.ListCrossSlopeTables(&lines_);
+    if (!host_.ListCrossSlopeTables(&lines_)) {
+        for (HWND list : lists) AppendListLine(list, kNoModelTableLine);
+    }
     for (HWND list : lists) {
         SendMessageA(list, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(list, nullptr, TRUE);

@@ -28,8 +28,9 @@ public:
     // The main window, for which the clipboard is opened.
     virtual HWND MainWindow() = 0;
     // The back replay from bar 30 with its lines, then the back-signals-ran
-    // flag and a redraw.
-    virtual void GenerateSignals() = 0;
+    // flag and a redraw; false, doing nothing, without a model (the advance
+    // and decline sets are not all loaded).
+    virtual bool GenerateSignals() = 0;
     // Signal mode, alarm-text mode and value-dot mode together.
     virtual void SetSignalMode(uint8_t mode) = 0;
     virtual uint8_t SignalMode() = 0;
@@ -40,8 +41,9 @@ public:
     // 2 upper, [3] model 2 lower; CrossLimitsChanged after one changed.
     virtual int32_t* CrossLimit(int index) = 0;
     virtual void CrossLimitsChanged() = 0;
-    // Both models' tables (model 1 to the first list, model 2 to the second).
-    virtual void ListCrossSlopeTables(LineSink* sink) = 0;
+    // Both models' tables (model 1 to the first list, model 2 to the second);
+    // false, listing nothing, without a model.
+    virtual bool ListCrossSlopeTables(LineSink* sink) = 0;
     // CMD_DUMP_TIMES lines.
     virtual void DumpTimes(LineSink* sink) = 0;
 };

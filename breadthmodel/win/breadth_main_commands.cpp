@@ -367,6 +367,9 @@ HistoryOutcome BreadthMainWindow::RequestHistory(const RequestRow&) {
 
 void BreadthMainWindow::Loaded(const RequestRow&) {
     std::snprintf(previous, sizeof previous, "%s", symbol);
+    // The strip left the day's percentage out while the load ran: posted, it
+    // comes once the load has unwound.
+    if (strip.handle() != nullptr) PostMessageA(strip.handle(), WM_COMMAND, CMD_REFRESH_NEWEST, 0);
     // The symbol is in, an advancing or declining set is not: the notice stays
     // readable after the load's own texts, and the model shows nothing.
     if (lastLoad_.inputsMissing) {

@@ -39,8 +39,8 @@ HWND BreadthMainWindow::Create() {
 }
 
 BreadthMainView BreadthMainWindow::Inspect() {
-    return {settings, gdi,    records,     chartView, trendlines, feed, engine, baseFolder, symbol,
-            previous, intervalCode, online, closed, chartLoaded, strip, chart, view, *this};
+    return {settings,    gdi,    records, chartView,   trendlines,    feed,  engine, baseFolder, symbol, previous,
+            intervalCode, online, closed,  chartLoaded, seenBarStarts, strip, chart,  view,       *this};
 }
 
 void BreadthMainView::RecomputeShownValues() { window.RecomputeShownValues(); }

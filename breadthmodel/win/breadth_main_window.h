@@ -69,6 +69,7 @@ struct BreadthMainView {
     const uint8_t& online;
     const uint8_t& closed;
     uint8_t& chartLoaded;
+    const SeenBarStarts& seenBarStarts;
     BreadthStrip& strip;
     BreadthChart& chart;
 
@@ -309,13 +310,13 @@ private:
     // ListWindowsHost (breadth_list_host.cpp).
     HWND ChartWindow() override { return chart.handle(); }
     HWND MainWindow() override { return window(); }
-    void GenerateSignals() override;
+    bool GenerateSignals() override;
     void SetSignalMode(uint8_t mode) override;
     uint8_t SignalMode() override { return settings.signalMode; }
     uint8_t Position() override;
     void StopAlertSound() override;
     int32_t* CrossLimit(int index) override;
     void CrossLimitsChanged() override { PublishModelSettings(); }
-    void ListCrossSlopeTables(LineSink* sink) override;
+    bool ListCrossSlopeTables(LineSink* sink) override;
     void DumpTimes(LineSink* sink) override;
 };

@@ -239,9 +239,19 @@ void BreadthStrip::RefreshNewest() {
     }
     // The fields are set with the lock released: each is a message to a control.
     if (!any) return;
-    window_.ShowFigures(f, kFigureFields, FeedRetrying(host_.Feed().session));
+    window_.ShowFigures(f, kFigureFields, StatusKept());
     for (int k = 0; k < 6; ++k) window_.SetField(kBFirstSpreadField + k, spread.text[k]);
     ShowModel(false);
+}
+
+// The day's percentage takes the status field until the next status text, so
+// it waits while the status says what the user must be able to read: that a
+// library retries, a load's own progress (a redraw during the load would
+// write it between them), and "No Data For Symbol" for as long as an
+// advancing or declining set is missing and the model shows nothing.
+bool BreadthStrip::StatusKept() {
+    const BreadthFeed& feed = host_.Feed();
+    return FeedRetrying(feed.session) || feed.session.requestRunning.load() != 0 || !host_.AdLoaded();
 }
 
 void BreadthStrip::ShowClock() {

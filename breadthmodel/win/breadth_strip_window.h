@@ -116,6 +116,8 @@ private:
     void ShowDue();
     void ShowModel(bool figures);
     void RefreshNewest();
+    // The status field keeps its text: no day's percentage goes there.
+    bool StatusKept();
     void ShowClock();
     void ClockRestart();
     void ToggleBursts();

@@ -23,6 +23,24 @@ int ClientWidth(HWND window) {
     return r.right;
 }
 
+// The visible top-level windows of this thread that `owner` owns and that
+// overlap `area` (screen pixels).
+struct OwnedOver {
+    HWND owner;
+    RECT area;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK FindOwnedOver(HWND w, LPARAM param) {
+    OwnedOver* s = reinterpret_cast<OwnedOver*>(param);
+    RECT r{};
+    RECT overlap{};
+    if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == s->owner && GetWindowRect(w, &r) &&
+        IntersectRect(&overlap, &r, &s->area))
+        s->found.push_back(w);
+    return TRUE;
+}
+
 }  // namespace
 
 int SnapCrosshair(ChartMouseState* m, const SlotView& v, const ChartGeometry& g) {
@@ -111,6 +129,7 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == TIMER_CHART_REFRESH && refreshPacing_.TakePending(window())) DrawCommand(CMD_REFRESH_NEWEST);
         return 0;
     case WM_DESTROY:
+        StepBack();
         refreshPacing_.Stop(window());
         back_ = OffscreenBitmap();
         return 0;
@@ -144,13 +163,44 @@ void ChartWindow::OnSize() {
     SendMessageA(window(), WM_RBUTTONUP, 0, 0);
 }
 
-void ChartWindow::DrawCrosshair(HDC dc) {
-    const int width = state_.chart.right;
+bool ChartWindow::CrosshairDataBox(DataBoxText* box) {
     ChartMouseState& m = state_.mouse;
-    const int bar = SnapCrosshair(&m, content_.Slots(state_, width), geometry_);
+    const int bar = SnapCrosshair(&m, content_.Slots(state_, state_.chart.right), geometry_);
+    return content_.DataBox(bar, m.crosshairY, state_, geometry_, box);
+}
+
+void ChartWindow::DrawCrosshair(HDC dc) {
     DataBoxText box;
-    if (!content_.DataBox(bar, m.crosshairY, state_, geometry_, &box)) return;
-    DrawCrosshairAndDataBox(dc, width, state_.chart.bottom, m.crosshairX, m.crosshairY, content_.CrosshairPen(), box);
+    if (!CrosshairDataBox(&box)) return;
+    const ChartMouseState& m = state_.mouse;
+    DrawCrosshairAndDataBox(dc, state_.chart.right, state_.chart.bottom, m.crosshairX, m.crosshairY,
+                            content_.CrosshairPen(), box);
+}
+
+void ChartWindow::StepAsideFromDataBox() {
+    DataBoxText box;
+    {
+        std::lock_guard<std::mutex> lock(content_.RecordLock());
+        if (!content_.Loaded() || !CrosshairDataBox(&box)) return;
+    }
+    // The frame's right and bottom lines lie on the rectangle's far edges.
+    RECT area = box.box;
+    ++area.right;
+    ++area.bottom;
+    MapWindowPoints(window(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+    OwnedOver over{GetAncestor(window(), GA_ROOT), area, {}};
+    EnumThreadWindows(GetCurrentThreadId(), FindOwnedOver, reinterpret_cast<LPARAM>(&over));
+    for (HWND w : over.found) {
+        ShowWindow(w, SW_HIDE);
+        steppedAside_.push_back(w);
+    }
+}
+
+void ChartWindow::StepBack() {
+    for (HWND w : steppedAside_) {
+        if (IsWindow(w)) ShowWindow(w, SW_SHOWNOACTIVATE);
+    }
+    steppedAside_.clear();
 }
 
 bool ChartWindow::PaintInto(HDC dc, const RECT& client) {
@@ -245,4 +295,9 @@ void ChartWindow::OnMouse(UINT message, LPARAM lParam) {
         break;
     }
     if (repaint) InvalidateRect(window(), nullptr, TRUE);
+    if (m.crosshairOn) {
+        StepAsideFromDataBox();
+    } else {
+        StepBack();
+    }
 }

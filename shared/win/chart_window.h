@@ -1,7 +1,8 @@
 // The chart window of both programs (class GRAPHCLASS): it sits below the
 // statistics strip, keeps a back buffer of its client size, repaints every
 // pane into it in one pass and copies it to the window, shows a crosshair
-// with a data box while the right button is held, draws trend lines with the
+// with a data box while the right button is held (the program's own windows
+// over the box step aside meanwhile), draws trend lines with the
 // left button, moves a bar cursor with the arrow keys and redraws the newest
 // bar straight onto the window on a live update.
 //
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <vector>
 
 #include "base_window.h"
 #include "chart_cursor.h"
@@ -155,6 +157,15 @@ private:
     // Draws the crosshair and data box for the state's mouse into dc, the
     // crosshair x put on the slot grid (the record lock held).
     void DrawCrosshair(HDC dc);
+    // The data box for the state's mouse, the crosshair x put on the slot
+    // grid (the record lock held); false: none.
+    bool CrosshairDataBox(DataBoxText* box);
+    // The program's own windows stay above the chart (the main window owns
+    // them), and one may lie where the data box goes: while the crosshair is
+    // held, those over its box are hidden; when it ends they are shown again
+    // where they were.
+    void StepAsideFromDataBox();
+    void StepBack();
     void OnCommand(int code);
     void DrawCommand(int code);
     void OnArrowKey(bool right);
@@ -170,6 +181,7 @@ private:
     ChartGeometry geometry_;
     OffscreenBitmap back_;
     bool crosshairShown_ = false;  // the last repaint drew the crosshair
+    std::vector<HWND> steppedAside_;  // hidden for the crosshair's data box
     // The flag of the style, else this one, which nobody reads.
     std::atomic<bool> refreshWanted_{true};
     PacedNotice refreshPacing_{TIMER_CHART_REFRESH,

@@ -51,12 +51,24 @@ TEST(BreadthDataBox, TenLinesFromTheShownRecordAndModel) {
     EXPECT_EQ(std::string(flat).rfind("03/05/2024 - 10:30  High: 451.26  ", 0), 0u);
     EXPECT_NE(std::string(flat).find("SWeight: 1,200  Level: 1.00  "), std::string::npos);
 
-    // A model of fewer bars leaves out its lines instead of reading past them.
+    // No model (an advancing or declining set is missing), or one of fewer
+    // bars: the bar's lines as ever, the model's labels without a figure
+    // (never read past the model's bars).
+    ModelRecord none;
     ModelRecord small;
     ASSERT_TRUE(AllocModelRecord(2, &small));
-    EXPECT_EQ(BuildBreadthDataBoxLines(r, small, 3, true, 1.0f, lines), 7);
-    EXPECT_STREQ(lines[5].value, "0");
-    EXPECT_STREQ(lines[6].label, "Level:");
+    for (const ModelRecord* model : {&none, &small}) {
+        SCOPED_TRACE(model->barCount);
+        ASSERT_EQ(BuildBreadthDataBoxLines(r, *model, 3, false, 1.0f, lines), kBreadthDataBoxLines);
+        for (int k = 0; k < kBreadthDataBoxLines; ++k) {
+            EXPECT_STREQ(lines[k].label, labels[k]) << k;
+            const bool modelLine = k >= 6 && k <= 8;
+            EXPECT_STREQ(lines[k].value, modelLine ? "" : k == 9 ? "1.00" : values[k]) << k;
+        }
+        EXPECT_TRUE(lines[6].sectionStart);
+        EXPECT_EQ(BuildBreadthDataBoxLines(r, *model, 3, true, 1.0f, lines), kBreadthDataBoxLines);
+        EXPECT_STREQ(lines[5].value, "0") << "no model counts no bursts";
+    }
 }
 
 TEST(BreadthDataBox, EightByTwelveFontHeightsAtTheEdgeAwayFromTheCrosshair) {

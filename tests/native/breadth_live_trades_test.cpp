@@ -389,6 +389,64 @@ TEST(BreadthLive, AnEmptyInternalsRecordLeavesTheModelsAlone) {
     EXPECT_EQ(live.notifier.Count(CMD_STRIP_MODEL), 1);
 }
 
+// Every array of the model as a load with a set missing leaves it: zero.
+bool ModelIsBlank(const ModelRecord& m) {
+    for (int i = 0; i < m.barCount; ++i) {
+        for (const HeapArray<double>* a : {&m.inputA, &m.inputB, &m.weight, &m.value, &m.fastAverage,
+                                           &m.slowAverage, &m.slope}) {
+            if ((*a)[i] != 0.0) return false;
+        }
+        for (const HeapArray<int32_t>* a : {&m.hour, &m.minute, &m.second, &m.day, &m.month, &m.year}) {
+            if ((*a)[i] != 0) return false;
+        }
+        for (const HeapArray<uint8_t>* a : {&m.position, &m.trendState, &m.valueTurn, &m.slopeTurn, &m.ownInput}) {
+            if ((*a)[i] != 0) return false;
+        }
+    }
+    return true;
+}
+
+// A load that found the advancing (declining) set unknown: the set there
+// keeps taking its updates and rolls with the main symbol, but no model input,
+// pass or strip notice comes of them: the missing set would be read as 0.
+TEST(BreadthLive, WithASetMissingNoUpdateComputesTheModel) {
+    const struct {
+        const char* name;
+        int missing;  // record at the working interval whose request failed (its daily twin failed too)
+    } cases[] = {{"advancing set missing", 2}, {"declining set missing", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Live live(5);
+        RecordSetStep steps[kMaxRecordSetSteps];
+        const int count = PlanRecordSetRequests(live.preset->symbol, 5, 1, false, steps);
+        bool loaded[kMaxRecordSetSteps] = {};
+        for (int k = 0; k < count; ++k)
+            loaded[k] = steps[k].recordIndex != c.missing && steps[k].recordIndex != c.missing + 2;
+        ASSERT_TRUE(FinishRecordSetLoad(&live.feed, steps, loaded, count, true).inputsMissing);
+        ASSERT_EQ(live.feed.adLoaded.load(), 0);
+        ASSERT_TRUE(ModelIsBlank(live.model(0)) && ModelIsBlank(live.model(1)));
+        live.notifier.sent.clear();
+
+        const int there = c.missing == 2 ? 3 : 2;
+        auto trade = [&](int h, int m, int s, double value) {
+            return there == 2 ? live.Advance(h, m, s, value) : live.Decline(h, m, s, value);
+        };
+        EXPECT_EQ(trade(10, 31, 10, 990), 0);
+        EXPECT_EQ(live.bar(there).close[n], 990) << "the set that is there takes its update";
+        EXPECT_EQ(live.bar(there + 2).close[n], 990);
+        EXPECT_EQ(live.Main(10, 35, 5, 402), 1);  // the bar ending 10:40 rolls every record
+        ExpectTime(live.bar(there), n, 10, 40, 3);
+        EXPECT_EQ(trade(10, 36, 0, 980), 0);
+        EXPECT_EQ(live.bar(there).close[n], 980);
+        live.feed.live.sessionDay = 4;  // the next day rolls the daily records as well
+        EXPECT_EQ(live.Main(10, 36, 0, 403), 1);
+        ExpectTime(live.bar(there + 2), n, 10, 40, 4);
+
+        for (int m : {0, 1}) EXPECT_TRUE(ModelIsBlank(live.model(m))) << "model " << m;
+        EXPECT_EQ(live.notifier.Count(CMD_STRIP_MODEL), 0);
+    }
+}
+
 TEST(BreadthLive, SpreadStatisticsScript) {
     Live live(5);
     EXPECT_EQ(live.feed.live.spreadFlag, 0);

@@ -7,11 +7,14 @@
 // as a child process, driven from outside through the same steps.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -21,9 +24,12 @@
 #include "breadth_app.h"
 #include "breadth_settings_files.h"
 #include "breadth_trendlines.h"
+#include "breadthmodel/list_windows_ids.h"
 #include "breadthmodel/menu_ids.h"
 #include "command_codes.h"
+#include "list_windows.h"
 #include "strip_figures.h"
+#include "symbol_dialog.h"
 #include "winharness.h"
 #include "../common/chart_mouse.h"
 #include "../common/crosshair_at_once.h"
@@ -47,6 +53,40 @@ int CountInPlot(const winharness::Bitmap& b, int plotWidth, std::initializer_lis
     for (COLORREF c : colours) n += b.CountColor(c, plot);
     return n;
 }
+
+// Every text a field is given while this lives, in order.
+class FieldTexts {
+public:
+    explicit FieldTexts(HWND field) : field_(field) { SetWindowSubclass(field_, Record, kId, DWORD_PTR(this)); }
+    ~FieldTexts() { RemoveWindowSubclass(field_, Record, kId); }
+    FieldTexts(const FieldTexts&) = delete;
+    FieldTexts& operator=(const FieldTexts&) = delete;
+    const std::vector<std::string>& texts() const { return texts_; }
+
+private:
+    static constexpr UINT_PTR kId = 1;
+    static LRESULT CALLBACK Record(HWND w, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+        if (message == WM_SETTEXT && lParam != 0)
+            reinterpret_cast<FieldTexts*>(self)->texts_.emplace_back(reinterpret_cast<const char*>(lParam));
+        return DefSubclassProc(w, message, wParam, lParam);
+    }
+    HWND field_;
+    std::vector<std::string> texts_;
+};
+
+// What the screen shows of a window's client rectangle r: other windows over
+// it included, as the user sees it.
+winharness::Bitmap OnScreen(HWND window, const RECT& r) {
+    POINT at{r.left, r.top};
+    ClientToScreen(window, &at);
+    HDC screen = GetDC(nullptr);
+    winharness::Bitmap shown = winharness::CaptureDC(screen, at.x, at.y, r.right - r.left, r.bottom - r.top);
+    ReleaseDC(nullptr, screen);
+    return shown;
+}
+
+// The day's change in percent, as the strip writes it into the status field.
+bool IsPercent(const std::string& text) { return text.size() > 2 && text.compare(text.size() - 2, 2, " %") == 0; }
 
 class BreadthClientTest : public win_test::WholeClientFixture {
 protected:
@@ -87,6 +127,19 @@ protected:
             [&] {
                 return Main().chartLoaded == 1 && Feed().session.interest == 1 && Feed().adLoaded == 1 &&
                        std::string(Main().previous) == symbol && app_->session().requestFlag == 0;
+            },
+            10000))
+            << ::testing::PrintToString(service_->Log());
+    }
+
+    // A preset key whose load finds an advancing or declining set missing: the
+    // symbol is in and watched, the model is not.
+    void LoadPresetWithAnInputMissing(UINT key, const char* symbol) {
+        winharness::PressKey(main_, key);
+        ASSERT_TRUE(winharness::PumpUntil(
+            [&] {
+                return Main().chartLoaded == 1 && std::string(Main().previous) == symbol &&
+                       app_->session().requestFlag == 0 && Feed().session.interest == 1;
             },
             10000))
             << ::testing::PrintToString(service_->Log());
@@ -174,14 +227,7 @@ TEST_F(BreadthClientTest, AMissingBreadthInputShowsNoModelAndIsAskedForAgain) {
     LogOn();
     ASSERT_EQ(service_->Command("unknown $@IINA"), "OK");
     service_->ClearLog();
-    winharness::PressKey(main_, VK_F4);
-    ASSERT_TRUE(winharness::PumpUntil(
-        [&] {
-            return Main().chartLoaded == 1 && std::string(Main().previous) == "SPY" &&
-                   app_->session().requestFlag == 0 && Feed().session.interest == 1;
-        },
-        10000))
-        << ::testing::PrintToString(service_->Log());
+    LoadPresetWithAnInputMissing(VK_F4, "SPY");
     winharness::PumpPending();
     EXPECT_EQ(Feed().adLoaded.load(), 0);
     EXPECT_STREQ(app_->session().StatusText(), "No Data For Symbol");
@@ -215,6 +261,121 @@ TEST_F(BreadthClientTest, AMissingBreadthInputShowsNoModelAndIsAskedForAgain) {
     EXPECT_EQ(service_->CountLog("interest-set symbol="), 0) << ::testing::PrintToString(service_->Log());
     EXPECT_EQ(Feed().session.interest.load(), 0);
     EXPECT_EQ(Main().chartLoaded, 0);
+}
+
+// With the advancing input missing, the declining set still takes its live
+// updates, but no model comes of them: the models stay blank, the strip shows
+// no figure of them, and the data window and the stats calculator say there
+// is no model. The notice stays in the status field through the live
+// figures, which leave the day's percentage out.
+TEST_F(BreadthClientTest, WithAnInputMissingLiveUpdatesKeepTheNoticeAndComputeNoModel) {
+    Start();
+    LogOn();
+    ASSERT_EQ(service_->Command("unknown $@IINA"), "OK");
+    LoadPresetWithAnInputMissing(VK_F4, "SPY");
+    ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IIND ", 2000));
+    winharness::PumpPending();
+    StripWindow& strip = Main().strip.window();
+    ASSERT_EQ(strip.FieldText(kBStatusField), "No Data For Symbol");
+
+    Trade("$@IIND", "10:31:55", 1234, 3);
+    Trade("SPY", "10:31:58", Newest(&BarRecord::close, 0) + 0.25, 0);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return !Main().strip.showingPending(); }, 3000));
+    winharness::PumpPending();
+    EXPECT_EQ(strip.FieldText(kBStatusField), "No Data For Symbol");
+    EXPECT_NE(strip.FieldText(kBLastPriceField).find_first_not_of(' '), std::string::npos) << "the live figures came";
+    for (int m : {0, 1}) {
+        std::lock_guard<std::mutex> lock(Feed().recordLock);
+        const ModelRecord& model = Main().records.model[m];
+        const int n = model.barCount - 1;
+        EXPECT_EQ(model.slope[n], 0.0) << m;
+        EXPECT_EQ(model.inputB[n], 0.0) << m;
+        EXPECT_EQ(model.weight[n], 0.0) << m;
+    }
+    for (int f : {kBSlopeField, kBSignalWeightField, kBValueField, kBChangeOfSlopeField}) {
+        const std::string shown = strip.FieldText(f);
+        EXPECT_EQ(shown.find_first_not_of(' '), std::string::npos) << f << " \"" << shown << "\"";
+    }
+
+    const HWND data = app_->features().lists->DataWindow();
+    const HWND stats = app_->features().lists->StatsCalculator();
+    SendMessageA(GetDlgItem(data, IDC_DATA_CLEAR), BM_CLICK, 0, 0);  // the load's "SWEIGHT LIMITS RESET"
+    SendMessageA(GetDlgItem(data, IDC_DATA_GENERATOR), BM_CLICK, 0, 0);
+    winharness::PumpPending();
+    EXPECT_EQ(winharness::ListBoxItems(GetDlgItem(data, IDC_DATA_LIST)), std::vector<std::string>{kNoModelDataLine});
+    EXPECT_FALSE(Feed().signalStepWanted.load());
+    SendMessageA(GetDlgItem(stats, IDC_STATS_RECALC), BM_CLICK, 0, 0);
+    for (int list : {IDC_STATS_LIST1, IDC_STATS_LIST2})
+        EXPECT_EQ(winharness::ListBoxItems(GetDlgItem(stats, list)), std::vector<std::string>{kNoModelTableLine});
+}
+
+// During a load its own texts stand in the status field: a redraw asked for
+// meanwhile (here every 50 ms) brings the bar figures but leaves the day's
+// percentage out until the load has ended. A preset drops the advancing and
+// declining sets and loads them again; a symbol typed in keeps them. Once a
+// load has ended, the percentage comes without a live update, also after an
+// interval button's load, whose last text is a blank.
+TEST_F(BreadthClientTest, TheDaysPercentageWaitsForTheLoadsOwnTexts) {
+    Start();
+    LogOn();
+    StripWindow& strip = Main().strip.window();
+    auto percentShown = [&] {
+        return winharness::PumpUntil([&] { return IsPercent(strip.FieldText(kBStatusField)); }, 3000);
+    };
+    LoadPreset(VK_F4, "SPY");
+    EXPECT_TRUE(percentShown()) << "after F4: \"" << strip.FieldText(kBStatusField) << "\"";
+    ASSERT_TRUE(winharness::ClickButton(strip.button(kButton5M)));
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return Main().WorkingInterval() == 5 && Feed().adLoaded == 1 && Feed().session.requestRunning == 0; },
+        10000))
+        << ::testing::PrintToString(service_->Log());
+    EXPECT_TRUE(percentShown()) << "after 5 M: \"" << strip.FieldText(kBStatusField) << "\"";
+
+    ASSERT_EQ(service_->Command("history delay 150"), "OK");
+    winharness::RecordingWindow ticks;
+    ticks.Watch(WM_TIMER);
+    int redrawsDuringTheLoad = 0;
+    ticks.SetHandler([&](const winharness::RecordedMessage& m) {
+        if (m.message != WM_TIMER || main_ == nullptr) return;
+        if (Feed().session.requestRunning != 0) ++redrawsDuringTheLoad;
+        SendMessageA(main_, WM_COMMAND, CMD_REDRAW, 0);
+    });
+    const struct {
+        const char* name;
+        std::function<void()> load;
+    } loads[] = {
+        {"F4", [&] { LoadPreset(VK_F4, "SPY"); }},
+        {"F3", [&] {
+             winharness::DialogDriver dialogs;
+             dialogs.Ignore(app_->features().lists->DataWindow());
+             dialogs.Ignore(app_->features().lists->StatsCalculator());
+             dialogs.Expect("New Issue", [](winharness::Dialog& d) {
+                 d.SetItemText(IDC_GETSYM_SYMBOL, "SPY");
+                 d.Command(IDOK);
+             });
+             winharness::PressKey(main_, VK_F3);
+             ASSERT_TRUE(winharness::PumpUntil(
+                 [&] { return std::string(Main().previous) == "SPY" && app_->session().requestFlag == 0; }, 10000));
+         }},
+    };
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.name);
+        redrawsDuringTheLoad = 0;
+        std::vector<std::string> shown;
+        {
+            const FieldTexts status(strip.field(kBStatusField));
+            ASSERT_NE(SetTimer(ticks.hwnd(), 1, 50, nullptr), 0u);
+            l.load();
+            KillTimer(ticks.hwnd(), 1);
+            if (HasFatalFailure()) return;
+            shown = status.texts();
+        }
+        EXPECT_GT(redrawsDuringTheLoad, 2);
+        const auto in = std::find(shown.rbegin(), shown.rend(), "Record Sets In!");
+        ASSERT_NE(in, shown.rend()) << ::testing::PrintToString(shown);
+        EXPECT_EQ(std::count_if(in, shown.rend(), IsPercent), 0) << ::testing::PrintToString(shown);
+        EXPECT_TRUE(percentShown()) << strip.FieldText(kBStatusField);
+    }
 }
 
 TEST_F(BreadthClientTest, EachToggleCommandFlipsItsFlagItsMarkAndRedraws) {
@@ -441,6 +602,14 @@ TEST_F(BreadthClientTest, AScrolledViewMovesOnlyWhenTheRecordItShowsGainsABar) {
     };
     Trade("SPY", "11:00:05", 642.0, 0);  // the 30-minute bar ending 11:30, the same day
     ASSERT_EQ(newestEnd(), 11 * 60 + 30);
+    // The feed thread tells the window of the bar after it wrote it: the
+    // window has taken it before the view changes.
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(Feed().recordLock);
+            return Main().seenBarStarts.started[0] == Feed().live.mainBarsStarted[0];
+        },
+        3000));
     ASSERT_TRUE(winharness::ClickButton(strip.button(kButtonPrimary)));
     winharness::PumpPending();
     ASSERT_EQ(Main().ShownBarRecord(), 0);
@@ -448,6 +617,44 @@ TEST_F(BreadthClientTest, AScrolledViewMovesOnlyWhenTheRecordItShowsGainsABar) {
     ASSERT_EQ(newestEnd(), 12 * 60);
     ASSERT_TRUE(winharness::PumpUntil([&] { return Main().chartView.rightMargin != 3; }, 3000));
     EXPECT_EQ(Main().chartView.rightMargin, 2) << "only the shown record's new bar moves the view";
+}
+
+// The data window sits on the chart's top left, where the data box goes
+// while the crosshair is in the lower half. Pressed there right after a load
+// that found IWM's advancing set missing, the box shows on the screen all the
+// same: the data window steps aside while the button is held and is back in
+// its place once it is released.
+TEST_F(BreadthClientTest, TheDataBoxShowsWhereTheProgramsWindowsLieOverTheChart) {
+    Start();
+    LogOn();
+    ASSERT_EQ(service_->Command("unknown $@IIRA"), "OK");
+    LoadPresetWithAnInputMissing(VK_F6, "IWM");
+    winharness::PumpPending();
+    const HWND chart = Main().chart.handle();
+    const HWND data = app_->features().lists->DataWindow();
+    const BreadthSettings& s = Main().settings;
+    const RECT box = {0, 0, 8 * s.dataBoxFontSize, 12 * s.dataBoxFontSize};
+    RECT client{}, dataPlace{}, boxOnScreen = box;
+    GetClientRect(chart, &client);
+    GetWindowRect(data, &dataPlace);
+    MapWindowPoints(chart, nullptr, reinterpret_cast<POINT*>(&boxOnScreen), 2);
+    RECT covered{};
+    ASSERT_TRUE(IsWindowVisible(data) && IntersectRect(&covered, &dataPlace, &boxOnScreen))
+        << "the data window no longer lies over the box's place";
+    const int boxPixels = (box.right - 2) * (box.bottom - 2);
+
+    const int x = client.right * 3 / 5, y = client.bottom * 7 / 8;
+    winharness::RightDown(chart, x, y, MK_RBUTTON);
+    winharness::MouseMove(chart, x, y, MK_RBUTTON);
+    winharness::PumpPending();
+    const int shown = OnScreen(chart, box).CountColor(s.dataBoxBackColor);
+    EXPECT_GT(shown, boxPixels / 2) << "of " << boxPixels << " pixels of the box, " << shown << " show";
+    winharness::RightUp(chart, x, y);
+    winharness::PumpPending();
+    RECT dataNow{};
+    GetWindowRect(data, &dataNow);
+    EXPECT_TRUE(IsWindowVisible(data));
+    EXPECT_TRUE(EqualRect(&dataNow, &dataPlace));
 }
 
 // The right button pressed without a move shows the crosshair over the bar

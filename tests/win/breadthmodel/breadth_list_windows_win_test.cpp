@@ -104,6 +104,7 @@ protected:
     // 100 + i, close 100.5 + i; model 1 with weight 100 and a value that
     // rises by 10 a bar up to bar 39 and falls by 10 from bar 40.
     void FillRiseThenFall() {
+        Main().feed.adLoaded = 1;  // the sets the model comes from are in
         std::lock_guard<std::mutex> lock(Main().feed.recordLock);
         BreadthRecords& r = Main().records;
         ASSERT_TRUE(ReallocBreadthRecords(&r, N, true));
@@ -377,6 +378,7 @@ TEST_F(BreadthListWindowsTest, ToClipboardJoinsTheLinesByCarriageReturns) {
 }
 
 TEST_F(BreadthListWindowsTest, ReCalcListsBothTablesWithOneSignChange) {
+    Main().feed.adLoaded = 1;
     {
         std::lock_guard<std::mutex> lock(Main().feed.recordLock);
         BreadthRecords& r = Main().records;
@@ -403,6 +405,51 @@ TEST_F(BreadthListWindowsTest, ReCalcListsBothTablesWithOneSignChange) {
     SendMessageA(main_, WM_COMMAND, IDM_B_CROSS_SLOPE_TABLES, 0);
     EXPECT_EQ(StatsLines(IDC_STATS_LIST1).size(), 300u);
     EXPECT_EQ(StatsLines(IDC_STATS_LIST2).size(), 298u);
+}
+
+// Without every advance and decline set there is no model: the generator and
+// the mode buttons say so in the data window and start no live signal step,
+// the stats calculator says so in each list, and each line fits its list.
+// Once the sets are in, the same buttons list the model again.
+TEST_F(BreadthListWindowsTest, WithoutTheAdvanceAndDeclineSetsBothWindowsSayThereIsNoModel) {
+    FillRiseThenFall();
+    Main().feed.adLoaded = 0;
+    const std::vector<std::string> noModel = {kNoModelDataLine};
+    Click(data_, IDC_DATA_GENERATOR);
+    winharness::PumpPending();
+    EXPECT_EQ(DataLines(), noModel);
+    Click(data_, IDC_DATA_SLOPE_CHANGE);
+    winharness::PumpPending();
+    EXPECT_EQ(DataLines(), noModel);
+    EXPECT_EQ(Main().engine.backSignalsRan, 0);
+    EXPECT_FALSE(Main().feed.signalStepWanted.load());
+
+    const std::vector<std::string> noTable = {kNoModelTableLine};
+    Click(stats_, IDC_STATS_RECALC);
+    for (int list : {IDC_STATS_LIST1, IDC_STATS_LIST2}) EXPECT_EQ(StatsLines(list), noTable) << list;
+    SendMessageA(main_, WM_COMMAND, IDM_B_CROSS_SLOPE_TABLES, 0);
+    for (int list : {IDC_STATS_LIST1, IDC_STATS_LIST2}) EXPECT_EQ(StatsLines(list).size(), 2u) << list;
+
+    const struct {
+        HWND list;
+        const char* text;
+    } fits[] = {{GetDlgItem(data_, IDC_DATA_LIST), kNoModelDataLine},
+                {GetDlgItem(stats_, IDC_STATS_LIST1), kNoModelTableLine},
+                {GetDlgItem(stats_, IDC_STATS_LIST2), kNoModelTableLine}};
+    for (const auto& f : fits) {
+        RECT client{};
+        GetClientRect(f.list, &client);
+        EXPECT_LE(winharness::TextWidth(winharness::ControlFont(f.list), f.text), client.right) << f.text;
+    }
+
+    Main().feed.adLoaded = 1;
+    Click(data_, IDC_DATA_CLEAR);
+    Click(data_, IDC_DATA_THRESHOLD);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return DataLines() == kThresholdLines; }, kDeadlineMs))
+        << ::testing::PrintToString(DataLines());
+    EXPECT_TRUE(Main().feed.signalStepWanted.load());
+    Click(stats_, IDC_STATS_RECALC);
+    EXPECT_GT(StatsLines(IDC_STATS_LIST1).size(), 1u);
 }
 
 TEST_F(BreadthListWindowsTest, LimitEditsTakeWholeNumbersInsideTheirRange) {
@@ -440,6 +487,7 @@ TEST_F(BreadthListWindowsTest, LimitEditsTakeWholeNumbersInsideTheirRange) {
     EXPECT_EQ(winharness::DlgItemText(stats_, IDC_STATS_UP1), "105");
 
     // Model 2's window of 0 .. 0 lists at most one row.
+    Main().feed.adLoaded = 1;
     {
         std::lock_guard<std::mutex> lock(Main().feed.recordLock);
         ASSERT_TRUE(ReallocBreadthRecords(&Main().records, N, true));
