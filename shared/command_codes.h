@@ -86,6 +86,9 @@ constexpr int CMD_ADD_LINE2 = 10015;
 constexpr int CMD_DUMP_TIMES = 10016;
 constexpr int CMD_ADD_BLANK = 10019;
 constexpr int CMD_SHOW_POSITION = 12001;
+// The data window's generator pressed during a load: the main window presses
+// it again once the load has ended (B).
+constexpr int CMD_GENERATE_SIGNALS = 12002;
 constexpr int CMD_DATA_ROLL = 15002;
 constexpr int CMD_PRESET_TITLE = 15012;
 

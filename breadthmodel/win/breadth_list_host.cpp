@@ -10,9 +10,15 @@
 #include "deferred_outputs.h"
 #include "list_windows.h"
 
-bool BreadthMainWindow::GenerateSignals() {
+Generation BreadthMainWindow::GenerateSignals() {
+    // The signals come from the records a running load clears and fills: the
+    // press comes again once the load has ended.
+    if (feed.session.requestRunning != 0) {
+        session.link().RunAfterSequence(WM_COMMAND, CMD_GENERATE_SIGNALS);
+        return Generation::kAfterLoad;
+    }
     // Nor does the live signal step start without a model.
-    if (!AdLoaded()) return false;
+    if (!AdLoaded()) return Generation::kNoModel;
     BreadthRecords& r = records;
     engine.out.Run(feed.recordLock, [&] {
         GenerateBackSignals(&r.bar[0], &r.model[0], &r.model[1], &r.signal, 1, 1, engine);
@@ -21,7 +27,7 @@ bool BreadthMainWindow::GenerateSignals() {
     // From now on every update takes its signal step.
     feed.signalStepWanted = true;
     if (window() != nullptr) SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
-    return true;
+    return Generation::kRan;
 }
 
 void BreadthMainWindow::SetSignalMode(uint8_t mode) {

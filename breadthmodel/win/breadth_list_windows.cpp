@@ -162,7 +162,9 @@ void DataWindow::ShowPosition(uint8_t position) {
 }
 
 void DataWindow::RunGenerator() {
-    if (!host_.GenerateSignals()) AppendShownLine(List(), kNoModelDataLine);
+    const Generation g = host_.GenerateSignals();
+    if (g == Generation::kAfterLoad) return;
+    if (g == Generation::kNoModel) AppendShownLine(List(), kNoModelDataLine);
     SendMessageA(window(), WM_COMMAND, CMD_SHOW_POSITION, host_.Position());
 }
 

@@ -20,6 +20,13 @@
 #include "line_output.h"
 #include "program_start.h"
 
+// What became of a press of the data window's generator.
+enum class Generation {
+    kRan,
+    kNoModel,    // the advance and decline sets are not all loaded: nothing ran
+    kAfterLoad,  // a load runs: the press comes again once it has ended
+};
+
 class ListWindowsHost {
 public:
     virtual ~ListWindowsHost() = default;
@@ -28,9 +35,8 @@ public:
     // The main window, for which the clipboard is opened.
     virtual HWND MainWindow() = 0;
     // The back replay from bar 30 with its lines, then the back-signals-ran
-    // flag and a redraw; false, doing nothing, without a model (the advance
-    // and decline sets are not all loaded).
-    virtual bool GenerateSignals() = 0;
+    // flag and a redraw; without a model, or while a load runs, nothing now.
+    virtual Generation GenerateSignals() = 0;
     // Signal mode, alarm-text mode and value-dot mode together.
     virtual void SetSignalMode(uint8_t mode) = 0;
     virtual uint8_t SignalMode() = 0;

@@ -11,6 +11,7 @@
 #include "breadth_model.h"
 #include "breadth_settings_files.h"
 #include "breadth_trendlines.h"
+#include "breadthmodel/list_windows_ids.h"
 #include "breadthmodel/menu_ids.h"
 #include "command_codes.h"
 #include "deferred_outputs.h"
@@ -491,6 +492,10 @@ void BreadthMainWindow::HandleCommand(int code) {
         return;
     case IDM_B_DEBUGGER_CLEAR:
         if (HWND debugger = features.lists->Debugger()) SendMessageA(debugger, WM_COMMAND, CMD_CLEAR_LIST, 0);
+        return;
+    case CMD_GENERATE_SIGNALS:
+        // The data window's generator, pressed during a load, once it has ended.
+        if (HWND data = features.lists->DataWindow()) SendMessageA(data, WM_COMMAND, IDC_DATA_GENERATOR, 0);
         return;
     case IDM_B_CROSS_SLOPE_TABLES:
         features.lists->ListCrossSlopeTables();

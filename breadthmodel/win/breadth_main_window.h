@@ -202,7 +202,7 @@ private:
         IDM_B_LEGEND_POSITION, IDM_B_SAVE_DEFAULT, IDM_B_SAVE_WINDOW_POSITION, IDM_B_SAVE_FOR_SYMBOL,
         IDM_B_CLEAR_LAST,  IDM_B_CLEAR_ALL,    IDM_B_RESET_LIMITS,   IDM_B_AUTO_LIMITS,
         IDM_B_LIMITS,      IDM_B_AUTO_JPG_DRIVE, IDM_B_BACK_SIGNALS, CMD_SHOW_PRIMARY,
-        CMD_SHOW_SECONDARY};
+        CMD_SHOW_SECONDARY, CMD_GENERATE_SIGNALS};
     // Command handlers (breadth_main_commands.cpp).
     void LogOn();
     void LogOff();
@@ -310,7 +310,7 @@ private:
     // ListWindowsHost (breadth_list_host.cpp).
     HWND ChartWindow() override { return chart.handle(); }
     HWND MainWindow() override { return window(); }
-    bool GenerateSignals() override;
+    Generation GenerateSignals() override;
     void SetSignalMode(uint8_t mode) override;
     uint8_t SignalMode() override { return settings.signalMode; }
     uint8_t Position() override;

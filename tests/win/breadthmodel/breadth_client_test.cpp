@@ -887,6 +887,27 @@ TEST_F(BreadthClientTest, APresetChangeClearsTheSignalRecord) {
     EXPECT_EQ(sig.entryAlarm, 0);
 }
 
+// The data window's generator pressed during a load runs once the load has
+// ended: the signals come from the records the load clears and fills (pressed
+// in the middle of a preset's load, it found no model and ran never).
+TEST_F(BreadthClientTest, TheGeneratorPressedDuringALoadRunsOnceItHasEnded) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    const HWND data = app_->features().lists->DataWindow();
+    SendMessageA(GetDlgItem(data, IDC_DATA_CLEAR), BM_CLICK, 0, 0);
+    ASSERT_EQ(service_->Command("history delay 100"), "OK");
+    winharness::PressKey(main_, VK_F5, winharness::Via::Post);
+    PostMessageA(GetDlgItem(data, IDC_DATA_GENERATOR), BM_CLICK, 0, 0);
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return Feed().adLoaded == 1 && std::string(Main().previous) == "QQQ"; }, 10000))
+        << ::testing::PrintToString(service_->Log());
+    ASSERT_TRUE(winharness::PumpUntil([&] { return Feed().signalStepWanted.load(); }, 5000))
+        << ::testing::PrintToString(winharness::ListBoxItems(GetDlgItem(data, IDC_DATA_LIST)));
+    for (const std::string& line : winharness::ListBoxItems(GetDlgItem(data, IDC_DATA_LIST)))
+        EXPECT_NE(line, kNoModelDataLine);
+}
+
 // Offline a preset key only says so: the symbol, caption, limits and settings
 // stay those of what is shown, so no later save writes them under the
 // preset's name. Command 40057 deletes nothing.
