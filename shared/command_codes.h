@@ -37,6 +37,9 @@ constexpr int CMD_PRESET_LAST = 10031;
 constexpr int CMD_SHOW_PRIMARY = 4001;    // (B)
 constexpr int CMD_SHOW_SECONDARY = 4002;  // (B)
 constexpr int CMD_BURSTS_TOGGLED = 4003;
+// The strip's Bursts box was pressed: the main window has the strip turn the
+// bursts on or off, after a running load (4004).
+constexpr int CMD_BURSTS_PRESSED = 4004;
 constexpr int CMD_SPIKE_ALERT = 58000;  // (T)
 constexpr int CMD_LIMIT_ALERT = 58001;
 constexpr int CMD_REREQUEST = 58002;  // (T)

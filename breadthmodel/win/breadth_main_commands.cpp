@@ -518,6 +518,9 @@ void BreadthMainWindow::HandleCommand(int code) {
     case CMD_SHOW_SECONDARY:
         OnShowModel(ViewCommand::kShowSecondary);
         return;
+    case CMD_BURSTS_PRESSED:
+        strip.ToggleBursts();
+        return;
     case CMD_BURSTS_TOGGLED:
         if (AdLoaded()) SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
         return;

@@ -195,7 +195,13 @@ void BreadthMainWindow::HandleTimer(UINT_PTR timer) {
 
 LRESULT BreadthMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_RELOAD_BURSTS) {
-        ReloadBursts();
+        // A date notice during a load: counted once the load has ended, not
+        // in the middle of it (a box would hold its wait).
+        if (feed.session.requestRunning != 0) {
+            session.link().RunAfterSequence(WM_RELOAD_BURSTS, 0);
+        } else {
+            ReloadBursts();
+        }
         return 0;
     }
     if (message == WM_ENGINE_OUTPUTS) {

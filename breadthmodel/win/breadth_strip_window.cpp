@@ -137,8 +137,9 @@ void BreadthStrip::ToggleBursts() {
 }
 
 void BreadthStrip::ButtonClicked(StripWindow& strip, int button) {
+    // The counting reads the records: during a load the press waits for its end.
     if (button == kBurstsPlace) {
-        ToggleBursts();
+        SendMessageA(host_.MainHandle(), WM_COMMAND, CMD_BURSTS_PRESSED, 0);
         return;
     }
     // Whether a button is current is the main window's state, not the look

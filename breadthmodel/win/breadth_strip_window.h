@@ -84,6 +84,9 @@ public:
 
     // A live showing of the figures waits for its timer.
     bool showingPending() const { return showings_.pending(); }
+    // The Bursts box pressed (CMD_BURSTS_PRESSED): the bursts on or off, and
+    // when on, the burst files counted.
+    void ToggleBursts();
 
 private:
     // StripContent.
@@ -120,7 +123,6 @@ private:
     bool StatusKept();
     void ShowClock();
     void ClockRestart();
-    void ToggleBursts();
 
     BreadthStripHost& host_;
     StripWindow window_;

@@ -289,6 +289,9 @@ void MainWindow::HandleCommand(int code) {
     case CMD_REREQUEST:
         RunRequest(RequestCaller::kReRequest);
         return;
+    case CMD_BURSTS_PRESSED:
+        strip.ToggleBursts();
+        return;
     default:
         // CMD_LAST_JPG, CMD_BURSTS_TOGGLED and unknown codes: no action.
         return;

@@ -185,7 +185,8 @@ void TradeflowStrip::ButtonClicked(StripWindow& strip, int button) {
         ToggleAlwaysOnTop();
         return;
     }
-    if (button == kBurstsButton) ToggleBursts();
+    // The counting reads the record: during a load the press waits for its end.
+    if (button == kBurstsButton) SendMessageA(host_.MainHandle(), WM_COMMAND, CMD_BURSTS_PRESSED, 0);
 }
 
 void TradeflowStrip::ShowSymbol() {

@@ -74,6 +74,9 @@ public:
     void SetModeAndFilterButtons(uint8_t displayMode);
     // Clears the three filter buttons and checks the one of the trade filter.
     void SetFilterButtons();
+    // The Bursts box pressed (CMD_BURSTS_PRESSED): the bursts on or off, and
+    // when on, the burst files counted.
+    void ToggleBursts();
 
 private:
     // StripContent.
@@ -94,7 +97,6 @@ private:
     void RefreshNewest();
     void ClockRestart();
     void SetModeFromCode(int code);
-    void ToggleBursts();
     void ToggleAlwaysOnTop();
 
     TradeflowStripHost& host_;

@@ -70,6 +70,7 @@ public:
     HWND SymbolField() { return app_->main().Inspect().strip.window().field(kBSymbolField); }
     HWND DescriptionField() { return app_->main().Inspect().strip.window().field(kBDescriptionField); }
 
+    HWND BurstsBox() { return app_->main().Inspect().strip.window().button(kBurstsPlace); }
     HWND LastPriceField() { return app_->main().Inspect().strip.window().field(kBLastPriceField); }
 
     // The menu commands that open a modal dialog, with its caption.

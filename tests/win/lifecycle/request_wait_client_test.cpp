@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "burst_day_files.h"
 #include "history_outcome.h"
 #include "program.h"
 #include "whole_client_fixture.h"
@@ -246,14 +247,16 @@ TEST_F(RequestWaitTest, ASettingsDialogChosenDuringALoadOpensAfterItAndTheLineSt
     EXPECT_EQ(program_->LinesInFile(), 1);
 }
 
-// Every dialog of the menu chosen during one load: none opens while the load
-// runs (a modal dialog would hold its wait below it); after it they open in
-// the order chosen, one at a time.
+// Every dialog of the menu chosen during one load, and the strip's Bursts box
+// (its counting finds no burst file here and says so in a box): none opens
+// while the load runs (a modal dialog would hold its wait below it); after it
+// they open in the order chosen, one at a time.
 TEST_F(RequestWaitTest, EveryDialogChosenDuringALoadOpensAfterItOneAtATime) {
     SCOPED_TRACE(Program::kName);
     StartShowingSpyWithALineThenSlowHistory(300);
     ASSERT_FALSE(HasFatalFailure());
-    const auto commands = Program::DialogCommands();
+    auto commands = Program::DialogCommands();
+    commands.push_back({0, kNoBurstFilesCaption});  // 0: the Bursts box
     winharness::DialogDriver dialogs;
     program_->IgnoreOwnDialogs(dialogs);
     std::vector<std::string> duringTheLoad;
@@ -270,7 +273,10 @@ TEST_F(RequestWaitTest, EveryDialogChosenDuringALoadOpensAfterItOneAtATime) {
         });
     }
     winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
-    for (const auto& c : commands) PostMessageA(program_->main(), WM_COMMAND, c.id, 0);
+    for (const auto& c : commands) {
+        if (c.id != 0) PostMessageA(program_->main(), WM_COMMAND, c.id, 0);
+        if (c.id == 0) PostMessageA(program_->BurstsBox(), BM_CLICK, 0, 0);
+    }
     ASSERT_TRUE(winharness::PumpUntil([&] { return dialogs.Seen().size() >= commands.size(); }, 30000))
         << dialogs.Seen().size() << " of " << commands.size();
     ASSERT_TRUE(PumpUntilSpyIsShownAgain());

@@ -63,6 +63,7 @@ public:
     HWND SymbolField() { return app_->main().Inspect().strip.window().field(kSymbolField); }
     HWND DescriptionField() { return app_->main().Inspect().strip.window().field(kDescriptionField); }
 
+    HWND BurstsBox() { return app_->main().Inspect().strip.window().button(kBurstsButton); }
     HWND LastPriceField() { return app_->main().Inspect().strip.window().field(kLastPriceField); }
 
     // The menu commands that open a modal dialog, with its caption.
