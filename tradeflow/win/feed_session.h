@@ -16,6 +16,8 @@
 #include "history_outcome.h"
 
 constexpr const char* kTradeFlowApplicationId = "SKVSB1";
+// The midnight roll and the retry of a failed load: both load the shown
+// symbol again.
 constexpr int TIMER_MIDNIGHT_ROLL = 26;
 
 // The symbol being charted and the symbol of the last request, as the request
@@ -42,12 +44,15 @@ public:
     HistoryOutcome ChartHistRequest(const char* symbol, const char* intervalCode, ChartRecord* record);
     // Failed requests in a row; the re-request timer backs off with it.
     int HistoryFailuresInARow() const { return historyFailures_; }
+    // The pause the last retry was armed with.
+    int LastHistoryRetryPauseMs() const { return lastRetryPauseMs_; }
 
 private:
     // FeedLinkClient.
     const char* ApplicationId() override { return kTradeFlowApplicationId; }
     int ConnectedCommand() override { return CMD_CONNECTED_TRADEFLOW; }
     void MidnightRoll() override;
+    void LogOutStarting() override;
     bool BarData(int code, void* data) override;
     int Stream(int code, const char* symbol, void* data) override;
 
@@ -55,7 +60,13 @@ private:
     // tells the main window whether it began a new bar.
     void ExtractTradeUpdate(const char* symbol, void* data);
     void DropInterestIn(const char* symbol);
+    // A failed load's retry belongs to that load: armed on the main window
+    // from this (its) thread, so the next load or a log-off always finds
+    // and ends it.
+    void ArmHistoryRetry();
+    void CancelHistoryRetry();
 
     ChartSymbols symbols_;
     std::atomic<int> historyFailures_{0};
+    int lastRetryPauseMs_ = 0;
 };
