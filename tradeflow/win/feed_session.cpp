@@ -14,9 +14,6 @@ TradeflowSession::~TradeflowSession() { DetachFromFeed(); }
 
 void TradeflowSession::MidnightRoll() { link_.ArmMainTimer(TIMER_MIDNIGHT_ROLL, kFeedTimerPeriodMs); }
 
-// F2 and a close: nothing is retried for a session that ends.
-void TradeflowSession::LogOutStarting() { CancelHistoryRetry(); }
-
 void TradeflowSession::ArmHistoryRetry() {
     const FeedWaitLimits& w = link_.waits();
     lastRetryPauseMs_ = HistoryRetryDelayMs(historyFailures_.fetch_add(1), w.retryFirstMs, w.retryLongestMs);

@@ -46,13 +46,16 @@ public:
     int HistoryFailuresInARow() const { return historyFailures_; }
     // The pause the last retry was armed with.
     int LastHistoryRetryPauseMs() const { return lastRetryPauseMs_; }
+    // Ends a failed load's retry: the session ended. The retry is armed on
+    // the main window from the window's own thread, so every later load
+    // finds and ends it as well.
+    void CancelHistoryRetry();
 
 private:
     // FeedLinkClient.
     const char* ApplicationId() override { return kTradeFlowApplicationId; }
     int ConnectedCommand() override { return CMD_CONNECTED_TRADEFLOW; }
     void MidnightRoll() override;
-    void LogOutStarting() override;
     bool BarData(int code, void* data) override;
     int Stream(int code, const char* symbol, void* data) override;
 
@@ -60,11 +63,7 @@ private:
     // tells the main window whether it began a new bar.
     void ExtractTradeUpdate(const char* symbol, void* data);
     void DropInterestIn(const char* symbol);
-    // A failed load's retry belongs to that load: armed on the main window
-    // from this (its) thread, so the next load or a log-off always finds
-    // and ends it.
     void ArmHistoryRetry();
-    void CancelHistoryRetry();
 
     ChartSymbols symbols_;
     std::atomic<int> historyFailures_{0};

@@ -307,11 +307,11 @@ TEST_F(RecoveryClientTest, FlatLevelsOfAFileWithAnotherBarCountSurviveTheNewReco
 }
 
 // A retry belongs to the load it retries: once a load went unanswered, the
-// next load (another symbol, or the same one again) or a log-off ends it, so
-// it never clears and loads the chart again for nothing. A request the user
-// gives up (the symbol dialog cancelled, an empty field) is no load and
-// leaves it.
-TEST_F(RecoveryClientTest, AFailedLoadsRetryEndsWithTheNextLoadOrALogOff) {
+// next load (another symbol, or the same one again) or the session's end (a
+// log-off, a drop) ends it, so it never clears and loads the chart again for
+// nothing. A request the user gives up (the symbol dialog cancelled, an
+// empty field) is no load and leaves it.
+TEST_F(RecoveryClientTest, AFailedLoadsRetryEndsWithTheNextLoadOrTheSession) {
     const struct {
         const char* what;
         std::function<void()> run;
@@ -334,6 +334,14 @@ TEST_F(RecoveryClientTest, AFailedLoadsRetryEndsWithTheNextLoadOrALogOff) {
          [&] {
              winharness::KeyDown(main_, VK_F2);
              ASSERT_TRUE(winharness::PumpUntil([&] { return StatusText() == "Offline"; }, 5000));
+         },
+         false},
+        // Else it would come due offline with a "not connected" box, or after
+        // the next log-on's own load.
+        {"an announced drop",
+         [&] {
+             ASSERT_EQ(service_->Command("drop both 2").rfind("OK", 0), 0u);
+             ASSERT_TRUE(winharness::PumpUntil([&] { return StatusText() == "Service Dropped"; }, 5000));
          },
          false},
         {"the symbol dialog cancelled",
