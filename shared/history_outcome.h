@@ -8,7 +8,7 @@ enum class HistoryOutcome {
     kNoData,        // the service answered that it has nothing for the symbol
     kRefused,       // the request could not be sent or was refused (a symbol that does not fit)
     kTimedOut,      // no answer within the wait, the connection still up
-    kDisconnected,  // the connection went while the request waited
+    kDisconnected,  // the connection went, or a library stopped being ready, while the request waited
 };
 
 // The status text of a request the service left unanswered.

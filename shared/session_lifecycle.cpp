@@ -28,6 +28,7 @@ bool RunFeedStatus(int code, FeedSessionState& session, uint8_t* online, Session
         return false;
     case FeedStatusKind::kSessionEnded:
         host.StopSymbolTimers();
+        host.CancelRetry();
         session.loggedIn = 0;
         *online = 0;
         if (host.ShowsCleaningText()) host.SetStatus(step.cleaningText);

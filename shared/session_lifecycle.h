@@ -53,6 +53,9 @@ public:
     virtual bool ShowsCleaningText() { return false; }
     // The timers that run only for a loaded symbol.
     virtual void StopSymbolTimers() = 0;
+    // The session ended: what a failed load left to retry ends with it (the
+    // next log-on requests the shown symbol again).
+    virtual void CancelRetry() {}
     // Writes the trend lines on the chart to the loaded symbol's file; nothing
     // while no symbol is loaded.
     virtual void SaveLoadedTrendlines() = 0;

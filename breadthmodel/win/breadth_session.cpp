@@ -6,6 +6,7 @@
 
 #include "breadth_history.h"
 #include "live_trades.h"
+#include "session_lifecycle.h"
 
 BreadthSession::BreadthSession(BreadthFeed& feed) : FeedSessionBase(feed) {
     ConfigureBreadthDebugLog(&debugLog_, feed_.workingInterval.load());
@@ -102,9 +103,10 @@ HistoryOutcome BreadthSession::ChartHistRequest(const char* symbol, int interval
     return outcome;
 }
 
-// Once the connection went during a load, the status keeps saying so.
+// Once the connection went or a library stopped being ready during a load,
+// the status keeps saying so.
 void BreadthSession::ShowLoadStatus(const char* text) {
-    if (feed_.session.connected == 1) SetStatusText(text);
+    if (feed_.session.connected == 1 && FeedReady(feed_.session)) SetStatusText(text);
 }
 
 HistoryOutcome BreadthSession::SetNewSymbolInterestFull(const char* symbol, int interval, int preset,
@@ -115,7 +117,8 @@ HistoryOutcome BreadthSession::SetNewSymbolInterestFull(const char* symbol, int 
     const int n = PlanRecordSetRequests(symbol, interval, preset, !adWanted, steps);
     bool loaded[kMaxRecordSetSteps] = {};
     HistoryOutcome mainOutcome = HistoryOutcome::kLoaded;
-    for (int k = 0; k < n; ++k) {
+    bool lost = false;
+    for (int k = 0; k < n && !lost; ++k) {
         char text[32];
         std::snprintf(text, sizeof text, "Requesting Sets %c", steps[k].mark);
         ShowLoadStatus(text);
@@ -123,6 +126,8 @@ HistoryOutcome BreadthSession::SetNewSymbolInterestFull(const char* symbol, int 
         const HistoryOutcome outcome = ChartHistRequest(steps[k].symbol, steps[k].interval, steps[k].recordIndex);
         loaded[k] = outcome == HistoryOutcome::kLoaded;
         if (steps[k].recordIndex == 0) mainOutcome = outcome;
+        // No later set would be answered: the reconnect loads them all again.
+        lost = outcome == HistoryOutcome::kDisconnected;
     }
     ShowLoadStatus("Record Sets In!");
     const RecordSetLoad result = FinishRecordSetLoad(&feed_, steps, loaded, n, adWanted);
@@ -130,6 +135,9 @@ HistoryOutcome BreadthSession::SetNewSymbolInterestFull(const char* symbol, int 
     ShowLoadStatus(" ");
     ShowLoadStatus(" ");
     Send(CommandTarget::kNotifyWindow, CMD_SETS_LOADED);
+    // A load cut short by a lost connection fails whole, the sets in or not,
+    // so that the reconnect's load is the one that shows the symbol.
+    if (lost) return HistoryOutcome::kDisconnected;
     // Without the main symbol nothing is watched: the failure step follows.
     if (!result.mainLoaded) return mainOutcome != HistoryOutcome::kLoaded ? mainOutcome : HistoryOutcome::kNoData;
     // The interest is marked first: updates of the symbols apply from the

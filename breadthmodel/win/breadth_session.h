@@ -62,8 +62,9 @@ public:
     // sets are not loaded, else records 0 and 1), fills both models when
     // every input came in, sends CMD_SETS_LOADED and, with the main symbol
     // in, sets the interest in the symbols whose sets loaded. Returns what
-    // became of the main symbol's request at the working interval; `load`
-    // (when given) tells what came in.
+    // became of the main symbol's request at the working interval, or
+    // kDisconnected for the whole load once any set lost its connection (no
+    // later set is sent then); `load` (when given) tells what came in.
     HistoryOutcome SetNewSymbolInterestFull(const char* symbol, int interval, int preset, RecordSetLoad* load = nullptr);
     // One history request into BarRecord `index`, waited for with the window
     // answering.

@@ -5,6 +5,7 @@
 #include "command_codes.h"
 #include "login_file_win.h"
 #include "message_wait.h"
+#include "session_lifecycle.h"
 
 namespace {
 
@@ -98,7 +99,14 @@ bool FeedLink::TakeDeferred(UINT* message, WPARAM* wParam) {
 }
 
 HistoryOutcome FeedLink::PollHistory(HistoryHandshake& h, std::mutex& recordLock, int sendings) {
-    auto up = [&] { return state_.connected == 1 && !waitsEnded_; };
+    // The count is read before the flags: a library that stops being ready
+    // after this shows in the count, one before in its flag. A request sent
+    // before a loss went out on the connection the library lost, so it is
+    // never answered, even when the library is back by the next look.
+    const unsigned losses = readinessLosses_.load();
+    auto up = [&] {
+        return state_.connected == 1 && FeedReady(state_) && readinessLosses_.load() == losses && !waitsEnded_;
+    };
     auto withdraw = [&] {
         std::lock_guard<std::mutex> hold(recordLock);
         return WithdrawRequest(&h);
@@ -130,7 +138,8 @@ HistoryOutcome FeedLink::PollHistory(HistoryHandshake& h, std::mutex& recordLock
     }
     if (h.success == 1) return HistoryOutcome::kLoaded;
     if (h.error == 1) return HistoryOutcome::kNoData;
-    // A window closing counts as a lost connection: nothing is retried.
+    // A library that stopped being ready and a window closing count as a
+    // lost connection: nothing is retried, the reconnect loads again.
     if (!up()) return HistoryOutcome::kDisconnected;
     return refused ? HistoryOutcome::kRefused : HistoryOutcome::kTimedOut;
 }
@@ -139,6 +148,7 @@ HistoryOutcome FeedLink::PollHistory(HistoryHandshake& h, std::mutex& recordLock
 // main window learns it, so the status does not go on saying "Online".
 void FeedLink::LoseConnection(const LibraryFlags& f) {
     f.ready = 0;
+    ++readinessLosses_;
     f.answered = 1;
     if (state_.connected.exchange(0) == 1) SendToNotify(CMD_DROPPED);
 }
@@ -174,7 +184,8 @@ void FeedLink::Administrative(const LibraryFlags& f, int code) {
         break;
     case QORR_QZX_SLAVERETRYCONNECTION:
         trace("QORR_QZX_SLAVERETRYCONNECTION");
-        f.ready = 0;
+        f.ready = 0;  // before the count: a poll that read the count sees the flag
+        ++readinessLosses_;
         if (f.streaming) f.answered = 1;
         reconnectArmed_ = false;
         // Nothing arrives while the library retries: the status says so.

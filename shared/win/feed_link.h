@@ -131,8 +131,10 @@ public:
 
     // Sends the armed request in `h` (the handshake of `recordLock`) and
     // waits for its answer, up to `sendings` times while it stays unanswered
-    // with the connection up; polling ends when the connection goes. A request
-    // still unanswered is withdrawn, so a late answer is released, not kept.
+    // with the connection up; polling ends (kDisconnected) when the connection
+    // goes or a library stops being ready, and nothing is sent while one is
+    // not. A request still unanswered is withdrawn, so a late answer is
+    // released, not kept.
     HistoryOutcome PollHistory(HistoryHandshake& h, std::mutex& recordLock, int sendings);
 
     // The libraries' callbacks, routed to the link that logged on last.
@@ -166,4 +168,7 @@ private:
     // One TIMER_RECONNECT per reconnection of the pair, whichever library
     // comes back last.
     std::atomic<bool> reconnectArmed_{false};
+    // How often a library stopped being ready (it retries, or its connection
+    // ended): a poll that sees this change has lost its request.
+    std::atomic<unsigned> readinessLosses_{0};
 };

@@ -14,6 +14,18 @@ TradeflowSession::~TradeflowSession() { DetachFromFeed(); }
 
 void TradeflowSession::MidnightRoll() { link_.ArmMainTimer(TIMER_MIDNIGHT_ROLL, kFeedTimerPeriodMs); }
 
+void TradeflowSession::ArmHistoryRetry() {
+    const FeedWaitLimits& w = link_.waits();
+    lastRetryPauseMs_ = HistoryRetryDelayMs(historyFailures_.fetch_add(1), w.retryFirstMs, w.retryLongestMs);
+    if (HWND main = windows_.MainWindow()) SetTimer(main, TIMER_MIDNIGHT_ROLL, UINT(lastRetryPauseMs_), nullptr);
+}
+
+// A roll still due goes with it: the load that replaces the retry loads the
+// new day as well.
+void TradeflowSession::CancelHistoryRetry() {
+    if (HWND main = windows_.MainWindow()) KillTimer(main, TIMER_MIDNIGHT_ROLL);
+}
+
 bool TradeflowSession::BarData(int code, void* data) {
     return HandleBarDataEvent(&feed_, code, data) == BarDataDisposition::kRelease;
 }
@@ -68,6 +80,8 @@ void TradeflowSession::KillSymbolInterestFromReConnect() {
 HistoryOutcome TradeflowSession::ChartHistRequest(const char* symbol, const char* intervalCode, ChartRecord* record) {
     HistoryRequestState& h = feed_.history;
     Trace("IN CHART REQUEST");
+    // This load replaces whatever a load before it left to retry.
+    CancelHistoryRetry();
     Send(CommandTarget::kStrip, CMD_STRIP_CLOCK_OFF);
     if (std::strcmp(symbol, symbols_.previous) != 0) feed_.session.interest = 0;
     SetStatusText("Setting Record Sets");
@@ -107,9 +121,7 @@ HistoryOutcome TradeflowSession::ChartHistRequest(const char* symbol, const char
     // connection (or a closing window) is left to the reconnect.
     if (outcome != HistoryOutcome::kDisconnected) {
         Trace("CHART HIST UNKNOWN ERROR - SETTING MIDNIGHT RE-REQUEST");
-        const FeedWaitLimits& w = link_.waits();
-        const int failures = historyFailures_.fetch_add(1);
-        link_.ArmMainTimer(TIMER_MIDNIGHT_ROLL, HistoryRetryDelayMs(failures, w.retryFirstMs, w.retryLongestMs));
+        ArmHistoryRetry();
     }
     Trace("CHART HIST EXIT BAD");
     return outcome;

@@ -16,6 +16,8 @@
 #include "history_outcome.h"
 
 constexpr const char* kTradeFlowApplicationId = "SKVSB1";
+// The midnight roll and the retry of a failed load: both load the shown
+// symbol again.
 constexpr int TIMER_MIDNIGHT_ROLL = 26;
 
 // The symbol being charted and the symbol of the last request, as the request
@@ -42,6 +44,12 @@ public:
     HistoryOutcome ChartHistRequest(const char* symbol, const char* intervalCode, ChartRecord* record);
     // Failed requests in a row; the re-request timer backs off with it.
     int HistoryFailuresInARow() const { return historyFailures_; }
+    // The pause the last retry was armed with.
+    int LastHistoryRetryPauseMs() const { return lastRetryPauseMs_; }
+    // Ends a failed load's retry: the session ended. The retry is armed on
+    // the main window from the window's own thread, so every later load
+    // finds and ends it as well.
+    void CancelHistoryRetry();
 
 private:
     // FeedLinkClient.
@@ -55,7 +63,9 @@ private:
     // tells the main window whether it began a new bar.
     void ExtractTradeUpdate(const char* symbol, void* data);
     void DropInterestIn(const char* symbol);
+    void ArmHistoryRetry();
 
     ChartSymbols symbols_;
     std::atomic<int> historyFailures_{0};
+    int lastRetryPauseMs_ = 0;
 };

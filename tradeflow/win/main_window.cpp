@@ -213,6 +213,8 @@ void MainWindow::OnClose() {
 
 void MainWindow::StopSymbolTimers() { StopRequestTimers(); }
 
+void MainWindow::CancelRetry() { session.CancelHistoryRetry(); }
+
 void MainWindow::SaveLoadedTrendlines() { WriteTrendlinesOfPrevious(); }
 
 // The session is gone: only the flags are cleared, the libraries are not called.

@@ -281,6 +281,7 @@ private:
     int BarsHeld() override;
     // SessionHost (SetStatus is RequestEffects' too).
     void StopSymbolTimers() override;
+    void CancelRetry() override;
     void SaveLoadedTrendlines() override;
     void DropStreamingInterest(bool droppedByLogOff) override;
     void ForgetLoadedSymbol() override;

@@ -96,6 +96,8 @@ public:
     static constexpr int kShownInterval = 30;
     void FireRollTimer() { SendMessageA(main_, WM_TIMER, kBreadthTimerReconnect, 0); }
     void ArmRollTimer() { SetTimer(main_, kBreadthTimerReconnect, kBreadthTimerReconnectPeriodMs, nullptr); }
+    // Kills the timer that would load everything again; true when it was armed.
+    bool KillReloadTimers() { return KillTimer(main_, kBreadthTimerReconnect) != FALSE; }
 
     double NewestClose() {
         std::lock_guard<std::mutex> lock(app_->feed().recordLock);

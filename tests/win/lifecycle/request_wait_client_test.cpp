@@ -1,8 +1,12 @@
 // The waits of a request or a log-on, on the whole client against the feed
 // service: the window goes on answering and painting while the service keeps
 // silent, a second request or log-on meanwhile is refused, a lost connection
-// ends the wait, a time-out says so in the status, and closing the window
-// during a wait ends the program cleanly.
+// ends the wait, and so does a library that stops being ready, a time-out
+// says so in the status, and closing the window during a wait ends the
+// program cleanly. What a wait lets in leaves the load's state alone: a
+// dialog or a command that would change it waits for the load's end, the
+// cleared records are not shown, a timer's load waits for an open dialog,
+// and F2 during a log-on ends it as a log-off.
 //
 // Built once per program, with the program's driver, like the lifecycle table.
 #include <gtest/gtest.h>
@@ -42,6 +46,16 @@ struct DuringWait {
 };
 DuringWait g_during;
 
+// Every text the status field was given, in order.
+std::vector<std::string> g_statusTexts;
+WNDPROC g_statusProc = nullptr;
+HWND g_statusField = nullptr;
+
+LRESULT CALLBACK RecordingStatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT && lParam != 0) g_statusTexts.emplace_back(reinterpret_cast<const char*>(lParam));
+    return CallWindowProcA(g_statusProc, hwnd, message, wParam, lParam);
+}
+
 LRESULT CALLBACK RecordingMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kProbe) {
         if (g_during.Waiting()) {
@@ -69,8 +83,13 @@ protected:
         if (program_ != nullptr && IsWindow(program_->main()) && g_during.mainProc != nullptr) {
             SetWindowLongPtrA(program_->main(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_during.mainProc));
             SetWindowLongPtrA(g_during.chart, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_during.chartProc));
+            if (g_statusProc != nullptr)
+                SetWindowLongPtrA(g_statusField, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_statusProc));
         }
         g_during = DuringWait{};
+        g_statusTexts.clear();
+        g_statusProc = nullptr;
+        g_statusField = nullptr;
         program_.reset();
     }
 
@@ -96,6 +115,14 @@ protected:
         program_->Waits().historyPolls = historyPolls;
         service_->Command("history silent");
         service_->ClearLog();
+    }
+
+    // Records what the status field shows from now on.
+    void RecordStatusField() {
+        g_statusTexts.clear();
+        g_statusField = program_->StatusField();
+        g_statusProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(g_statusField, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingStatusProc)));
     }
 
     // Queues `key` and, behind it, what the window must handle while the wait
@@ -181,6 +208,72 @@ TEST_F(RequestWaitTest, ALostConnectionEndsTheWaitAndKeepsItsStatus) {
         << program_->Status();
     // Nothing more is asked of the lost service.
     EXPECT_EQ(service_->CountLog("request symbol="), 1) << ::testing::PrintToString(service_->Log());
+}
+
+// A library that stops being ready while a load waits has lost the request
+// with the connection it went out on, even when it is back before the load
+// looks again: the load ends as it does when the connection goes. The
+// status goes on saying "Reconnecting", nothing tells of a failed symbol,
+// nothing more is sent to the library meanwhile (neither the request again
+// nor the breadth client's further record sets) and nothing is armed to load
+// again; once the library is back, the reconnect loads the symbol once.
+TEST_F(RequestWaitTest, ALibraryThatStopsBeingReadyEndsTheWaitAsALostConnection) {
+    SCOPED_TRACE(Program::kName);
+    const struct {
+        const char* how;
+        bool backBeforeTheNextLook;
+    } cases[] = {
+        {"the library retries until the service takes it again", false},
+        {"the library is back before the load looks again", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        service_->Command("accept on");
+        StartShowingSpyThenSilence(200);  // 10 s a sending
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.backBeforeTheNextLook) {
+            // The load looks every 2 s: the library is back within one look.
+            program_->Waits().historyPollMs = 2000;
+            program_->Waits().historyPolls = 5;
+        }
+        RecordStatusField();
+        winharness::DialogDriver noBox;
+        program_->IgnoreOwnDialogs(noBox);
+        std::thread dropDuringTheWait([&] {
+            if (!service_->WaitForLog("result=silent", 10000)) return;
+            if (!c.backBeforeTheNextLook) service_->Command("accept off");
+            service_->Command("drop bd");
+            if (c.backBeforeTheNextLook) service_->Command("history normal");
+        });
+        winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
+        const bool ended = PumpUntilTheWaitEnded([&] { return service_->CountLog("drop channel=bd") >= 1; }, 30000);
+        dropDuringTheWait.join();
+        ASSERT_TRUE(ended) << ::testing::PrintToString(service_->Log());
+        if (!c.backBeforeTheNextLook) {
+            winharness::PumpPending();
+            EXPECT_EQ(program_->Status(), "Reconnecting");
+            EXPECT_EQ(winharness::WindowText(program_->StatusField()), "Reconnecting");
+            EXPECT_EQ(service_->CountLog("request symbol="), 1) << ::testing::PrintToString(service_->Log());
+            EXPECT_FALSE(program_->KillReloadTimers());
+            service_->Command("history normal");
+            service_->Command("accept on");
+        }
+        EXPECT_TRUE(winharness::PumpUntil(
+            [&] { return service_->CountLog(Program::kSpyRequest) >= 2 && program_->ShowsSpyLive(); }, 15000))
+            << ::testing::PrintToString(service_->Log());
+        winharness::PumpPending();
+        // The silent request and the reconnect's: nothing loads SPY again.
+        EXPECT_EQ(service_->CountLog(Program::kSpyRequest), 2) << ::testing::PrintToString(service_->Log());
+        EXPECT_FALSE(program_->KillReloadTimers());
+        EXPECT_NE(program_->Status(), "Reconnecting");
+        EXPECT_TRUE(noBox.Seen().empty());
+        for (const std::string& shown : g_statusTexts) {
+            EXPECT_NE(shown, "Unrecognized Symbol!");
+            EXPECT_NE(shown, "No Data For Symbol");
+            EXPECT_NE(shown, kNoAnswerStatus);
+        }
+        EndClient();
+    }
 }
 
 // What a close or a log-off takes away is not pulled from under the load

@@ -94,6 +94,13 @@ public:
     static constexpr int kShownInterval = 1;
     void FireRollTimer() { SendMessageA(main_, WM_TIMER, TIMER_MIDNIGHT_ROLL, 0); }
     void ArmRollTimer() { SetTimer(main_, TIMER_MIDNIGHT_ROLL, kFeedTimerPeriodMs, nullptr); }
+    // Kills the timers that would load the shown symbol again (the reconnect,
+    // the roll or a failed load's retry); true when one was armed.
+    bool KillReloadTimers() {
+        const bool reconnect = KillTimer(main_, TIMER_RECONNECT) != FALSE;
+        const bool roll = KillTimer(main_, TIMER_MIDNIGHT_ROLL) != FALSE;
+        return reconnect || roll;
+    }
 
     double NewestClose() {
         std::lock_guard<std::mutex> lock(app_->feed().recordLock);

@@ -208,7 +208,8 @@ TEST_F(FeedSessionTest, UnknownSymbolGivesNoData) {
     EXPECT_EQ(ChartHistRequest("NOSUCH", "1", &record_), HistoryOutcome::kNoData);
     EXPECT_EQ(CountCommand(CMD_NO_DATA), 1);
     EXPECT_EQ(service_->CountLog("interest-set"), 0);
-    EXPECT_EQ(CountTimer(TIMER_MIDNIGHT_ROLL), 0);
+    // Nothing is retried: no retry is armed (KillTimer finds a timer that is).
+    EXPECT_FALSE(KillTimer(sink_->window(), TIMER_MIDNIGHT_ROLL));
 }
 
 TEST_F(FeedSessionTest, LateAnswersAreReleasedAndRetriesBackOff) {
@@ -216,9 +217,12 @@ TEST_F(FeedSessionTest, LateAnswersAreReleasedAndRetriesBackOff) {
     Trace();
     session_->waits().historyPolls = 4;  // 200 ms a sending
     service_->Command("history delay 1500");
+    std::vector<int> delays;
     EXPECT_EQ(ChartHistRequest("SPY", "5", &record_), HistoryOutcome::kTimedOut);
+    delays.push_back(session_->LastHistoryRetryPauseMs());
     service_->Command("history silent");
     EXPECT_EQ(ChartHistRequest("SPY", "5", &record_), HistoryOutcome::kTimedOut);
+    delays.push_back(session_->LastHistoryRetryPauseMs());
     // The answer to the first sending comes late and is released at once (the
     // service reads the second sending after it switched to silence).
     ASSERT_TRUE(PumpUntil(
@@ -227,12 +231,13 @@ TEST_F(FeedSessionTest, LateAnswersAreReleasedAndRetriesBackOff) {
     ASSERT_TRUE(PumpUntil([&] { return TraceCount("BD EXIT DATA MSG") == 1; }, 5000));
     EXPECT_EQ(QORR_BDClient_OutstandingBlocks(), 0);
     EXPECT_EQ(CountCommand(CMD_SETS_LOADED), 0);
-    ASSERT_EQ(CountTimer(TIMER_MIDNIGHT_ROLL), 2);
-    const std::vector<LPARAM> delays = sink_->TimerPeriods(TIMER_MIDNIGHT_ROLL);
     // A pause a user can read the status in, then each failure in a row
-    // waits twice as long.
+    // waits twice as long. The retry is armed on the window at once, not
+    // asked for by a post that could come after a later load.
     EXPECT_EQ(delays[0], kHistoryRetryFirstMs);
     EXPECT_EQ(delays[1], 2 * kHistoryRetryFirstMs);
+    EXPECT_EQ(CountTimer(TIMER_MIDNIGHT_ROLL), 0);
+    EXPECT_TRUE(KillTimer(sink_->window(), TIMER_MIDNIGHT_ROLL));
     // A symbol that does not fit the request is refused, not cut.
     EXPECT_EQ(ChartHistRequest("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "5", &record_), HistoryOutcome::kRefused);
 }

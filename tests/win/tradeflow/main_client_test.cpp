@@ -426,17 +426,18 @@ TEST_F(ClientTest, RefusedRequestsAreRetriedWithABackOff) {
     Session().waits().historyPolls = 2;
     Session().waits().retryFirstMs = kFeedTimerPeriodMs;
     service_->Command("history silent");
-    // The retry timers the feed asks the main window to arm, as they are posted.
-    std::vector<LPARAM> delays;
+    // The pause of each retry, as its timer fires.
+    std::vector<int> delays;
     winharness::SetMessageFilter([&](MSG& m) {
-        if (m.message == WM_ARM_FEED_TIMER && m.wParam == WPARAM(TIMER_MIDNIGHT_ROLL)) delays.push_back(m.lParam);
+        if (m.hwnd == main_ && m.message == WM_TIMER && m.wParam == WPARAM(TIMER_MIDNIGHT_ROLL))
+            delays.push_back(Session().LastHistoryRetryPauseMs());
         return false;
     });
     winharness::KeyDown(main_, VK_F4);
     ASSERT_TRUE(winharness::PumpUntil([&] { return delays.size() >= 5; }, 10000));
     winharness::SetMessageFilter(nullptr);
     // Retries at 25, 50, 100, ... ms: each failure waits twice as long as the one before.
-    for (size_t k = 0; k < delays.size(); ++k) EXPECT_EQ(delays[k], LPARAM(kFeedTimerPeriodMs << k)) << k;
+    for (size_t k = 0; k < delays.size(); ++k) EXPECT_EQ(delays[k], kFeedTimerPeriodMs << k) << k;
     EXPECT_GE(Session().HistoryFailuresInARow(), 5);
     // The service said nothing about the symbol: the status says so.
     EXPECT_EQ(StatusText(), kNoAnswerStatus);

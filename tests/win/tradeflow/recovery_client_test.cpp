@@ -15,6 +15,7 @@
 #include "command_codes.h"
 #include "debug_log.h"
 #include "flat_trendline.h"
+#include "history_outcome.h"
 #include "log_folder.h"
 #include "menu_ids.h"
 #include "settings_files.h"
@@ -303,6 +304,82 @@ TEST_F(RecoveryClientTest, FlatLevelsOfAFileWithAnotherBarCountSurviveTheNewReco
     DecodeFlatTrendlineTable(flat, &written);
     EXPECT_EQ(written.places[0].price, 450.25f);
     EXPECT_EQ(written.places[0].use, 1);
+}
+
+// A retry belongs to the load it retries: once a load went unanswered, the
+// next load (another symbol, or the same one again) or the session's end (a
+// log-off, a drop) ends it, so it never clears and loads the chart again for
+// nothing. A request the user gives up (the symbol dialog cancelled, an
+// empty field) is no load and leaves it.
+TEST_F(RecoveryClientTest, AFailedLoadsRetryEndsWithTheNextLoadOrTheSession) {
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        bool retryStays;
+    } cases[] = {
+        {"another symbol from the strip",
+         [&] {
+             SetWindowTextA(Strip().symbol, "QQQ");
+             Main().RequestFromStrip();
+             ASSERT_TRUE(WaitForLoad("QQQ", "1")) << ::testing::PrintToString(service_->Log());
+         },
+         false},
+        {"F4",
+         [&] {
+             winharness::KeyDown(main_, VK_F4);
+             ASSERT_TRUE(WaitForLoad("SPY", "1")) << ::testing::PrintToString(service_->Log());
+         },
+         false},
+        {"F2",
+         [&] {
+             winharness::KeyDown(main_, VK_F2);
+             ASSERT_TRUE(winharness::PumpUntil([&] { return StatusText() == "Offline"; }, 5000));
+         },
+         false},
+        // Else it would come due offline with a "not connected" box, or after
+        // the next log-on's own load.
+        {"an announced drop",
+         [&] {
+             ASSERT_EQ(service_->Command("drop both 2").rfind("OK", 0), 0u);
+             ASSERT_TRUE(winharness::PumpUntil([&] { return StatusText() == "Service Dropped"; }, 5000));
+         },
+         false},
+        {"the symbol dialog cancelled",
+         [&] {
+             winharness::DialogDriver dialogs;
+             dialogs.Expect("New Issue", [](winharness::Dialog& d) { d.Command(IDCANCEL); });
+             winharness::KeyDown(main_, VK_F3);
+             EXPECT_EQ(dialogs.Seen().size(), 1u);
+         },
+         true},
+        {"an empty strip field",
+         [&] {
+             SetWindowTextA(Strip().symbol, "");
+             Main().RequestFromStrip();
+             winharness::PumpPending();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start("SPY 1");
+        ASSERT_TRUE(WaitForLoad("SPY", "1"));
+        // The load goes unanswered at once; its retry would come long after the test.
+        Session().waits().historyPolls = 2;
+        Session().waits().retryFirstMs = 600000;
+        service_->Command("history silent");
+        winharness::KeyDown(main_, VK_F4);
+        ASSERT_TRUE(winharness::PumpUntil(
+            [&] { return StatusText() == kNoAnswerStatus && Feed().session.requestRunning == 0; }, 10000))
+            << StatusText();
+        winharness::PumpPending();
+        service_->Command("history normal");
+        service_->ClearLog();
+        c.run();
+        if (HasFatalFailure()) return;
+        // KillTimer finds the retry only while it is armed.
+        EXPECT_EQ(KillTimer(main_, TIMER_MIDNIGHT_ROLL) != FALSE, c.retryStays);
+    }
 }
 
 // An unknown symbol, by the symbol command or the strip, leaves the strip
