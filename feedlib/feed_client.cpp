@@ -230,8 +230,13 @@ void FeedClient::RunLoop(std::shared_ptr<Run> run) {
             Deliver(run, QORR_KIND_ADMIN, QORR_QZX_CONNECTIONERROR, nullptr, nullptr);
             break;
         }
-        if (becameReady || !reconnecting)
+        if (becameReady || !reconnecting) {
             Deliver(run, QORR_KIND_ADMIN, QORR_QZX_SLAVERETRYCONNECTION, nullptr, nullptr);
+        } else {
+            // A retry the service took and closed at once: the next one after
+            // the pause, as after a refused connection, not in a tight loop.
+            net::WaitWoken(run->stopSignal, kRetryMs);
+        }
         reconnecting = true;
     }
     std::lock_guard<std::mutex> lock(run->sockMutex);
