@@ -12,7 +12,8 @@ enum class HistoryOutcome {
 };
 
 // The status text of a request the service left unanswered.
-constexpr const char* kNoAnswerStatus = "No Answer From Server";
+// It fits the status field of both strips whole.
+constexpr const char* kNoAnswerStatus = "Server Not Answering";
 
 // The status a failed request leaves, or nullptr where the status already
 // says why (a lost connection shows the lifecycle's own text).

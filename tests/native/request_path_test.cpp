@@ -174,7 +174,7 @@ TEST(RequestPathTest, TheLinesAreWrittenFirstAndTheOutcomeHasOneStep) {
           "status Unrecognized Symbol!", "after failure"}},
         {"no answer", &kUserRow, true, true, HistoryOutcome::kTimedOut, RequestResult::kFailed,
          {"save", "take", "prepare", "history", "stop timers", "drop", "forget", "show no symbol",
-          "status No Answer From Server", "after failure"}},
+          "status Server Not Answering", "after failure"}},
         // A lost connection: the lifecycle's own text stays.
         {"connection lost", &kUserRow, true, true, HistoryOutcome::kDisconnected, RequestResult::kFailed,
          {"save", "take", "prepare", "history", "stop timers", "drop", "forget", "show no symbol", "after failure"}},

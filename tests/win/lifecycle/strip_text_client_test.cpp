@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "history_outcome.h"
 #include "program.h"
 #include "symbol_dialog.h"
 #include "whole_client_fixture.h"
@@ -76,6 +77,21 @@ TEST_F(StripTextTest, EachFundsNameShowsInWholeWordsInsideTheDescriptionField) {
         MapWindowPoints(nullptr, GetParent(field), reinterpret_cast<POINT*>(&r), 2);
         EXPECT_LE(r.right, kFigureColumn);
     }
+}
+
+// The texts that stay in the status field, each saying why the chart shows
+// what it shows, fit it whole in the field's font.
+TEST_F(StripTextTest, TheStatusTextsThatStayFitTheStatusField) {
+    SCOPED_TRACE(Program::kName);
+    program_ = std::make_unique<Program>();
+    ASSERT_TRUE(program_->StartShowingSpy()) << ::testing::PrintToString(service_->Log());
+    HWND field = program_->StatusField();
+    const HFONT font = winharness::ControlFont(field);
+    ASSERT_NE(font, nullptr);
+    const int room = winharness::EditTextRoom(field);
+    for (const char* text : {kNoAnswerStatus, "Unrecognized Symbol!", "No Data For Symbol", "Service Unavailable",
+                             "Service Dropped", "Reconnecting", "Offline", "Online"})
+        EXPECT_LE(winharness::TextWidth(font, text), room) << '"' << text << '"';
 }
 
 }  // namespace
