@@ -243,7 +243,8 @@ void FeedLink::Connect() {
     state_.barDataReady = 0;
     QORR_BDClient_Start();
     WaitForAnswer(state_.barDataAnswered);
-    if (state_.barDataReady == 1) {
+    // A log-off or close that ended the waits starts no second library.
+    if (state_.barDataReady == 1 && !waitsEnded_) {
         state_.streamingAnswered = 0;
         state_.streamingReady = 0;
         QORR_SClient_Start();

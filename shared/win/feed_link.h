@@ -111,7 +111,7 @@ public:
     void ArmMainTimer(int timer, int periodMs);
     // Waits about `ms` on the user-interface thread, the windows answering
     // meanwhile. False (at once, or early) once the waits were ended: the
-    // window is closing.
+    // window is closing, or the session is being logged off.
     bool Wait(DWORD ms);
     // A close or a log-off came while a request sequence (or the log-on)
     // waits: every wait of the sequence ends now, and `message` (WM_CLOSE, or
