@@ -73,11 +73,7 @@ public:
     HWND BurstsBox() { return app_->main().Inspect().strip.window().button(kBurstsPlace); }
     HWND LastPriceField() { return app_->main().Inspect().strip.window().field(kBLastPriceField); }
 
-    // The menu commands that open a modal dialog, with its caption.
-    struct DialogCommand {
-        UINT id;
-        const char* caption;
-    };
+    // The menu commands that open a modal dialog.
     static std::vector<DialogCommand> DialogCommands() {
         return {{IDM_B_NUM_BARS, "Data Points to View"},   {IDM_B_COLORS, "Color Settings"},
                 {IDM_B_PARAMETERS, "System Settings"},     {IDM_B_VELTR_SETTINGS, "VELTR Settings"},

@@ -16,6 +16,12 @@
 template <class App>
 class ProgramBase {
 public:
+    // A menu command that opens a modal dialog, with the dialog's caption.
+    struct DialogCommand {
+        UINT id;
+        const char* caption;
+    };
+
     ProgramBase() = default;
     ~ProgramBase() {
         if (app_ != nullptr && main_ != nullptr && IsWindow(main_) && app_->main().Inspect().closed == 0)

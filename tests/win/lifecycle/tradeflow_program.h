@@ -66,11 +66,7 @@ public:
     HWND BurstsBox() { return app_->main().Inspect().strip.window().button(kBurstsButton); }
     HWND LastPriceField() { return app_->main().Inspect().strip.window().field(kLastPriceField); }
 
-    // The menu commands that open a modal dialog, with its caption.
-    struct DialogCommand {
-        UINT id;
-        const char* caption;
-    };
+    // The menu commands that open a modal dialog.
     static std::vector<DialogCommand> DialogCommands() {
         return {{IDM_NUM_BARS, "Data Points to View"},
                 {IDM_COLORS, "Color Settings"},
