@@ -39,7 +39,7 @@ HWND BreadthMainWindow::Create() {
 }
 
 BreadthMainView BreadthMainWindow::Inspect() {
-    return {settings,    gdi,    records, chartView,   trendlines,    feed,  engine, baseFolder, symbol, previous,
+    return {settings,     gdi,    records, chartView,   trendlines,    feed,  engine, baseFolder, symbol, previous,
             intervalCode, online, closed,  chartLoaded, seenBarStarts, strip, chart,  view,       *this};
 }
 

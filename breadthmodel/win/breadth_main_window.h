@@ -199,11 +199,11 @@ private:
     // a load has renamed already), or counts the burst files into the models
     // (which may show a box).
     static constexpr int kCommandsAfterLoad[] = {
-        IDM_B_NUM_BARS,    IDM_B_COLORS,       IDM_B_PARAMETERS,     IDM_B_VELTR_SETTINGS,
-        IDM_B_LEGEND_POSITION, IDM_B_SAVE_DEFAULT, IDM_B_SAVE_WINDOW_POSITION, IDM_B_SAVE_FOR_SYMBOL,
-        IDM_B_CLEAR_LAST,  IDM_B_CLEAR_ALL,    IDM_B_RESET_LIMITS,   IDM_B_AUTO_LIMITS,
-        IDM_B_LIMITS,      IDM_B_AUTO_JPG_DRIVE, IDM_B_BACK_SIGNALS, CMD_SHOW_PRIMARY,
-        CMD_SHOW_SECONDARY, CMD_GENERATE_SIGNALS, CMD_BURSTS_PRESSED};
+        IDM_B_NUM_BARS,        IDM_B_COLORS,         IDM_B_PARAMETERS,           IDM_B_VELTR_SETTINGS,
+        IDM_B_LEGEND_POSITION, IDM_B_SAVE_DEFAULT,   IDM_B_SAVE_WINDOW_POSITION, IDM_B_SAVE_FOR_SYMBOL,
+        IDM_B_CLEAR_LAST,      IDM_B_CLEAR_ALL,      IDM_B_RESET_LIMITS,         IDM_B_AUTO_LIMITS,
+        IDM_B_LIMITS,          IDM_B_AUTO_JPG_DRIVE, IDM_B_BACK_SIGNALS,         CMD_SHOW_PRIMARY,
+        CMD_SHOW_SECONDARY,    CMD_GENERATE_SIGNALS, CMD_BURSTS_PRESSED};
     // Command handlers (breadth_main_commands.cpp).
     void LogOn();
     void LogOff();

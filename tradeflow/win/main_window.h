@@ -231,11 +231,22 @@ private:
     // dialog, or changes the lines, the settings or limits a load reads, or
     // writes the shown symbol's files (which a load has renamed already), or
     // counts the burst files into the record (which may show a box).
-    static constexpr int kCommandsAfterLoad[] = {
-        IDM_NUM_BARS,     IDM_COLORS,          IDM_SAVE_DEFAULT,          IDM_SAVE_FOR_SYMBOL,
-        IDM_SAVE_WINDOW_POSITION, IDM_PARAMETERS, IDM_CLEAR_LAST_TRENDLINE, IDM_CLEAR_ALL_TRENDLINES,
-        IDM_FLAT_TRENDLINES, IDM_SPIKE_ALERTS, IDM_LIMITS,                IDM_RESET_LIMITS,
-        IDM_EMAIL_SERVER, IDM_EMAIL_USERS,     IDM_LIST_CREATOR,          CMD_BURSTS_PRESSED};
+    static constexpr int kCommandsAfterLoad[] = {IDM_NUM_BARS,
+                                                 IDM_COLORS,
+                                                 IDM_SAVE_DEFAULT,
+                                                 IDM_SAVE_FOR_SYMBOL,
+                                                 IDM_SAVE_WINDOW_POSITION,
+                                                 IDM_PARAMETERS,
+                                                 IDM_CLEAR_LAST_TRENDLINE,
+                                                 IDM_CLEAR_ALL_TRENDLINES,
+                                                 IDM_FLAT_TRENDLINES,
+                                                 IDM_SPIKE_ALERTS,
+                                                 IDM_LIMITS,
+                                                 IDM_RESET_LIMITS,
+                                                 IDM_EMAIL_SERVER,
+                                                 IDM_EMAIL_USERS,
+                                                 IDM_LIST_CREATOR,
+                                                 CMD_BURSTS_PRESSED};
     // Command handlers (main_commands.cpp).
     void LogOn();
     void LogOff();
