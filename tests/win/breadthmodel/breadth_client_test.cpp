@@ -251,7 +251,9 @@ TEST_F(BreadthClientTest, AMissingBreadthInputShowsNoModelAndIsAskedForAgain) {
     // QQQ unknown: its preset fails, and no interest in SPY's or QQQ's
     // breadth symbols is set by it.
     ASSERT_EQ(service_->Command("unknown QQQ"), "OK");
-    ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IINA ", 2000));
+    // The last of SPY's three interests, which go out in order: none of them
+    // may reach the log after it is cleared.
+    ASSERT_TRUE(service_->WaitForLog("interest-set symbol=$@IIND ", 2000));
     service_->ClearLog();
     winharness::PressKey(main_, VK_F5);
     ASSERT_TRUE(winharness::PumpUntil([&] { return app_->session().StatusText() == std::string("Unrecognized Symbol!"); },
