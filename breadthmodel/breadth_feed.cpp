@@ -91,3 +91,15 @@ void ResetPreviousTrade(BreadthFeed* feed) {
     std::lock_guard<std::mutex> hold(feed->recordLock);
     feed->live.previous = UpdateRecord{};
 }
+
+void BeginRecordLoad(BreadthFeed* feed) {
+    std::lock_guard<std::mutex> hold(feed->recordLock);
+    feed->loadRunning = 1;
+}
+
+void EndRecordLoad(BreadthFeed* feed) {
+    std::lock_guard<std::mutex> hold(feed->recordLock);
+    feed->loadRunning = 0;
+}
+
+bool LiveModelRuns(const BreadthFeed& feed) { return feed.adLoaded.load() != 0 && feed.loadRunning == 0; }

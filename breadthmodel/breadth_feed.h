@@ -135,6 +135,11 @@ struct BreadthFeed {
     EngineSettings model;
     // The advance and decline sets (BarRecords 2-5) are loaded.
     std::atomic<uint8_t> adLoaded{0};
+    // A load is clearing and refilling the records: set by the window's
+    // thread before the load touches them, cleared once the models are filled
+    // from what it loaded. Meanwhile the live updates go on moving the bars,
+    // but no model pass or signal step reads them. Record lock.
+    uint8_t loadRunning = 0;
     // Minutes, 390 daily; always a value of the interval table (SetWorkingInterval).
     std::atomic<int> workingInterval{kDefaultWorkingInterval};
     std::atomic<int> preset{1};
@@ -208,3 +213,13 @@ void ClearMainRecords(BreadthFeed* feed);
 
 // The previous main-symbol trade is zeroed (each SetNewSymbolInterestFull).
 void ResetPreviousTrade(BreadthFeed* feed);
+
+// Before a load touches the records (loadRunning set). FinishRecordSetLoad
+// ends it; EndRecordLoad ends one that never got that far.
+void BeginRecordLoad(BreadthFeed* feed);
+void EndRecordLoad(BreadthFeed* feed);
+
+// Whether the live updates compute the models and step the signals: every
+// advance and decline set is loaded and no load is rebuilding the records.
+// Record lock held.
+bool LiveModelRuns(const BreadthFeed& feed);

@@ -81,17 +81,37 @@ int PlanRecordSetRequests(const char* symbol, int interval, int preset, bool adL
     return n;
 }
 
+namespace {
+
+// A bar that the alignment opened in both the advance and the decline record
+// holds only the bar before's values: not the bar's own input.
+void MarkCarriedInputs(const RecordSetAlignment& aligned, BreadthRecords* r) {
+    for (int k = 0; k < kModelRecordCount; ++k) {
+        ModelRecord& m = r->model[k];
+        const int a = 2 + 2 * k, d = 3 + 2 * k;
+        const int both = aligned.rolled[a] < aligned.rolled[d] ? aligned.rolled[a] : aligned.rolled[d];
+        for (int i = m.barCount - both; i < m.barCount; ++i) {
+            if (i >= 0 && i != aligned.ownBar[a] && i != aligned.ownBar[d]) m.ownInput[i] = 0;
+        }
+    }
+}
+
+}  // namespace
+
 void FillModelsAfterLoad(BreadthFeed* feed) {
     {
         std::lock_guard<std::mutex> hold(feed->recordLock);
         BreadthRecords* r = feed->records;
         if (r != nullptr) {
+            const RecordSetAlignment aligned = AlignRecordSets(feed);
             CopyBarRecordToModelA(&r->bar[2], &r->model[0]);
             CopyBarRecordToModelB(&r->bar[3], &r->model[0]);
             CopyBarRecordToModelA(&r->bar[4], &r->model[1]);
             CopyBarRecordToModelB(&r->bar[5], &r->model[1]);
+            MarkCarriedInputs(aligned, r);
             RecomputeBreadthModels(r, feed->model);
         }
+        feed->loadRunning = 0;
     }
     feed->adLoaded.store(1);
 }
@@ -124,12 +144,15 @@ RecordSetLoad FinishRecordSetLoad(BreadthFeed* feed, const RecordSetStep* steps,
     }
     {
         std::lock_guard<std::mutex> hold(feed->recordLock);
+        // The sets that are there go on rolling with the main symbol.
+        AlignRecordSets(feed);
         if (BreadthRecords* r = feed->records) {
             for (ModelRecord& m : r->model) ClearModelRecord(&m);
             ClearSignalRecord(&r->signal);
         }
+        feed->adLoaded.store(0);
+        feed->loadRunning = 0;
     }
-    feed->adLoaded.store(0);
     return out;
 }
 

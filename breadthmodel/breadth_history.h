@@ -59,9 +59,11 @@ constexpr int kMaxRecordSetSteps = 6;
 int PlanRecordSetRequests(const char* symbol, int interval, int preset, bool adLoaded,
                           RecordSetStep steps[kMaxRecordSetSteps]);
 
-// After the requests: both models from the advance and decline records (model 1
+// After the requests: the records brought to the same bar times
+// (AlignRecordSets), both models from the advance and decline records (model 1
 // from 2 and 3, model 2 from 4 and 5), both full model passes and the
-// agreement flags; then the advance and decline sets count as loaded.
+// agreement flags; the load ends (loadRunning cleared) and the advance and
+// decline sets count as loaded.
 void FillModelsAfterLoad(BreadthFeed* feed);
 
 // What a load of the record sets left.
@@ -76,7 +78,8 @@ struct RecordSetLoad {
 // another index's breadth, say) reaches a model. With every input in, both
 // models are filled (FillModelsAfterLoad); with one missing they are cleared
 // and the advance and decline sets count as not loaded, so no figure, limit
-// or signal comes of them and the next load asks for them again.
+// or signal comes of them and the next load asks for them again. Either way
+// the load has ended.
 RecordSetLoad FinishRecordSetLoad(BreadthFeed* feed, const RecordSetStep* steps, const bool* loaded, int n,
                                   bool adWanted);
 

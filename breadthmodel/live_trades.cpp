@@ -34,6 +34,13 @@ bool IsUsable(const ModelRecord& m) { return m.barCount >= 2 && m.inputA != null
 
 int Newest(const BarRecord& r) { return r.barCount - 1; }
 
+// A record that holds bars of its own (a failed set was cleared).
+bool HoldsBars(const BarRecord& r) { return IsUsable(r) && r.year[Newest(r)] != 0; }
+
+// The records that hold the same bars: those of the working interval, and the
+// daily ones.
+constexpr int kAlignedGroups[2][3] = {{0, 2, 3}, {1, 4, 5}};
+
 // The update's symbol is that of BarRecord k (never an empty one), while the
 // interest is set.
 bool Matches(BreadthFeed& feed, const char* symbol, int k) {
@@ -65,12 +72,20 @@ NewBarRule RuleOf(const BarRecord& r) {
     return rule;
 }
 
+// How a record followed the main symbol into its new bar.
+enum class Followed {
+    kAlreadyThere,  // it holds that bar already (a set answered after the bar's end)
+    kCarried,       // opened at its own last close
+    kOwnValue,      // opened at a value stamped for the new bar itself
+};
+
 // An advance or decline bar follows the main symbol into its new bar: it opens
 // at the value that came early for that bar (or an earlier one), else at its
-// own last close, and takes the new bar's time. True when it opened at a value
-// stamped for the new bar itself.
-bool OpenFollowingBar(HeldValue& held, BarRecord* r, const BarTime& newBar) {
-    if (!IsUsable(*r)) return false;
+// own last close, and takes the new bar's time. A record never rolls into a
+// bar it holds already: its bars would no longer line up with the main
+// symbol's, and the newest bar would be there twice.
+Followed OpenFollowingBar(HeldValue& held, BarRecord* r, const BarTime& newBar) {
+    if (!IsUsable(*r) || IsNewBar(*r, newBar) == NewBarKind::kNone) return Followed::kAlreadyThere;
     double open = r->close[Newest(*r)];
     bool own = false;
     if (held.held != 0 && !IsLaterMinute(held.stamp, newBar)) {
@@ -80,26 +95,29 @@ bool OpenFollowingBar(HeldValue& held, BarRecord* r, const BarTime& newBar) {
     }
     RollBarRecord(r, open);
     SetBarTime(*r, Newest(*r), newBar);
-    return own;
+    return own ? Followed::kOwnValue : Followed::kCarried;
 }
 
 // The models are computed only while every advance and decline set is
-// loaded: a set that is missing would be read as 0 and the model would be
-// that of one side alone. The bars of the set that is there go on.
-bool ModelsComputed(const BreadthFeed& feed) { return feed.adLoaded.load() != 0; }
+// loaded (a set that is missing would be read as 0 and the model would be
+// that of one side alone) and no load is rebuilding the records. The bars of
+// the sets go on.
+bool ModelsComputed(const BreadthFeed& feed) { return LiveModelRuns(feed); }
 
 void FollowIntoNewBar(BreadthFeed& feed, const InternalsSide& a, const InternalsSide& d, bool daily,
                       const BarTime& newBar) {
     BreadthRecords& r = *feed.records;
     const int ka = daily ? a.daily : a.intraday;
     const int kd = daily ? d.daily : d.intraday;
-    const bool ownA = OpenFollowingBar(feed.live.held[ka], &r.bar[ka], newBar);
-    const bool ownD = OpenFollowingBar(feed.live.held[kd], &r.bar[kd], newBar);
+    const Followed followedA = OpenFollowingBar(feed.live.held[ka], &r.bar[ka], newBar);
+    const Followed followedD = OpenFollowingBar(feed.live.held[kd], &r.bar[kd], newBar);
     if (!ModelsComputed(feed)) return;
+    if (followedA == Followed::kAlreadyThere && followedD == Followed::kAlreadyThere) return;
     ModelRecord* model = &r.model[daily ? 1 : 0];
     RollModelA(&r.bar[ka], model);
     RollModelB(&r.bar[kd], model);
-    if ((ownA || ownD) && IsUsable(*model)) model->ownInput[model->barCount - 1] = 1;
+    if ((followedA != Followed::kCarried || followedD != Followed::kCarried) && IsUsable(*model))
+        model->ownInput[model->barCount - 1] = 1;
 }
 
 // The main symbol's volume: at interval 1 each update is the minute's total; at
@@ -392,6 +410,40 @@ void UpdateSpreadStatistics(SpreadStatistics* spread, int d, int x) {
         UpdatePair(spread->morning, d);
     }
     UpdatePair(spread->day, d);
+}
+
+void StepFeedSignals(const BreadthFeed& feed, BreadthRecords* r, SignalEngine& engine) {
+    if (!LiveModelRuns(feed)) return;
+    StepLiveSignals(&r->bar[0], &r->model[0], &r->model[1], &r->signal, engine);
+}
+
+RecordSetAlignment AlignRecordSets(BreadthFeed* feed) {
+    RecordSetAlignment out;
+    if (feed->records == nullptr) return out;
+    BreadthRecords& r = *feed->records;
+    for (const int(&group)[3] : kAlignedGroups) {
+        // The record whose newest bar no other one's is later than.
+        int lead = -1;
+        for (int k : group) {
+            const BarRecord& b = r.bar[k];
+            if (!HoldsBars(b)) continue;
+            if (lead < 0 || IsNewBar(r.bar[lead], BarTimeAt(b, Newest(b))) != NewBarKind::kNone) lead = k;
+        }
+        if (lead < 0) continue;
+        const BarRecord& leader = r.bar[lead];
+        for (int k : group) {
+            BarRecord& b = r.bar[k];
+            if (k == lead || !HoldsBars(b)) continue;
+            int first = leader.barCount;
+            while (first > 0 && IsNewBar(b, BarTimeAt(leader, first - 1)) != NewBarKind::kNone) --first;
+            for (int j = first; j < leader.barCount; ++j) {
+                if (OpenFollowingBar(feed->live.held[k], &b, BarTimeAt(leader, j)) == Followed::kOwnValue)
+                    out.ownBar[k] = j;
+            }
+            out.rolled[k] = leader.barCount - first;
+        }
+    }
+    return out;
 }
 
 bool BarNoticeDue(BreadthFeed* feed) {

@@ -22,6 +22,7 @@
 
 #include "bar_time.h"
 #include "breadth_feed.h"
+#include "signal_engine.h"
 
 // One extracted update of `symbol`. Updates apply only while the interest is
 // set and the symbol is that of BarRecord 0, 2 or 3. Returns 1 when the main
@@ -37,6 +38,28 @@ int ApplyTradeUpdate(BreadthFeed* feed, const char* symbol, const UpdateRecord* 
 // update. The live signal step needs no notice: the feed thread takes it.
 // Takes the record lock.
 bool BarNoticeDue(BreadthFeed* feed);
+
+// The sets of a load are answered one after another, at different service
+// times: a bar's end between two answers leaves the records answered before it
+// a bar (or more) behind those answered after it, and a symbol change keeps
+// the advance and decline records of before. With the record lock held, once
+// the sets are in and before the models read them, every record of the working
+// interval (0, 2, 3) and every daily one (1, 4, 5) that is behind the newest
+// of its group follows into the later bars that record holds, as a live roll
+// would open them, so that the group holds the same bar times, newest last.
+// Records that hold no bars are left as they are.
+struct RecordSetAlignment {
+    int rolled[kBarRecordCount] = {};  // bars each record was rolled into
+    // The bar (index) that opened at a value stamped for it; -1: none.
+    int ownBar[kBarRecordCount] = {-1, -1, -1, -1, -1, -1};
+};
+RecordSetAlignment AlignRecordSets(BreadthFeed* feed);
+
+// The live signal step on the newest bar of the main symbol's records
+// (StepLiveSignals), with the record lock held, on the feed thread for an
+// update or on the window's for a new bar. Nothing while LiveModelRuns says
+// no: a load's half-filled records raise no alarm and get no step written.
+void StepFeedSignals(const BreadthFeed& feed, BreadthRecords* records, SignalEngine& engine);
 
 // Runs inside a BreadthSection. Applies an update whose hour and minute already
 // are its bar end; hour, minute and second are its own stamp. Each record whose

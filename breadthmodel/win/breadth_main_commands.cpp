@@ -17,6 +17,7 @@
 #include "deferred_outputs.h"
 #include "indicators.h"
 #include "jpeg_folder_dialog.h"
+#include "live_trades.h"
 #include "main_window_frame.h"
 #include "presets.h"
 #include "request_scope.h"
@@ -149,7 +150,7 @@ void BreadthMainWindow::OnSetsLoaded() {
 void BreadthMainWindow::StepSignals(bool completedBar) {
     engine.out.Run(feed.recordLock, [&] {
         engine.completedBar = completedBar ? 1 : 0;
-        if (AdLoaded()) StepLiveSignals(&records.bar[0], &records.model[0], &records.model[1], &records.signal, engine);
+        StepFeedSignals(feed, &records, engine);
         engine.completedBar = 0;
     });
 }
@@ -158,7 +159,7 @@ void BreadthMainWindow::StepSignalsOnUpdate() {
     if (Busy()) return;
     DeferredOutputs::Said said = engine.out.Take(feed.recordLock, [&] {
         engine.completedBar = 0;
-        if (AdLoaded()) StepLiveSignals(&records.bar[0], &records.model[0], &records.model[1], &records.signal, engine);
+        StepFeedSignals(feed, &records, engine);
     });
     if (!said.empty() && window() != nullptr)
         SendMessageA(window(), WM_ENGINE_OUTPUTS, 0, reinterpret_cast<LPARAM>(&said));
@@ -241,6 +242,8 @@ RequestResult BreadthMainWindow::RunBreadthRequest(BreadthCaller caller, int wan
     if (caller == BreadthCaller::kIntervalSwitch || caller == BreadthCaller::kReconnect) wantedInterval_ = wanted;
     lastLoad_ = RecordSetLoad{};
     const RequestResult result = RunRequest(BreadthRequestRow(caller), feed.session, online == 1, *this);
+    // The load has ended, also one that never reached its sets.
+    EndRecordLoad(&feed);
     RunDeferredAfterRequest(session.link());
     return result;
 }
@@ -288,6 +291,9 @@ bool BreadthMainWindow::TakeRequest(const RequestRow&) {
 }
 
 void BreadthMainWindow::PrepareRequest(const RequestRow&) {
+    // From here until the models are filled again no live update steps the
+    // signals or computes the models on the records the load rebuilds.
+    BeginRecordLoad(&feed);
     // Until the load is in, the records hold nothing worth drawing: a repaint
     // or redraw that the load's waits let in shows an empty chart.
     chartLoaded = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,166 @@ TEST(BreadthLoad, TheModelsFollowTheInternalsRecordsAfterTheLoad) {
         EXPECT_EQ(model.hour[10], 3 + 2 * m);
         EXPECT_EQ(model.weight[kBars - 1], model.inputA[kBars - 1] - model.inputB[kBars - 1]);
         EXPECT_NE(model.value[kBars - 1], 0.0) << "the full pass ran";
+    }
+}
+
+// --- A bar's end during a load ---------------------------------------------------------
+
+// A 30-minute block of `symbol`: 2 March's bars and 3 March's up to the one
+// ending `lastEnd` (minute of the day), closes counting up from `base`.
+void AddIntradayBars(Block& block, int lastEnd, double base) {
+    double close = base;
+    for (int day : {2, 3}) {
+        const int last = day == 3 ? lastEnd : 16 * 60;
+        for (int end = 10 * 60; end <= last; end += 30) block.Add((end - 30) / 60, (end - 30) % 60, close++, day);
+    }
+}
+
+// A daily block up to 3 March.
+void AddDailyBars(Block& block, double base) {
+    for (int day = 1; day <= 28; ++day) block.Add(0, 0, base + day, day, 2);
+    for (int day = 2; day <= 3; ++day) block.Add(0, 0, base + 30 + day, day);
+}
+
+// A bar's date, and for a bar of the working interval its time: live updates
+// stamp the newest daily bar with their own time.
+std::string TimeText(const BarRecord& r, int i, bool daily = false) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", r.year[i], r.month[i], r.day[i], daily ? 0 : r.hour[i],
+                  daily ? 0 : r.minute[i]);
+    return text;
+}
+
+// Each group of records (the working interval's 0, 2, 3 and the daily 1, 4,
+// 5) and the model that reads it hold the same bar times at every index, the
+// newest at `newestEnd` (minute of 3 March) for the working interval, and no
+// bar twice. Tells the first difference and returns false.
+bool Aligned(const BreadthRecords& r, int newestEnd) {
+    const int n = kBars - 1;
+    const int groups[2][3] = {{0, 2, 3}, {1, 4, 5}};
+    for (int g = 0; g < 2; ++g) {
+        const BarRecord& first = r.bar[groups[g][0]];
+        const bool daily = g == 1;
+        const ModelRecord& m = r.model[g];
+        for (int i = 0; i < kBars; ++i) {
+            for (int k : groups[g]) {
+                if (TimeText(r.bar[k], i, daily) == TimeText(first, i, daily)) continue;
+                ADD_FAILURE() << "record " << k << " bar " << i << ": " << TimeText(r.bar[k], i, daily) << " against "
+                              << TimeText(first, i, daily);
+                return false;
+            }
+            if (m.day[i] != first.day[i] ||
+                (!daily && m.hour[i] * 60 + m.minute[i] != first.hour[i] * 60 + first.minute[i])) {
+                ADD_FAILURE() << "model " << g << " bar " << i << " is not the records' bar";
+                return false;
+            }
+            if (i > 0 && first.year[i - 1] != 0 && !(TimeText(first, i - 1, daily) < TimeText(first, i, daily))) {
+                ADD_FAILURE() << "group " << g << " bar " << i << " repeats or precedes the bar before it";
+                return false;
+            }
+        }
+    }
+    EXPECT_EQ(r.bar[0].hour[n] * 60 + r.bar[0].minute[n], newestEnd);
+    EXPECT_EQ(r.bar[0].day[n], 3);
+    EXPECT_EQ(r.bar[1].day[n], 3);
+    return true;
+}
+
+// The sets of a load are answered one after another; the bar ending 14:00
+// begins between two answers. Whichever set is the first answered after it,
+// the records hold the same bar times, newest last, when the models read them,
+// and the main symbol's next bars roll them together.
+TEST(BreadthLoad, ABarsEndDuringALoadLeavesEveryRecordOnTheSameBars) {
+    const struct {
+        const char* name;
+        bool symbolChange;  // the advancing and declining sets are kept from a load before
+        int firstAfter;     // record of the first set answered after 13:30; -1: none
+        bool advanceCame;   // symbol change: an advancing value of the next bar came during the load
+    } cases[] = {
+        {"main set answered after", false, 0, false},
+        {"advancing set answered after", false, 2, false},
+        {"declining set answered after", false, 3, false},
+        {"none answered after", false, -1, false},
+        {"symbol change, main set answered after", true, 0, true},
+        {"symbol change, main set answered after, no value of the next bar came", true, 0, false},
+        {"symbol change, none answered after", true, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(30);
+        // The sets from the one of record `firstAfter` on are answered after 13:30.
+        auto load = [&](const char* symbol, bool adLoaded, int firstAfter) {
+            bool after = false;
+            BeginRecordLoad(&f.feed);
+            RecordSetStep steps[kMaxRecordSetSteps];
+            const int count = PlanRecordSetRequests(symbol, 30, 1, adLoaded, steps);
+            bool loaded[kMaxRecordSetSteps] = {};
+            for (int k = 0; k < count; ++k) {
+                const RecordSetStep& step = steps[k];
+                after = after || step.recordIndex == firstAfter;
+                const double base = step.recordIndex == 0 ? 400 : step.recordIndex % 2 == 0 ? 1500 : 1000;
+                Block block(step.symbol, step.interval == 390 ? "D" : "30");
+                if (step.interval == 390) {
+                    AddDailyBars(block, base);
+                } else {
+                    AddIntradayBars(block, after ? 14 * 60 : 13 * 60 + 30, base);
+                }
+                f.Load(step.symbol, step.interval, step.recordIndex, block);
+                if (::testing::Test::HasFatalFailure()) return;
+                loaded[k] = true;
+            }
+            FinishRecordSetLoad(&f.feed, steps, loaded, count, !adLoaded);
+            MarkInterestSet(&f.feed);
+        };
+        auto trade = [&](const char* symbol, int h, int m, double close) {
+            UpdateRecord u{};
+            u.hour = uint8_t(h);
+            u.minute = uint8_t(m);
+            u.close = close;
+            return ApplyTradeUpdate(&f.feed, symbol, &u);
+        };
+        double advanceHeld = 0;
+        if (c.symbolChange) {
+            load("QQQ", false, -1);
+            ASSERT_TRUE(Aligned(f.records, 13 * 60 + 30));
+            // The symbol change: the advancing and declining sets and their
+            // interest stay, and an advancing value of the next bar comes
+            // during the load.
+            {
+                std::lock_guard<std::mutex> hold(f.feed.recordLock);
+                ClearBarRecord(&f.records.bar[0]);
+                ClearSignalRecord(&f.records.signal);
+            }
+            if (c.advanceCame) {
+                advanceHeld = 1777;
+                EXPECT_EQ(trade("$@IINA", 13, 31, advanceHeld), 0);
+            }
+            load("SPY", true, c.firstAfter);
+        } else {
+            load("SPY", false, c.firstAfter);
+        }
+        const int newest = c.firstAfter >= 0 ? 14 * 60 : 13 * 60 + 30;
+        if (!Aligned(f.records, newest)) continue;
+        const int n = kBars - 1;
+        if (advanceHeld != 0) {
+            EXPECT_EQ(f.bar(2).close[n], advanceHeld) << "the new bar opens at the value that came for it";
+            EXPECT_EQ(f.bar(3).close[n], f.bar(3).close[n - 1]) << "and at the last close without one";
+            EXPECT_EQ(f.model(0).ownInput[n], 1);
+        } else if (c.symbolChange && c.firstAfter == 0) {
+            EXPECT_EQ(f.model(0).ownInput[n], 0) << "the new bar holds only the bar before's inputs";
+            EXPECT_EQ(f.model(0).ownInput[n - 1], 1);
+        } else if (c.firstAfter == 0 || c.firstAfter == -1) {
+            EXPECT_EQ(f.model(0).ownInput[n], 1);
+        } else {
+            EXPECT_EQ(f.bar(0).close[n], f.bar(0).close[n - 1]) << "the main bar opens at its last close";
+        }
+
+        // The main symbol's trades of the bar ending 14:00, then of the next.
+        trade("SPY", 13, 45, 455);
+        if (!Aligned(f.records, 14 * 60)) continue;
+        EXPECT_EQ(trade("SPY", 14, 5, 456), 1);
+        if (!Aligned(f.records, 14 * 60 + 30)) continue;
+        EXPECT_EQ(f.bar(0).close[n], 456);
     }
 }
 

@@ -15,10 +15,12 @@
 #include "breadth_history.h"
 #include "breadth_model.h"
 #include "breadth_outputs.h"
+#include "history_block.h"
 #include "command_codes.h"
 #include "limit_alarms.h"
 #include "live_trades.h"
 #include "presets.h"
+#include "signal_engine.h"
 #include "qorr_api.h"
 #include "log_folder.h"
 
@@ -712,6 +714,128 @@ TEST(BreadthLive, TheFeedThreadReadsTheLimitsCopyWhileTheyAreCheckedAndReset) {
     EXPECT_TRUE(BarNoticeDue(&w.feed));
     w.alarms.CheckShownModel(w.feed, 0);
     EXPECT_FALSE(BarNoticeDue(&w.feed));
+}
+
+// --- A load rebuilding the records -----------------------------------------------------
+
+// Loaded at 30 minutes, newest bar ending 13:00, with the back signals run: the
+// live step speaks to `out`, as the feed thread takes it after an update.
+struct Stepped : Live {
+    RecordedOutputs out;
+    SignalEngine engine;
+
+    Stepped() : Live(30, 1, 13, 0) {
+        engine.out.SendTo(out);
+        engine.backSignalsRan = 1;
+        // Model 1's newest bar turns up against a falling trend: a step that
+        // reads it raises the early alarm, with a sound.
+        records.model[0].trendState[n - 1] = kTurnDown;
+        records.model[0].valueTurn[n] = kTurnUp;
+    }
+    void Step() {
+        DeferredOutputs::Said said = engine.out.Take(feed.recordLock, [&] { StepFeedSignals(feed, &records, engine); });
+        engine.out.HandOn(said);
+    }
+    // The advancing issues jump within the newest bar: the weight and the
+    // value rise, so the turn up stands.
+    void AdvanceJumps() { EXPECT_EQ(Advance(12, 45, 0, 1e6), 0); }
+    bool Said() const { return !out.lines.empty() || !out.sounds.empty() || !out.positions.empty(); }
+};
+
+// A symbol change keeps the advancing and declining sets and their interest:
+// their updates go on while records 0 and 1 are cleared and loaded again. Until
+// the models are filled from the new records no update computes a model value
+// or steps the signals, so no alarm comes from the half-loaded records.
+TEST(BreadthLive, NoSignalStepOrModelPassWhileALoadRebuildsTheRecords) {
+    {
+        SCOPED_TRACE("no load: the same update raises the early alarm");
+        Stepped s;
+        s.AdvanceJumps();
+        s.Step();
+        ASSERT_FALSE(s.out.lines.empty());
+        EXPECT_NE(s.out.lines[0].find("EARLY ENTER LONG"), std::string::npos) << s.out.lines[0];
+        EXPECT_FALSE(s.out.sounds.empty());
+        EXPECT_EQ(s.records.signal.closeCopy[n], s.bar(0).close[n]);
+    }
+    Stepped s;
+    const double weightBefore = s.model(0).weight[n];
+    const double valueBefore = s.model(0).value[n];
+    // The window's thread, as a symbol change begins.
+    BeginRecordLoad(&s.feed);
+    {
+        std::lock_guard<std::mutex> hold(s.feed.recordLock);
+        ClearBarRecord(&s.records.bar[0]);
+        ClearSignalRecord(&s.records.signal);
+    }
+    // Record 0's block is in, record 1 is still loading.
+    Block qqq("QQQ", "30");
+    for (int k = 0; k < 7; ++k) qqq.Add(9 + (30 + 30 * k) / 60, (30 + 30 * k) % 60, 600 + k);
+    ASSERT_TRUE(BeginHistoryRequest(&s.feed, "QQQ", 30, 0));
+    ASSERT_EQ(HandleBarDataEvent(&s.feed, QORR_BD_BARDATAINFO, qqq.get()).disposition, BarDataDisposition::kKept);
+    ASSERT_TRUE(LoadDeliveredBlock(&s.feed, 0));
+    TakeDeliveredBlock(&s.feed);
+    ASSERT_EQ(s.bar(0).hour[n], 13);
+    ASSERT_EQ(s.bar(0).minute[n], 0);
+    ASSERT_TRUE(BeginHistoryRequest(&s.feed, "QQQ", 390, 1));
+
+    s.AdvanceJumps();
+    s.Step();
+    EXPECT_FALSE(s.Said()) << (s.out.lines.empty() ? "" : s.out.lines[0]);
+    EXPECT_EQ(s.records.signal.closeCopy[n], 0.0) << "no step wrote the cleared signal record";
+    EXPECT_EQ(s.records.signal.position, kFlat);
+    EXPECT_EQ(s.bar(2).close[n], 1e6) << "the advancing bars go on";
+    EXPECT_EQ(s.model(0).weight[n], weightBefore);
+    EXPECT_EQ(s.model(0).value[n], valueBefore);
+    EXPECT_EQ(s.model(0).inputA[n], 1500 + (n % 7) * 3) << "the model's inputs wait for the refill";
+
+    // The daily set is in: the models are filled from the records as they
+    // stand, and the live step goes on from there.
+    Block daily("QQQ", "D");
+    for (int day = 1; day <= 3; ++day) daily.Add(0, 0, 600 + day, day);
+    ASSERT_EQ(HandleBarDataEvent(&s.feed, QORR_BD_BARDATAINFO, daily.get()).disposition, BarDataDisposition::kKept);
+    ASSERT_TRUE(LoadDeliveredBlock(&s.feed, 1));
+    TakeDeliveredBlock(&s.feed);
+    RecordSetStep steps[kMaxRecordSetSteps];
+    const int count = PlanRecordSetRequests("QQQ", 30, 1, true, steps);
+    const bool loaded[kMaxRecordSetSteps] = {true, true};
+    ASSERT_EQ(count, 2);
+    FinishRecordSetLoad(&s.feed, steps, loaded, count, false);
+    EXPECT_EQ(s.model(0).inputA[n], 1e6);
+    EXPECT_EQ(s.model(0).weight[n], 1e6 - s.model(0).inputB[n]);
+    EXPECT_EQ(s.Decline(12, 45, 5, 990), 0);
+    EXPECT_EQ(s.model(0).inputB[n], 990) << "the live model pass runs again";
+    s.Step();
+    EXPECT_EQ(s.records.signal.closeCopy[n], 606) << "the step reads the new symbol's bar";
+    EXPECT_FALSE(s.out.positions.empty());
+}
+
+// A symbol change clears the main record before its request names the new
+// symbol: a late trade of the old one still finds it and starts a bar there.
+// The advancing and declining records hold that bar already and stay as they
+// are; a record never rolls into a bar it holds.
+TEST(BreadthLive, ARecordThatHoldsTheNewBarIsNotRolledIntoItAgain) {
+    Live live(30, 1, 13, 0);
+    BeginRecordLoad(&live.feed);
+    {
+        std::lock_guard<std::mutex> hold(live.feed.recordLock);
+        ClearBarRecord(&live.records.bar[0]);
+    }
+    const double closeBefore[2] = {live.bar(2).close[n], live.bar(3).close[n]};
+    EXPECT_EQ(live.Main(12, 50, 0, 402), 1);
+    ExpectTime(live.bar(0), n, 13, 0, 3);
+    for (int k : {2, 3}) {
+        SCOPED_TRACE(k);
+        ExpectTime(live.bar(k), n, 13, 0, 3);
+        ExpectTime(live.bar(k), n - 1, 12, 30, 3);
+        EXPECT_EQ(live.bar(k).close[n], closeBefore[k - 2]);
+    }
+    // The next bar rolls them all.
+    EXPECT_EQ(live.Main(13, 5, 0, 403), 1);
+    for (int k : {0, 2, 3}) {
+        SCOPED_TRACE(k);
+        ExpectTime(live.bar(k), n, 13, 30, 3);
+        ExpectTime(live.bar(k), n - 1, 13, 0, 3);
+    }
 }
 
 // --- Trace lines -------------------------------------------------------------------
