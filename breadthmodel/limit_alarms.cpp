@@ -46,9 +46,10 @@ bool NewestSignalWeight(const ModelRecord& m, double* weight) {
 }
 
 bool LoadedSignalWeight(BreadthFeed& feed, int model, double* weight) {
-    if (model < 0 || model >= kModelRecordCount || feed.adLoaded.load() == 0) return false;
+    if (model < 0 || model >= kModelRecordCount) return false;
     std::lock_guard<std::mutex> hold(feed.recordLock);
-    return feed.records != nullptr && NewestSignalWeight(feed.records->model[model], weight);
+    // A load's model is the symbol's before: no limit of the new one fires on it.
+    return feed.records != nullptr && LiveModelRuns(feed) && NewestSignalWeight(feed.records->model[model], weight);
 }
 
 // --- The feed thread's copy ------------------------------------------------------
@@ -62,7 +63,7 @@ void CopyLimitsToWatch(const BreadthLimits& l, LimitWatch* watch) {
 
 bool LimitCheckDue(const BreadthFeed& feed) {
     const LimitWatch& w = feed.limitWatch;
-    if (feed.adLoaded.load() == 0 || feed.records == nullptr) return false;
+    if (!LiveModelRuns(feed) || feed.records == nullptr) return false;
     if (!w.modelKnown) return true;
     double weight;
     if (w.model < 0 || w.model >= kModelRecordCount || !NewestSignalWeight(feed.records->model[w.model], &weight))

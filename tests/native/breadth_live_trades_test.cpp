@@ -760,6 +760,14 @@ TEST(BreadthLive, NoSignalStepOrModelPassWhileALoadRebuildsTheRecords) {
     Stepped s;
     const double weightBefore = s.model(0).weight[n];
     const double valueBefore = s.model(0).value[n];
+    // The new symbol's up limit lies below the weight: the first check on a
+    // model of the new symbol's load fires it.
+    RecordedOutputs limitOut;
+    BreadthLimitAlarms alarms{limitOut};
+    alarms.limits().limits[kLimitUp].level = weightBefore - 1;
+    alarms.limits().limits[kLimitUp].use = 1;
+    alarms.limits().limits[kLimitDown].level = -1e9;
+    alarms.ResetLimits();
     // The window's thread, as a symbol change begins.
     BeginRecordLoad(&s.feed);
     {
@@ -787,6 +795,11 @@ TEST(BreadthLive, NoSignalStepOrModelPassWhileALoadRebuildsTheRecords) {
     EXPECT_EQ(s.model(0).weight[n], weightBefore);
     EXPECT_EQ(s.model(0).value[n], valueBefore);
     EXPECT_EQ(s.model(0).inputA[n], 1500 + (n % 7) * 3) << "the model's inputs wait for the refill";
+    EXPECT_FALSE(alarms.CheckShownModel(s.feed, 0)) << "no limit fires on the symbol's model before";
+    EXPECT_EQ(limitOut.alerts, 0);
+    s.feed.chartRefreshWanted = false;
+    s.feed.modelNoticeWanted = false;
+    EXPECT_FALSE(BarNoticeDue(&s.feed)) << "no limit check is due either";
 
     // The daily set is in: the models are filled from the records as they
     // stand, and the live step goes on from there.
@@ -807,6 +820,9 @@ TEST(BreadthLive, NoSignalStepOrModelPassWhileALoadRebuildsTheRecords) {
     s.Step();
     EXPECT_EQ(s.records.signal.closeCopy[n], 606) << "the step reads the new symbol's bar";
     EXPECT_FALSE(s.out.positions.empty());
+    EXPECT_TRUE(BarNoticeDue(&s.feed));
+    EXPECT_TRUE(alarms.CheckShownModel(s.feed, 0));
+    EXPECT_EQ(limitOut.alerts, 1);
 }
 
 // A symbol change clears the main record before its request names the new

@@ -28,6 +28,7 @@
 #include "breadthmodel/menu_ids.h"
 #include "command_codes.h"
 #include "list_windows.h"
+#include "live_trades.h"
 #include "strip_figures.h"
 #include "symbol_dialog.h"
 #include "winharness.h"
@@ -377,6 +378,59 @@ TEST_F(BreadthClientTest, TheDaysPercentageWaitsForTheLoadsOwnTexts) {
         ASSERT_NE(in, shown.rend()) << ::testing::PrintToString(shown);
         EXPECT_EQ(std::count_if(in, shown.rend(), IsPercent), 0) << ::testing::PrintToString(shown);
         EXPECT_TRUE(percentShown()) << strip.FieldText(kBStatusField);
+    }
+}
+
+// While a load waits for any of its sets, the live updates neither compute
+// the models nor step the signals: the records are being cleared and filled.
+// Once the models are filled from what came in, both run again.
+TEST_F(BreadthClientTest, NoLiveModelPassOrSignalStepWhileALoadWaitsForItsSets) {
+    Start();
+    LogOn();
+    LoadPreset(VK_F4, "SPY");
+    auto liveModelRuns = [&] {
+        std::lock_guard<std::mutex> lock(Feed().recordLock);
+        return LiveModelRuns(Feed());
+    };
+    ASSERT_TRUE(liveModelRuns());
+    ASSERT_EQ(service_->Command("history delay 150"), "OK");
+    winharness::RecordingWindow ticks;
+    ticks.Watch(WM_TIMER);
+    int waits = 0, waitsWithTheModelRunning = 0;
+    ticks.SetHandler([&](const winharness::RecordedMessage& m) {
+        if (m.message != WM_TIMER || Feed().history.waiting.load() == 0) return;
+        ++waits;
+        if (liveModelRuns()) ++waitsWithTheModelRunning;
+    });
+    const struct {
+        const char* name;
+        std::function<void()> load;
+    } loads[] = {
+        {"F5", [&] { LoadPreset(VK_F5, "QQQ"); }},
+        {"F3, the advancing and declining sets kept", [&] {
+             winharness::DialogDriver dialogs;
+             dialogs.Ignore(app_->features().lists->DataWindow());
+             dialogs.Ignore(app_->features().lists->StatsCalculator());
+             dialogs.Expect("New Issue", [](winharness::Dialog& d) {
+                 d.SetItemText(IDC_GETSYM_SYMBOL, "SPY");
+                 d.Command(IDOK);
+             });
+             winharness::PressKey(main_, VK_F3);
+             ASSERT_TRUE(winharness::PumpUntil(
+                 [&] { return std::string(Main().previous) == "SPY" && app_->session().requestFlag == 0; }, 10000));
+         }},
+    };
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.name);
+        waits = waitsWithTheModelRunning = 0;
+        ASSERT_NE(SetTimer(ticks.hwnd(), 1, 30, nullptr), 0u);
+        l.load();
+        KillTimer(ticks.hwnd(), 1);
+        if (HasFatalFailure()) return;
+        EXPECT_GT(waits, 2);
+        EXPECT_EQ(waitsWithTheModelRunning, 0);
+        EXPECT_TRUE(winharness::PumpUntil([&] { return Feed().session.requestRunning == 0; }, 5000));
+        EXPECT_TRUE(liveModelRuns());
     }
 }
 
