@@ -434,6 +434,41 @@ TEST_F(BreadthClientTest, NoLiveModelPassOrSignalStepWhileALoadWaitsForItsSets) 
     }
 }
 
+// A symbol change keeps the advancing and declining records; when its main
+// set is answered after a bar's end, they follow into the new bar, so the
+// records and the model hold the same bars, newest last, each once.
+TEST_F(BreadthClientTest, ASymbolAnsweredAfterABarsEndKeepsTheKeptRecordsOnItsBars) {
+    Start();
+    LogOn();
+    ASSERT_EQ(service_->Command("clock set 2026-12-14 13:29:15").substr(0, 2), "OK");
+    LoadPreset(VK_F4, "SPY");
+    ASSERT_EQ(service_->Command("clock set 2026-12-14 13:30:15").substr(0, 2), "OK");
+    winharness::DialogDriver dialogs;
+    dialogs.Ignore(app_->features().lists->DataWindow());
+    dialogs.Ignore(app_->features().lists->StatsCalculator());
+    dialogs.Expect("New Issue", [](winharness::Dialog& d) {
+        d.SetItemText(IDC_GETSYM_SYMBOL, "QQQ");
+        d.Command(IDOK);
+    });
+    winharness::PressKey(main_, VK_F3);
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return std::string(Main().previous) == "QQQ" && Feed().session.requestRunning == 0; }, 10000));
+    std::lock_guard<std::mutex> lock(Feed().recordLock);
+    const BreadthRecords& r = Main().records;
+    const int n = r.barCount - 1;
+    auto minute = [](const auto& rec, int i) { return rec.hour[i] * 60 + rec.minute[i]; };
+    EXPECT_EQ(minute(r.bar[0], n), 14 * 60);
+    for (int i = 1; i <= n; ++i) {
+        for (int k : {2, 3}) {
+            ASSERT_EQ(minute(r.bar[k], i), minute(r.bar[0], i)) << "record " << k << " bar " << i;
+            ASSERT_EQ(r.bar[k].day[i], r.bar[0].day[i]) << "record " << k << " bar " << i;
+        }
+        ASSERT_EQ(minute(r.model[0], i), minute(r.bar[0], i)) << "bar " << i;
+        if (r.bar[0].year[i - 1] != 0 && r.bar[0].day[i - 1] == r.bar[0].day[i])
+            ASSERT_LT(minute(r.bar[0], i - 1), minute(r.bar[0], i)) << "bar " << i;
+    }
+}
+
 TEST_F(BreadthClientTest, EachToggleCommandFlipsItsFlagItsMarkAndRedraws) {
     Start();
     BreadthSettings& s = Main().settings;
