@@ -146,6 +146,26 @@ protected:
             << ::testing::PrintToString(service_->Log());
     }
 
+    // F3 with `symbol` typed into "New Issue", and the load it starts, until
+    // it has ended.
+    void ChangeSymbol(const char* symbol) {
+        winharness::DialogDriver dialogs;
+        dialogs.Ignore(app_->features().lists->DataWindow());
+        dialogs.Ignore(app_->features().lists->StatsCalculator());
+        dialogs.Expect("New Issue", [symbol](winharness::Dialog& d) {
+            d.SetItemText(IDC_GETSYM_SYMBOL, symbol);
+            d.Command(IDOK);
+        });
+        winharness::PressKey(main_, VK_F3);
+        ASSERT_TRUE(winharness::PumpUntil(
+            [&] {
+                return std::string(Main().previous) == symbol && app_->session().requestFlag == 0 &&
+                       Feed().session.requestRunning == 0;
+            },
+            10000))
+            << ::testing::PrintToString(service_->Log());
+    }
+
     // The chart as shown once its paced redraw of live updates has run.
     winharness::Bitmap Chart() {
         winharness::PumpUntil([&] { return !Main().chart.window().refreshPending(); }, 3000);
@@ -348,18 +368,7 @@ TEST_F(BreadthClientTest, TheDaysPercentageWaitsForTheLoadsOwnTexts) {
         std::function<void()> load;
     } loads[] = {
         {"F4", [&] { LoadPreset(VK_F4, "SPY"); }},
-        {"F3", [&] {
-             winharness::DialogDriver dialogs;
-             dialogs.Ignore(app_->features().lists->DataWindow());
-             dialogs.Ignore(app_->features().lists->StatsCalculator());
-             dialogs.Expect("New Issue", [](winharness::Dialog& d) {
-                 d.SetItemText(IDC_GETSYM_SYMBOL, "SPY");
-                 d.Command(IDOK);
-             });
-             winharness::PressKey(main_, VK_F3);
-             ASSERT_TRUE(winharness::PumpUntil(
-                 [&] { return std::string(Main().previous) == "SPY" && app_->session().requestFlag == 0; }, 10000));
-         }},
+        {"F3", [&] { ChangeSymbol("SPY"); }},
     };
     for (const auto& l : loads) {
         SCOPED_TRACE(l.name);
@@ -407,18 +416,7 @@ TEST_F(BreadthClientTest, NoLiveModelPassOrSignalStepWhileALoadWaitsForItsSets) 
         std::function<void()> load;
     } loads[] = {
         {"F5", [&] { LoadPreset(VK_F5, "QQQ"); }},
-        {"F3, the advancing and declining sets kept", [&] {
-             winharness::DialogDriver dialogs;
-             dialogs.Ignore(app_->features().lists->DataWindow());
-             dialogs.Ignore(app_->features().lists->StatsCalculator());
-             dialogs.Expect("New Issue", [](winharness::Dialog& d) {
-                 d.SetItemText(IDC_GETSYM_SYMBOL, "SPY");
-                 d.Command(IDOK);
-             });
-             winharness::PressKey(main_, VK_F3);
-             ASSERT_TRUE(winharness::PumpUntil(
-                 [&] { return std::string(Main().previous) == "SPY" && app_->session().requestFlag == 0; }, 10000));
-         }},
+        {"F3, the advancing and declining sets kept", [&] { ChangeSymbol("SPY"); }},
     };
     for (const auto& l : loads) {
         SCOPED_TRACE(l.name);
@@ -443,16 +441,7 @@ TEST_F(BreadthClientTest, ASymbolAnsweredAfterABarsEndKeepsTheKeptRecordsOnItsBa
     ASSERT_EQ(service_->Command("clock set 2026-12-14 13:29:15").substr(0, 2), "OK");
     LoadPreset(VK_F4, "SPY");
     ASSERT_EQ(service_->Command("clock set 2026-12-14 13:30:15").substr(0, 2), "OK");
-    winharness::DialogDriver dialogs;
-    dialogs.Ignore(app_->features().lists->DataWindow());
-    dialogs.Ignore(app_->features().lists->StatsCalculator());
-    dialogs.Expect("New Issue", [](winharness::Dialog& d) {
-        d.SetItemText(IDC_GETSYM_SYMBOL, "QQQ");
-        d.Command(IDOK);
-    });
-    winharness::PressKey(main_, VK_F3);
-    ASSERT_TRUE(winharness::PumpUntil(
-        [&] { return std::string(Main().previous) == "QQQ" && Feed().session.requestRunning == 0; }, 10000));
+    ChangeSymbol("QQQ");
     std::lock_guard<std::mutex> lock(Feed().recordLock);
     const BreadthRecords& r = Main().records;
     const int n = r.barCount - 1;
