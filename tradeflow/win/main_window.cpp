@@ -248,6 +248,8 @@ void MainWindow::ShowNoSymbol() {
         InvalidateRect(strip.handle(), nullptr, TRUE);
         SendToStrip(CMD_STRIP_CLEAR);
     }
+    // The strip names the symbol asked for now: the caption names the same.
+    if (requests.symbol[0] != '\0') SetCaption(requests.symbol);
 }
 
 bool MainWindow::LogOutLibraries() { return session.LogOut(); }

@@ -469,6 +469,9 @@ TEST_F(RequestWaitTest, ALoadATimerStartsWaitsForEveryBoxAndForTheChartsMouse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(Program::kName) + ": " + c.what);
+        // Nothing of the case before: its lines are in SPY's file.
+        std::error_code ignored;
+        std::filesystem::remove_all(InFolder("Trendlines"), ignored);
         StartShowingSpyWithALineThenSlowHistory(0);
         ASSERT_FALSE(HasFatalFailure());
         int requestsWhileHeld = -1;
@@ -489,7 +492,8 @@ TEST_F(RequestWaitTest, ALoadATimerStartsWaitsForEveryBoxAndForTheChartsMouse) {
             dialogs.Expect(c.holder == Holder::kOwnedDialog ? "System Settings" : kNoBurstFilesCaption,
                            [&](winharness::Dialog& d) {
                                fireTheTimer();
-                               d.Command(IDOK);
+                               // Cancel: the dialog's Ok would write settings the next case reads.
+                               d.Command(c.holder == Holder::kOwnedDialog ? IDCANCEL : IDOK);
                            });
             if (c.holder == Holder::kOwnedDialog) winharness::MenuCommand(program_->main(), Program::kParametersCommand);
             if (c.holder == Holder::kOwnerlessBox) ASSERT_TRUE(winharness::ClickButton(program_->BurstsBox()));
@@ -596,9 +600,11 @@ TEST_F(RequestWaitTest, TheCaptionAndTheStripNameTheSameSymbolThroughALoadEndedB
     ASSERT_EQ(winharness::WindowText(program_->SymbolField()), "SPY");
     winharness::DialogDriver dialogs;
     program_->IgnoreOwnDialogs(dialogs);
-    dialogs.Expect("New Issue", [](winharness::Dialog& d) {
+    dialogs.Expect("New Issue", [&](winharness::Dialog& d) {
         d.SetItemText(IDC_GETSYM_SYMBOL, "QQQ");
         d.Command(IDOK);
+        // Taken once the load waits.
+        PostMessageA(main, kProbe, 0, 0);
     });
     std::string captionDuring, stripDuring;
     g_during.onProbe = [&] {
@@ -612,7 +618,6 @@ TEST_F(RequestWaitTest, TheCaptionAndTheStripNameTheSameSymbolThroughALoadEndedB
         winharness::PressKey(main, VK_F2, winharness::Via::Post);
     };
     winharness::PressKey(main, VK_F3, winharness::Via::Post);
-    PostMessageA(main, kProbe, 0, 0);
     ASSERT_TRUE(winharness::PumpUntil(
         [&] { return g_during.onProbe == nullptr && program_->Session().requestRunning == 0 &&
                      program_->Status() == "Offline"; },
