@@ -471,7 +471,7 @@ TEST_F(RequestWaitTest, ALoadATimerStartsWaitsForEveryBoxAndForTheChartsMouse) {
         SCOPED_TRACE(std::string(Program::kName) + ": " + c.what);
         // Nothing of the case before: its lines are in SPY's file.
         std::error_code ignored;
-        std::filesystem::remove_all(InFolder("Trendlines"), ignored);
+        for (const char* folder : {"Trendlines", "DataSets"}) std::filesystem::remove_all(InFolder(folder), ignored);
         StartShowingSpyWithALineThenSlowHistory(0);
         ASSERT_FALSE(HasFatalFailure());
         int requestsWhileHeld = -1;
