@@ -9,6 +9,8 @@
 // platform headers.
 #pragma once
 
+#include <cstdint>
+
 // --- To the main window -------------------------------------------------------
 
 // Feed session. CMD_CONNECTED differs between the programs and has no action.
@@ -98,9 +100,17 @@ constexpr int CMD_PRESET_TITLE = 15012;
 // --- Private window messages ------------------------------------------------------
 
 // The feed threads never arm a timer themselves: they post this message to the
-// main window, which arms timer wParam with period lParam (milliseconds).
+// main window, which arms the timer of wParam (FeedTimerArm) with period
+// lParam (milliseconds), unless the session it was asked in has ended.
 // WM_APP + 26.
 constexpr unsigned WM_ARM_FEED_TIMER = 0x8000u + 26u;
+// wParam of WM_ARM_FEED_TIMER: the timer in the low 16 bits, the count of
+// sessions ended when it was asked for (FeedSessionState) in the next 16.
+constexpr uintptr_t FeedTimerArm(int timer, uint16_t sessionsEnded) {
+    return uintptr_t(timer & 0xFFFF) | (uintptr_t(sessionsEnded) << 16);
+}
+constexpr int FeedTimerOfArm(uintptr_t arm) { return int(arm & 0xFFFF); }
+constexpr uint16_t SessionOfArm(uintptr_t arm) { return uint16_t((arm >> 16) & 0xFFFF); }
 // A load (or log-on) has unwound with commands that waited for its end: the
 // main window runs the first of them, then posts this again for the next.
 // WM_APP + 29.

@@ -29,4 +29,8 @@ struct FeedSessionState {
     // A request sequence runs: its waits keep the window answering, so a
     // second request could otherwise start inside the first.
     std::atomic<uint8_t> requestRunning{0};
+    // Counts the sessions that ended (a drop or a log-off handled). A timer a
+    // feed thread asks for carries the count it was asked in, so that one
+    // asked for by a session that has ended since arms nothing.
+    std::atomic<uint16_t> sessionsEnded{0};
 };

@@ -27,6 +27,7 @@ bool RunFeedStatus(int code, FeedSessionState& session, uint8_t* online, Session
     case FeedStatusKind::kNone:
         return false;
     case FeedStatusKind::kSessionEnded:
+        ++session.sessionsEnded;
         host.StopSymbolTimers();
         host.CancelRetry();
         session.loggedIn = 0;

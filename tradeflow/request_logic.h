@@ -55,6 +55,9 @@ public:
     virtual void ShowNotConnected(BoxOwner owner) = 0;
     // Writes the trend lines to the TrendlineFile of the symbol and IntervalCode.
     virtual void SaveTrendlines(const char* symbol, const char* intervalCode) = 0;
+    // The chart's mouse gesture ends (a line still being drawn is dropped):
+    // what the load clears is not drawn on.
+    virtual void EndMouseGesture() {}
     // GETSYMBOLDIALOG; false when cancelled. `symbol` holds the current one.
     virtual bool AskForSymbol(char* symbol, size_t size) = 0;
     // The strip's symbol field, at most kStripSymbolMax characters.

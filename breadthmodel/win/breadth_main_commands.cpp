@@ -397,7 +397,10 @@ void BreadthMainWindow::ApplyWindowPosition() {
     SetWindowPlacement(window(), &wp);
 }
 
+// Only while a symbol is shown: after a failed symbol nothing is, and the
+// typed name would get files of its own.
 void BreadthMainWindow::SaveWindowPosition() {
+    if (chartLoaded == 0) return;
     WINDOWPLACEMENT wp = {};
     wp.length = sizeof wp;
     if (!GetWindowPlacement(window(), &wp)) return;
@@ -451,7 +454,8 @@ void BreadthMainWindow::HandleCommand(int code) {
         SaveWindowPosition();
         return;
     case IDM_B_SAVE_FOR_SYMBOL:
-        WriteBreadthSymbolSettings(baseFolder, symbol, SettingsToWrite(), trendlines.table);
+        // As the window position: only for a symbol shown.
+        if (chartLoaded == 1) WriteBreadthSymbolSettings(baseFolder, symbol, SettingsToWrite(), trendlines.table);
         return;
     // The file follows at once, so a cleared line does not come back with
     // the next load.

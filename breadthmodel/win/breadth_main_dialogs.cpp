@@ -27,8 +27,10 @@ void BreadthMainWindow::ColorsDialog() {
     RunBreadthColourDialog(instance, window(), settings, gdi, hooks);
 }
 
+// The new parameters recompute a loaded chart; with nothing loaded they wait
+// for the next load (the chart stays empty, the status keeps saying why).
 void BreadthMainWindow::ParametersDialog() {
-    if (RunBreadthSystemSetDialog(instance, window(), SettingsToWrite(), baseFolder) == 1)
+    if (RunBreadthSystemSetDialog(instance, window(), SettingsToWrite(), baseFolder) == 1 && chartLoaded == 1)
         SendMessageA(window(), WM_COMMAND, CMD_SETS_LOADED, 0);
 }
 

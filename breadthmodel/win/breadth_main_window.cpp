@@ -116,7 +116,12 @@ void BreadthMainWindow::SetStatus(const char* text) { session.SetStatusText(text
 
 void BreadthMainWindow::StopSymbolTimers() { KillTimer(window(), kBreadthTimerMain); }
 
-void BreadthMainWindow::SaveLoadedTrendlines() { SaveTrendlines(); }
+// A line still being drawn is dropped first: the load or the session's end
+// that saves the lines would keep it cut short where the mouse was.
+void BreadthMainWindow::SaveLoadedTrendlines() {
+    chart.window().EndGesture();
+    SaveTrendlines();
+}
 
 void BreadthMainWindow::DropStreamingInterest(bool droppedByLogOff) {
     if (!droppedByLogOff) session.KillSymbolInterestFULL();
@@ -176,9 +181,9 @@ void BreadthMainWindow::HandleTimer(UINT_PTR timer) {
         KillTimer(window(), timer);
         break;
     case kBreadthTimerReconnect:
-        // The request waits for the one that runs, or for an open dialog: the
-        // timer fires again.
-        if (SequenceMustWait(window(), feed.session)) break;
+        // The request waits for the one that runs, an open box or dialog, or
+        // the chart's mouse held: the timer fires again.
+        if (SequenceMustWait(window(), feed.session, *this, chart.window())) break;
         KillTimer(window(), timer);
         // Both libraries are back: load everything again at the working
         // interval (the gate refuses it silently while one still retries).

@@ -123,7 +123,12 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_NCMOUSEMOVE:
-        OnMouse(message, lParam);
+        OnMouse(message, wParam, lParam);
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse (or the program gave it up): the
+        // release will not come here.
+        if (reinterpret_cast<HWND>(lParam) != window()) EndGesture();
         return 0;
     case WM_TIMER:
         if (wParam == TIMER_CHART_REFRESH && refreshPacing_.TakePending(window())) DrawCommand(CMD_REFRESH_NEWEST);
@@ -261,8 +266,16 @@ void ChartWindow::KeepCrosshairOnTop(HDC dc) {
     if (crosshairShown_ && state_.mouse.crosshairOn) DrawCrosshair(dc);
 }
 
-void ChartWindow::OnMouse(UINT message, LPARAM lParam) {
+void ChartWindow::EndGesture() {
+    if (!GestureHeld()) return;
+    OnMouse(WM_RBUTTONUP, 0, MAKELPARAM(state_.mouse.crosshairX, state_.mouse.crosshairY));
+}
+
+void ChartWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     ChartMouseState& m = state_.mouse;
+    // A move with the right button up: it was released where this window
+    // did not hear of it, and the crosshair ends as on its release.
+    if (message == WM_MOUSEMOVE && m.crosshairOn && (wParam & MK_RBUTTON) == 0) message = WM_RBUTTONUP;
     SlotView view;
     {
         std::lock_guard<std::mutex> lock(content_.RecordLock());
@@ -296,8 +309,13 @@ void ChartWindow::OnMouse(UINT message, LPARAM lParam) {
     }
     if (repaint) InvalidateRect(window(), nullptr, TRUE);
     if (m.crosshairOn) {
+        // The release comes here wherever it happens.
+        if ((message == WM_RBUTTONDOWN || message == WM_LBUTTONDOWN) && GetCapture() != window()) SetCapture(window());
         StepAsideFromDataBox();
     } else {
         StepBack();
+        // Nothing is held: the mouse goes back (the WM_CAPTURECHANGED this
+        // sends finds the gesture over).
+        if (GetCapture() == window()) ReleaseCapture();
     }
 }

@@ -3,7 +3,8 @@
 // pane into it in one pass and copies it to the window, shows a crosshair
 // with a data box while the right button is held (the program's own windows
 // over the box step aside meanwhile), draws trend lines with the
-// left button, moves a bar cursor with the arrow keys and redraws the newest
+// left button, holds the mouse while a button is held (a release anywhere, or
+// a capture lost to another window, ends the gesture), moves a bar cursor with the arrow keys and redraws the newest
 // bar straight onto the window on a live update.
 //
 // What the window shows belongs to the program: it plugs a ChartContent in,
@@ -151,6 +152,13 @@ public:
     // A paced refresh of the newest bar waits for its timer.
     bool refreshPending() const { return refreshPacing_.pending(); }
 
+    // The crosshair is held, or a line is being drawn.
+    bool GestureHeld() const { return state_.mouse.crosshairOn || state_.mouse.drawingTrendline; }
+    // Ends the crosshair and a line being drawn as a release of the right
+    // button does (the unfinished line is dropped, not saved), gives the mouse
+    // back and brings back what stepped aside. Nothing when none is held.
+    void EndGesture();
+
 private:
     void OnSize();
     void OnPaint();
@@ -169,7 +177,7 @@ private:
     void OnCommand(int code);
     void DrawCommand(int code);
     void OnArrowKey(bool right);
-    void OnMouse(UINT message, LPARAM lParam);
+    void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void ShowCaption();
     // After drawing on the window itself: the crosshair and data box of the
     // last repaint drawn again over it (the record lock held).

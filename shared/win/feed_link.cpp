@@ -68,7 +68,8 @@ void FeedLink::SendToNotify(int command) {
 }
 
 void FeedLink::ArmMainTimer(int timer, int periodMs) {
-    if (mainWindow_ != nullptr) PostMessageA(mainWindow_, WM_ARM_FEED_TIMER, WPARAM(timer), LPARAM(periodMs));
+    if (mainWindow_ == nullptr) return;
+    PostMessageA(mainWindow_, WM_ARM_FEED_TIMER, FeedTimerArm(timer, state_.sessionsEnded), LPARAM(periodMs));
 }
 
 bool FeedLink::Wait(DWORD ms) {

@@ -107,7 +107,8 @@ public:
 
     // Sends a command to the notify window and waits until it was handled.
     void SendToNotify(int command);
-    // Asks the main window to arm a timer (from any thread).
+    // Asks the main window to arm a timer (from any thread), for the session
+    // that runs now: WM_ARM_FEED_TIMER with FeedTimerArm's wParam.
     void ArmMainTimer(int timer, int periodMs);
     // Waits about `ms` on the user-interface thread, the windows answering
     // meanwhile. False (at once, or early) once the waits were ended: the

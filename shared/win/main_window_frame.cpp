@@ -1,10 +1,34 @@
 #include "main_window_frame.h"
 
+#include <cstring>
+
+#include "command_codes.h"
+
 namespace {
 
 constexpr DWORD kMainWindowStyle = 0x80CF0008;  // WS_POPUP | WS_OVERLAPPEDWINDOW and the low bit 0x8
 constexpr DWORD kChartStyle = 0x40C20000;       // WS_CHILD | WS_CAPTION | 0x20000
 constexpr DWORD kStripStyle = 0x40410000;       // WS_CHILD | WS_DLGFRAME | 0x10000
+
+struct OpenBoxSearch {
+    DWORD process;
+    HWND own[DialogWindows::kMax];
+    int ownCount;
+    bool found;
+};
+
+BOOL CALLBACK FindOpenBox(HWND w, LPARAM param) {
+    OpenBoxSearch* s = reinterpret_cast<OpenBoxSearch*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process != s->process || !IsWindowVisible(w)) return TRUE;
+    char name[16] = {};
+    if (GetClassNameA(w, name, sizeof name) == 0 || std::strcmp(name, "#32770") != 0) return TRUE;
+    for (int k = 0; k < s->ownCount; ++k)
+        if (s->own[k] == w) return TRUE;
+    s->found = true;
+    return FALSE;
+}
 
 }  // namespace
 
@@ -47,9 +71,19 @@ void RepaintFrameChild(HWND child) {
     if (child != nullptr) RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void ArmFeedTimer(HWND main, WPARAM timer, LPARAM period, bool closed, int firstTimer, int secondTimer) {
-    if ((timer == WPARAM(firstTimer) || timer == WPARAM(secondTimer)) && period > 0 && !closed)
-        SetTimer(main, timer, UINT(period), nullptr);
+void ArmFeedTimer(HWND main, WPARAM arm, LPARAM period, bool closed, int firstTimer, int secondTimer,
+                  uint16_t sessionsEnded) {
+    const int timer = FeedTimerOfArm(arm);
+    if (SessionOfArm(arm) != sessionsEnded) return;
+    if ((timer == firstTimer || timer == secondTimer) && period > 0 && !closed)
+        SetTimer(main, UINT_PTR(timer), UINT(period), nullptr);
+}
+
+bool BoxOrDialogOpen(DialogWindows& own) {
+    OpenBoxSearch search{GetCurrentProcessId(), {}, 0, false};
+    search.ownCount = own.Windows(search.own);
+    EnumWindows(FindOpenBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 bool ViewKeyOf(WPARAM key, ViewKey* out) {

@@ -45,9 +45,18 @@ void InvalidateFrameChild(HWND child);
 // The window and all its children repainted, background included.
 void RepaintFrameChild(HWND child);
 
-// A feed thread's WM_ARM_FEED_TIMER: only the program's two feed timers,
-// each with a period of its own, and none after the close.
-void ArmFeedTimer(HWND main, WPARAM timer, LPARAM period, bool closed, int firstTimer, int secondTimer);
+// A feed thread's WM_ARM_FEED_TIMER (`arm`: FeedTimerArm): only the
+// program's two feed timers, each with a period of its own, none after the
+// close, and none asked for by a session that has ended since (a drop or a
+// log-off handled before the arm: `sessionsEnded` is the count now).
+void ArmFeedTimer(HWND main, WPARAM arm, LPARAM period, bool closed, int firstTimer, int secondTimer,
+                  uint16_t sessionsEnded);
+
+// A message box or a modal dialog of this process is open (a window of the
+// dialog class that is not one of `own`, the program's modeless windows).
+// Boxes opened without an owner disable no window, so this looks at the
+// windows themselves.
+bool BoxOrDialogOpen(DialogWindows& own);
 
 // Shift and Ctrl as held down, for the arrow keys.
 struct HeldKeys {

@@ -17,17 +17,19 @@
 
 #include <windows.h>
 
+#include "chart_window.h"
 #include "command_codes.h"
 #include "deferred_commands.h"
 #include "main_window_frame.h"
 #include "session_lifecycle.h"
 
 // A timer that would start a load or a log-on fires again later while one
-// runs, and while a dialog or box of the program is open (the main window is
-// disabled then): that dialog's Ok would change what the load relies on, in
-// the middle of it.
-inline bool SequenceMustWait(HWND main, const FeedSessionState& session) {
-    return session.requestRunning != 0 || !IsWindowEnabled(main);
+// runs, while a box or dialog of the program is open (owned or not: its Ok
+// would change what the load relies on, in the middle of it, and the load
+// would run inside its modal loop), and while the chart's mouse gesture is
+// held (a line being drawn would be saved cut short).
+inline bool SequenceMustWait(HWND main, const FeedSessionState& session, DialogWindows& own, const ChartWindow& chart) {
+    return session.requestRunning != 0 || !IsWindowEnabled(main) || chart.GestureHeld() || BoxOrDialogOpen(own);
 }
 
 // CMD_REDRAW: the chart repaints, and the strip shows the figures of a loaded
@@ -97,7 +99,8 @@ bool HandleMainWindowMessage(W& w, UINT message, WPARAM wParam, LPARAM lParam, L
         w.HandleTimer(wParam);
         return true;
     case WM_ARM_FEED_TIMER:
-        ArmFeedTimer(w.window(), wParam, lParam, w.closed == 1, W::kFeedTimers[0], W::kFeedTimers[1]);
+        ArmFeedTimer(w.window(), wParam, lParam, w.closed == 1, W::kFeedTimers[0], W::kFeedTimers[1],
+                     w.feed.session.sessionsEnded);
         return true;
     case WM_RUN_DEFERRED:
         RunDeferredCommand(w);

@@ -36,8 +36,10 @@ void MainWindow::LogOff() { RunLogOffCommand(session.link(), &online, *this, IDM
 
 void MainWindow::LogOnStarting() { features.alerts->ArmClockAlert(); }
 
+// Only while a symbol is shown: after a failed symbol nothing is, and the
+// typed name would get files of its own.
 void MainWindow::SaveWindowPosition() {
-    if (requests.symbol[0] == '\0') return;
+    if (chartLoaded == 0 || requests.symbol[0] == '\0') return;
     char path[kMaxPathChars];
     if (BuildWindowPositionPath(baseFolder, requests.symbol, CurrentInterval(), path, sizeof path))
         SaveWindowPositionFile(window(), path);
@@ -349,25 +351,26 @@ void MainWindow::HandleTimer(UINT_PTR timer) {
         KillTimer(main, TIMER_AUTO_JPG);
         features.snapshots->AutoJpgStep(main);
         break;
-    // A timer that requests (or logs on) while a request runs or a dialog is
-    // open keeps going: it fires again once they have ended.
+    // A timer that requests (or logs on) while a request runs, a box or
+    // dialog is open or the chart's mouse is held keeps going: it fires again
+    // once they have ended.
     case TIMER_RECONNECT:
-        if (SequenceMustWait(main, feed.session)) break;
+        if (SequenceMustWait(main, feed.session, *this, chart.window())) break;
         KillTimer(main, TIMER_RECONNECT);
         ReconnectAfterDisconnect();
         break;
     case TIMER_MIDNIGHT_ROLL:
-        if (SequenceMustWait(main, feed.session)) break;
+        if (SequenceMustWait(main, feed.session, *this, chart.window())) break;
         KillTimer(main, TIMER_MIDNIGHT_ROLL);
         RunRequest(RequestCaller::kMidnightRoll);
         break;
     case TIMER_AUTO_LOGON:
-        if (SequenceMustWait(main, feed.session)) break;
+        if (SequenceMustWait(main, feed.session, *this, chart.window())) break;
         KillTimer(main, TIMER_AUTO_LOGON);
         SendMessageA(main, WM_COMMAND, IDM_LOG_ON, 0);
         break;
     case TIMER_AUTO_REQUEST:
-        if (SequenceMustWait(main, feed.session)) break;
+        if (SequenceMustWait(main, feed.session, *this, chart.window())) break;
         KillTimer(main, TIMER_AUTO_REQUEST);
         OnAutoRequestTimer();
         break;

@@ -215,7 +215,12 @@ void MainWindow::StopSymbolTimers() { StopRequestTimers(); }
 
 void MainWindow::CancelRetry() { session.CancelHistoryRetry(); }
 
-void MainWindow::SaveLoadedTrendlines() { WriteTrendlinesOfPrevious(); }
+// A line still being drawn is dropped first: the load or the session's end
+// that saves the lines would keep it cut short where the mouse was.
+void MainWindow::SaveLoadedTrendlines() {
+    chart.window().EndGesture();
+    WriteTrendlinesOfPrevious();
+}
 
 // The session is gone: only the flags are cleared, the libraries are not called.
 void MainWindow::DropStreamingInterest(bool) { session.KillSymbolInterestFlat(); }
@@ -243,6 +248,8 @@ void MainWindow::ShowNoSymbol() {
         InvalidateRect(strip.handle(), nullptr, TRUE);
         SendToStrip(CMD_STRIP_CLEAR);
     }
+    // The strip names the symbol asked for now: the caption names the same.
+    if (requests.symbol[0] != '\0') SetCaption(requests.symbol);
 }
 
 bool MainWindow::LogOutLibraries() { return session.LogOut(); }
@@ -355,7 +362,10 @@ bool MainWindow::LoadSymbolSettings(const char* symbol, bool keepModeAndFilter) 
     return own;
 }
 
+// Save Current for Symbol and the flat levels' save: only for a symbol shown
+// (after a failed symbol nothing is, and the typed name would get a file).
 bool MainWindow::WriteSymbolSettings(const char* symbol) {
+    if (chartLoaded == 0) return false;
     return ::WriteSymbolSettings(baseFolder, settings, *this, symbol);
 }
 
@@ -518,4 +528,10 @@ void MainWindow::RepaintChart() {
 
 void MainWindow::RepaintStrip() { RepaintFrameChild(strip.handle()); }
 
-void MainWindow::SystemSettingsApplied() { OnSetsLoaded(true); }
+// The new parameters recompute a loaded chart. With nothing loaded (after a
+// failed symbol) they wait for the next load: the chart stays empty and the
+// status keeps saying why.
+void MainWindow::SystemSettingsApplied() {
+    if (chartLoaded == 0) return;
+    OnSetsLoaded(true);
+}

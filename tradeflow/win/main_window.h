@@ -274,6 +274,7 @@ private:
     // RequestEffects.
     void ShowNotConnected(BoxOwner owner) override;
     void SaveTrendlines(const char* symbol, const char* intervalCode) override;
+    void EndMouseGesture() override { chart.window().EndGesture(); }
     bool AskForSymbol(char* symbol, size_t size) override;
     void ReadStripSymbol(char* symbol, size_t size) override;
     void SetStatus(const char* text) override;

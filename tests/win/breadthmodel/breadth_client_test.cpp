@@ -703,7 +703,9 @@ TEST_F(BreadthClientTest, AScrolledViewMovesOnlyWhenTheRecordItShowsGainsABar) {
 // while the crosshair is in the lower half. Pressed there right after a load
 // that found IWM's advancing set missing, the box shows on the screen all the
 // same: the data window steps aside while the button is held and is back in
-// its place once it is released.
+// its place once the press ends, however it ends: released over the chart,
+// released where the chart did not hear of it (the next move comes with the
+// button up), or the mouse taken by another window.
 TEST_F(BreadthClientTest, TheDataBoxShowsWhereTheProgramsWindowsLieOverTheChart) {
     Start();
     LogOn();
@@ -724,17 +726,27 @@ TEST_F(BreadthClientTest, TheDataBoxShowsWhereTheProgramsWindowsLieOverTheChart)
     const int boxPixels = (box.right - 2) * (box.bottom - 2);
 
     const int x = client.right * 3 / 5, y = client.bottom * 7 / 8;
-    winharness::RightDown(chart, x, y, MK_RBUTTON);
-    winharness::MouseMove(chart, x, y, MK_RBUTTON);
-    winharness::PumpPending();
-    const int shown = OnScreen(chart, box).CountColor(s.dataBoxBackColor);
-    EXPECT_GT(shown, boxPixels / 2) << "of " << boxPixels << " pixels of the box, " << shown << " show";
-    winharness::RightUp(chart, x, y);
-    winharness::PumpPending();
-    RECT dataNow{};
-    GetWindowRect(data, &dataNow);
-    EXPECT_TRUE(IsWindowVisible(data));
-    EXPECT_TRUE(EqualRect(&dataNow, &dataPlace));
+    for (const char* ending : {"released over the chart", "a move with the button up", "the mouse taken"}) {
+        SCOPED_TRACE(ending);
+        winharness::RightDown(chart, x, y, MK_RBUTTON);
+        winharness::MouseMove(chart, x, y, MK_RBUTTON);
+        winharness::PumpPending();
+        const int shown = OnScreen(chart, box).CountColor(s.dataBoxBackColor);
+        EXPECT_GT(shown, boxPixels / 2) << "of " << boxPixels << " pixels of the box, " << shown << " show";
+        EXPECT_FALSE(IsWindowVisible(data));
+        if (std::string(ending) == "released over the chart") winharness::RightUp(chart, x, y);
+        if (std::string(ending) == "a move with the button up") winharness::MouseMove(chart, x, y - 5);
+        if (std::string(ending) == "the mouse taken") {
+            SetCapture(main_);
+            ReleaseCapture();
+        }
+        winharness::PumpPending();
+        RECT dataNow{};
+        GetWindowRect(data, &dataNow);
+        EXPECT_TRUE(IsWindowVisible(data));
+        EXPECT_TRUE(EqualRect(&dataNow, &dataPlace));
+        EXPECT_FALSE(Main().chart.window().GestureHeld());
+    }
 }
 
 // The right button pressed without a move shows the crosshair over the bar

@@ -45,13 +45,13 @@ public:
     }
     int CountTimer(WPARAM id) const {
         return int(std::count_if(received_.begin(), received_.end(),
-                                 [&](const Received& r) { return r.message == WM_ARM_FEED_TIMER && r.wParam == id; }));
+                                 [&](const Received& r) { return r.message == WM_ARM_FEED_TIMER && WPARAM(FeedTimerOfArm(r.wParam)) == id; }));
     }
     // The periods of the timer requests of one timer, in order.
     std::vector<LPARAM> TimerPeriods(WPARAM id) const {
         std::vector<LPARAM> periods;
         for (const Received& r : received_)
-            if (r.message == WM_ARM_FEED_TIMER && r.wParam == id) periods.push_back(r.lParam);
+            if (r.message == WM_ARM_FEED_TIMER && WPARAM(FeedTimerOfArm(r.wParam)) == id) periods.push_back(r.lParam);
         return periods;
     }
 

@@ -81,6 +81,7 @@ public:
                 {IDM_B_AUTO_JPG_DRIVE, "Auto JPG Spew Drive"}};
     }
     static constexpr UINT kSaveWindowPositionCommand = IDM_B_SAVE_WINDOW_POSITION;
+    static constexpr UINT kSaveForSymbolCommand = IDM_B_SAVE_FOR_SYMBOL;
     static constexpr UINT kParametersCommand = IDM_B_PARAMETERS;
     // A display toggle that redraws the whole window (CMD_REDRAW).
     static constexpr UINT kRedrawingToggle = IDM_B_SPREAD_COLOURS;

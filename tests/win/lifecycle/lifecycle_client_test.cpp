@@ -83,6 +83,16 @@ protected:
 
     int SpyRequests() { return service_->CountLog(Program::kSpyRequest); }
 
+    // The files in the test's folder whose names hold `symbol`.
+    std::vector<std::string> FilesNamedAfter(const std::string& symbol) {
+        std::vector<std::string> found;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ignored))
+            if (entry.path().filename().string().find(symbol) != std::string::npos)
+                found.push_back(entry.path().string());
+        return found;
+    }
+
     // A live update of SPY reaches the chart's newest bar.
     void ExpectLive(double close) {
         char line[96];
@@ -161,6 +171,23 @@ protected:
             winharness::KeyDown(main, VK_LEFT);
             winharness::PumpPending();
             ExpectNoFigureOfTheSymbolBefore();
+            // Nor do the parameters' Ok, and the status goes on saying why.
+            {
+                winharness::DialogDriver parameters;
+                program_->IgnoreOwnDialogs(parameters);
+                parameters.Expect("System Settings", winharness::DialogDriver::Press(IDOK));
+                winharness::MenuCommand(main, Program::kParametersCommand);
+                ASSERT_EQ(parameters.Seen().size(), 1u);
+            }
+            winharness::PumpPending();
+            ExpectNoFigureOfTheSymbolBefore();
+            EXPECT_EQ(program_->Status(), "Unrecognized Symbol!");
+            EXPECT_EQ(winharness::WindowText(program_->StatusField()), "Unrecognized Symbol!");
+            // With no symbol shown, neither save for a symbol writes a file.
+            winharness::MenuCommand(main, Program::kSaveForSymbolCommand);
+            winharness::MenuCommand(main, Program::kSaveWindowPositionCommand);
+            winharness::PumpPending();
+            EXPECT_EQ(FilesNamedAfter("ZZZZ"), std::vector<std::string>{});
             return;
         }
         case Event::kReRequestWhileReconnecting: {
@@ -301,6 +328,70 @@ TEST_F(LifecycleTest, EveryTurnOfTheSessionKeepsTheChartLiveAndTheLinesDrawn) {
             << ::testing::PrintToString(service_->Log());
         EXPECT_EQ(program_->LinesHeld(), c.lines);
         ExpectLive(close += 0.5);
+    }
+}
+
+// The chart holds the mouse while a button is held: however the press ends
+// (released outside the window, released where the chart did not hear of it,
+// the mouse taken by another window), the crosshair ends with it, a line
+// being drawn is dropped, and a plain left drag afterwards draws nothing.
+TEST_F(LifecycleTest, TheChartHoldsTheMouseWhileAButtonIsHeld) {
+    enum class Ending { kReleasedOutside, kMovedWithTheButtonUp, kMouseTakenByAnotherWindow };
+    const struct {
+        const char* what;
+        Ending ending;
+        bool drawing;  // a line is being drawn when it ends
+    } cases[] = {
+        {"released outside the window", Ending::kReleasedOutside, false},
+        {"a move with the right button up", Ending::kMovedWithTheButtonUp, false},
+        {"a move with the right button up while drawing", Ending::kMovedWithTheButtonUp, true},
+        {"the mouse taken by another window", Ending::kMouseTakenByAnotherWindow, false},
+        {"the mouse taken while drawing", Ending::kMouseTakenByAnotherWindow, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(Program::kName) + ": " + c.what);
+        StartShowingSpy();
+        if (HasFatalFailure()) return;
+        program_->DrawLineAcrossTheChart();
+        ASSERT_EQ(program_->LinesHeld(), 1);
+        const HWND chart = program_->chart();
+        RECT client{};
+        GetClientRect(chart, &client);
+        const int x1 = client.right / 5, y1 = client.bottom / 5, x2 = client.right / 2, y2 = client.bottom / 4;
+        winharness::RightDown(chart, x1, y1, MK_RBUTTON);
+        EXPECT_EQ(GetCapture(), chart);
+        if (c.drawing) {
+            winharness::LeftDown(chart, x1, y1, MK_RBUTTON | MK_LBUTTON);
+            winharness::MouseMove(chart, x2, y2, MK_RBUTTON | MK_LBUTTON);
+            ASSERT_EQ(program_->LinesHeld(), 2);
+        } else {
+            winharness::MouseMove(chart, x2, y2, MK_RBUTTON);
+        }
+        ASSERT_TRUE(program_->GestureHeld());
+        switch (c.ending) {
+        case Ending::kReleasedOutside:
+            // Held by the chart, the release comes to it wherever it happens.
+            winharness::RightUp(chart, -40, -30);
+            break;
+        case Ending::kMovedWithTheButtonUp:
+            winharness::MouseMove(chart, x2, y2 + 10);
+            break;
+        case Ending::kMouseTakenByAnotherWindow:
+            SetCapture(program_->main());
+            ReleaseCapture();
+            break;
+        }
+        winharness::PumpPending();
+        EXPECT_FALSE(program_->GestureHeld());
+        EXPECT_NE(GetCapture(), chart);
+        EXPECT_EQ(program_->LinesHeld(), 1);
+        // A plain left drag is no gesture.
+        winharness::LeftDown(chart, x1, y2, MK_LBUTTON);
+        winharness::MouseMove(chart, x2, y1, MK_LBUTTON);
+        winharness::LeftUp(chart, x2, y1);
+        winharness::PumpPending();
+        EXPECT_EQ(program_->LinesHeld(), 1);
+        EXPECT_NE(GetCapture(), chart);
     }
 }
 

@@ -45,6 +45,8 @@ public:
     FeedSessionState& Session() { return app_->feed().session; }
     FeedWaitLimits& Waits() { return app_->session().waits(); }
     bool Closed() { return app_->main().Inspect().closed == 1; }
+    // The chart's crosshair is held, or a line is being drawn.
+    bool GestureHeld() { return app_->main().Inspect().chart.window().GestureHeld(); }
 
     // A line across the left half of the plot, drawn with the mouse.
     void DrawLineAcrossTheChart() {

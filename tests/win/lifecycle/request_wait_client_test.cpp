@@ -5,8 +5,9 @@
 // says so in the status, and closing the window during a wait ends the
 // program cleanly. What a wait lets in leaves the load's state alone: a
 // dialog or a command that would change it waits for the load's end, the
-// cleared records are not shown, a timer's load waits for an open dialog,
-// and F2 during a log-on ends it as a log-off.
+// cleared records are not shown, a timer's load waits for an open box or
+// dialog and for the chart's mouse, a timer asked for by an ended session is
+// not armed, and F2 during a log-on ends it as a log-off.
 //
 // Built once per program, with the program's driver, like the lifecycle table.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "burst_day_files.h"
 #include "history_outcome.h"
 #include "program.h"
+#include "symbol_dialog.h"
 #include "whole_client_fixture.h"
 #include "winharness.h"
 
@@ -448,29 +450,187 @@ TEST_F(RequestWaitTest, F3DuringALoadIsRefusedAndLeavesTheCaptionAndThePlace) {
     EXPECT_EQ(during.top, before.top);
 }
 
-// A load a timer starts (a reconnect, the roll) while a dialog is open waits
-// for the dialog: its Ok would land in the middle of the load.
-TEST_F(RequestWaitTest, ALoadATimerStartsWaitsForAnOpenDialog) {
+// A load a timer starts (a reconnect, the roll) waits while a box or dialog
+// of the program is open, owned or not (an ownerless box disables no window,
+// and the load ran inside it), and while the chart's mouse is held (a line
+// being drawn was saved cut short where the mouse was when the load began).
+// Once the box is closed or the mouse released, the timer loads the symbol.
+TEST_F(RequestWaitTest, ALoadATimerStartsWaitsForEveryBoxAndForTheChartsMouse) {
+    enum class Holder { kOwnedDialog, kOwnerlessBox, kCrosshair, kLineBeingDrawn };
+    const struct {
+        const char* what;
+        Holder holder;
+        int lines;  // on the chart once the timer's load is in
+    } cases[] = {
+        {"the parameters dialog", Holder::kOwnedDialog, 1},
+        {"the Bursts box's ownerless box", Holder::kOwnerlessBox, 1},
+        {"the crosshair held", Holder::kCrosshair, 1},
+        {"a line being drawn", Holder::kLineBeingDrawn, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(Program::kName) + ": " + c.what);
+        // Nothing of the case before: its lines are in SPY's file.
+        std::error_code ignored;
+        for (const char* folder : {"Trendlines", "DataSets"}) std::filesystem::remove_all(InFolder(folder), ignored);
+        StartShowingSpyWithALineThenSlowHistory(0);
+        ASSERT_FALSE(HasFatalFailure());
+        int requestsWhileHeld = -1;
+        auto fireTheTimer = [&] {
+            program_->ArmRollTimer();
+            program_->FireRollTimer();
+            requestsWhileHeld = service_->CountLog("request symbol=");
+        };
+        winharness::DialogDriver dialogs;
+        program_->IgnoreOwnDialogs(dialogs);
+        const HWND chart = program_->chart();
+        RECT client{};
+        GetClientRect(chart, &client);
+        const int x1 = client.right / 4, y1 = client.bottom / 4, x2 = client.right / 2, y2 = client.bottom / 3;
+        switch (c.holder) {
+        case Holder::kOwnedDialog:
+        case Holder::kOwnerlessBox:
+            dialogs.Expect(c.holder == Holder::kOwnedDialog ? "System Settings" : kNoBurstFilesCaption,
+                           [&](winharness::Dialog& d) {
+                               fireTheTimer();
+                               // Cancel: the dialog's Ok would write settings the next case reads.
+                               d.Command(c.holder == Holder::kOwnedDialog ? IDCANCEL : IDOK);
+                           });
+            if (c.holder == Holder::kOwnedDialog) winharness::MenuCommand(program_->main(), Program::kParametersCommand);
+            if (c.holder == Holder::kOwnerlessBox) ASSERT_TRUE(winharness::ClickButton(program_->BurstsBox()));
+            ASSERT_TRUE(winharness::PumpUntil([&] { return !dialogs.Seen().empty(); }, 5000));
+            ASSERT_EQ(dialogs.Seen().size(), 1u);
+            EXPECT_FALSE(dialogs.Seen()[0].forcedClosed);
+            break;
+        case Holder::kCrosshair:
+            winharness::RightDown(chart, x1, y1, MK_RBUTTON);
+            winharness::MouseMove(chart, x2, y2, MK_RBUTTON);
+            fireTheTimer();
+            winharness::RightUp(chart, x2, y2);
+            break;
+        case Holder::kLineBeingDrawn:
+            winharness::RightDown(chart, x1, y1, MK_RBUTTON);
+            winharness::LeftDown(chart, x1, y1, MK_RBUTTON | MK_LBUTTON);
+            winharness::MouseMove(chart, (x1 + x2) / 2, (y1 + y2) / 2, MK_RBUTTON | MK_LBUTTON);
+            fireTheTimer();
+            winharness::MouseMove(chart, x2, y2, MK_RBUTTON | MK_LBUTTON);
+            winharness::LeftUp(chart, x2, y2, MK_RBUTTON);
+            winharness::RightUp(chart, x2, y2);
+            break;
+        }
+        EXPECT_EQ(requestsWhileHeld, 0);
+        EXPECT_TRUE(winharness::PumpUntil(
+            [&] { return service_->CountLog(Program::kSpyRequest) >= 1 && program_->ShowsSpyLive(); }, 10000))
+            << ::testing::PrintToString(service_->Log());
+        EXPECT_EQ(program_->LinesHeld(), c.lines);
+        EXPECT_EQ(program_->LinesInFile(), c.lines);
+        EndClient();
+    }
+}
+
+// A load that starts anyway while a line is being drawn (a key, which the
+// timers' wait does not hold) ends the gesture first: the unfinished line is
+// dropped, not saved where the mouse was, and the release that follows on the
+// newly loaded chart draws nothing.
+TEST_F(RequestWaitTest, ALoadFromAKeyWhileALineIsBeingDrawnDropsTheUnfinishedLine) {
     SCOPED_TRACE(Program::kName);
     StartShowingSpyWithALineThenSlowHistory(0);
     ASSERT_FALSE(HasFatalFailure());
-    int requestsWhileOpen = -1;
+    const HWND chart = program_->chart();
+    RECT client{};
+    GetClientRect(chart, &client);
+    const int x1 = client.right / 4, y1 = client.bottom / 4, x2 = client.right / 2, y2 = client.bottom / 3;
+    winharness::RightDown(chart, x1, y1, MK_RBUTTON);
+    winharness::LeftDown(chart, x1, y1, MK_RBUTTON | MK_LBUTTON);
+    winharness::MouseMove(chart, x2, y2, MK_RBUTTON | MK_LBUTTON);
+    ASSERT_EQ(program_->LinesHeld(), 2);  // the line being drawn
+    winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return service_->CountLog(Program::kSpyRequest) >= 1; }, 10000));
+    ASSERT_TRUE(PumpUntilSpyIsShownAgain());
+    EXPECT_FALSE(program_->GestureHeld());
+    EXPECT_EQ(program_->LinesHeld(), 1);
+    EXPECT_EQ(program_->LinesInFile(), 1);
+    winharness::MouseMove(chart, client.right * 2 / 3, y2, MK_RBUTTON | MK_LBUTTON);
+    winharness::LeftUp(chart, client.right * 2 / 3, y2, MK_RBUTTON);
+    winharness::RightUp(chart, client.right * 2 / 3, y2);
+    winharness::PumpPending();
+    EXPECT_EQ(program_->LinesHeld(), 1);
+    SendMessageA(program_->main(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program_->Closed());
+    EXPECT_EQ(program_->LinesInFile(), 1);
+}
+
+// A timer a feed thread asked for in a session that has ended since (the
+// arm was posted before a log-off that was handled first) arms nothing; one
+// asked for in the session that runs arms its timer.
+TEST_F(RequestWaitTest, ATimerArmOfASessionThatHasEndedArmsNothing) {
+    SCOPED_TRACE(Program::kName);
+    StartShowingSpy();
+    ASSERT_FALSE(HasFatalFailure());
+    HWND main = program_->main();
+    const uint16_t before = program_->Session().sessionsEnded;
+    // A period longer than the test: the timer is looked at, never fired.
+    const LPARAM period = 10 * 60 * 1000;
+    PostMessageA(main, WM_ARM_FEED_TIMER, FeedTimerArm(TIMER_RECONNECT, before), period);
+    winharness::PumpPending();
+    EXPECT_TRUE(KillTimer(main, TIMER_RECONNECT));
+    winharness::PressKey(main, VK_F2, winharness::Via::Post);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return program_->Status() == "Offline"; }, 5000)) << program_->Status();
+    PostMessageA(main, WM_ARM_FEED_TIMER, FeedTimerArm(TIMER_RECONNECT, before), period);
+    winharness::PumpPending();
+    EXPECT_FALSE(KillTimer(main, TIMER_RECONNECT));
+    PostMessageA(main, WM_ARM_FEED_TIMER, FeedTimerArm(TIMER_RECONNECT, program_->Session().sessionsEnded), period);
+    winharness::PumpPending();
+    EXPECT_TRUE(KillTimer(main, TIMER_RECONNECT));
+}
+
+// The symbol the window's caption names, the text before " - ".
+std::string CaptionSymbol(HWND main) {
+    const std::string caption = winharness::WindowText(main);
+    return caption.substr(0, caption.find(" - "));
+}
+
+// The caption and the strip name the same symbol while a new symbol loads,
+// after a log-off ended that load, and after the next log-on.
+TEST_F(RequestWaitTest, TheCaptionAndTheStripNameTheSameSymbolThroughALoadEndedByALogOff) {
+    SCOPED_TRACE(Program::kName);
+    StartShowingSpyThenSilence(1200);  // a minute: longer than the test waits
+    ASSERT_FALSE(HasFatalFailure());
+    HWND main = program_->main();
+    ASSERT_EQ(CaptionSymbol(main), "SPY");
+    ASSERT_EQ(winharness::WindowText(program_->SymbolField()), "SPY");
     winharness::DialogDriver dialogs;
     program_->IgnoreOwnDialogs(dialogs);
-    dialogs.Expect("System Settings", [&](winharness::Dialog& d) {
-        program_->ArmRollTimer();
-        program_->FireRollTimer();
-        requestsWhileOpen = service_->CountLog("request symbol=");
+    dialogs.Expect("New Issue", [&](winharness::Dialog& d) {
+        d.SetItemText(IDC_GETSYM_SYMBOL, "QQQ");
         d.Command(IDOK);
+        // Taken once the load waits.
+        PostMessageA(main, kProbe, 0, 0);
     });
-    winharness::MenuCommand(program_->main(), Program::kParametersCommand);
-    ASSERT_EQ(dialogs.Seen().size(), 1u);
-    EXPECT_EQ(requestsWhileOpen, 0);
-    // Once the dialog is closed, the timer loads the symbol.
-    EXPECT_TRUE(winharness::PumpUntil(
-        [&] { return service_->CountLog(Program::kSpyRequest) >= 1 && program_->ShowsSpyLive(); }, 10000))
-        << ::testing::PrintToString(service_->Log());
-    EXPECT_EQ(program_->LinesHeld(), 1);
+    std::string captionDuring, stripDuring;
+    g_during.onProbe = [&] {
+        if (service_->CountLog("request symbol=QQQ") == 0) {
+            PostMessageA(main, kProbe, 0, 0);
+            return;
+        }
+        g_during.onProbe = nullptr;
+        captionDuring = CaptionSymbol(main);
+        stripDuring = winharness::WindowText(program_->SymbolField());
+        winharness::PressKey(main, VK_F2, winharness::Via::Post);
+    };
+    winharness::PressKey(main, VK_F3, winharness::Via::Post);
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return g_during.onProbe == nullptr && program_->Session().requestRunning == 0 &&
+                     program_->Status() == "Offline"; },
+        15000))
+        << program_->Status() << " " << ::testing::PrintToString(service_->Log());
+    winharness::PumpPending();
+    EXPECT_EQ(captionDuring, stripDuring);
+    EXPECT_EQ(CaptionSymbol(main), winharness::WindowText(program_->SymbolField()));
+    service_->Command("history normal");
+    winharness::PressKey(main, VK_F1, winharness::Via::Post);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return program_->Online(); }, 10000)) << program_->Status();
+    winharness::PumpPending();
+    EXPECT_EQ(CaptionSymbol(main), winharness::WindowText(program_->SymbolField()));
 }
 
 // F2 during a log-on ends it as a log-off: both libraries stop (one still

@@ -79,6 +79,7 @@ public:
                 {IDM_LIST_CREATOR, "User List Manager"}};
     }
     static constexpr UINT kSaveWindowPositionCommand = IDM_SAVE_WINDOW_POSITION;
+    static constexpr UINT kSaveForSymbolCommand = IDM_SAVE_FOR_SYMBOL;
     static constexpr UINT kParametersCommand = IDM_PARAMETERS;
     // A display toggle that redraws the whole window (CMD_REDRAW).
     static constexpr UINT kRedrawingToggle = IDM_SUMBROOK;

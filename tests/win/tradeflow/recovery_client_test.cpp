@@ -80,11 +80,11 @@ protected:
         GetClientRect(chart, &client);
         const int x1 = client.right / 3, y1 = client.bottom / 3;
         const int x2 = client.right * 2 / 3, y2 = client.bottom / 2;
-        winharness::RightDown(chart, x1, y1);
-        winharness::MouseMove(chart, x1, y1);
-        winharness::LeftDown(chart, x1, y1);
-        winharness::MouseMove(chart, x2, y2);
-        winharness::LeftUp(chart, x2, y2);
+        winharness::RightDown(chart, x1, y1, MK_RBUTTON);
+        winharness::MouseMove(chart, x1, y1, MK_RBUTTON);
+        winharness::LeftDown(chart, x1, y1, MK_RBUTTON | MK_LBUTTON);
+        winharness::MouseMove(chart, x2, y2, MK_RBUTTON | MK_LBUTTON);
+        winharness::LeftUp(chart, x2, y2, MK_RBUTTON);
         winharness::RightUp(chart, x2, y2);
     }
 
@@ -384,8 +384,7 @@ TEST_F(RecoveryClientTest, AFailedLoadsRetryEndsWithTheNextLoadOrTheSession) {
 
 // An unknown symbol, by the symbol command or the strip, leaves the strip
 // naming it and showing no figure of the symbol loaded before; the caption
-// names it as each way names its symbol, and every status text fits the
-// status field.
+// names it too, and every status text fits the status field.
 TEST_F(RecoveryClientTest, UnknownSymbolLeavesNoFigureOfTheSymbolBefore) {
     const struct {
         const char* how;
@@ -422,9 +421,8 @@ TEST_F(RecoveryClientTest, UnknownSymbolLeavesNoFigureOfTheSymbolBefore) {
         for (HWND figure : {strip.lastPrice, strip.clock, strip.barVolume, strip.accVolume, strip.barNetChange,
                             strip.dailyNetChange})
             EXPECT_EQ(winharness::WindowText(figure), " ");
-        // The strip's entry names its symbol in the caption whatever the
-        // outcome; the symbol command only once its symbol is loaded.
-        EXPECT_EQ(winharness::WindowText(main_), std::string(c.strip ? "ZZZZ - " : "SPY - ") + kTitle);
+        // The caption names the symbol the strip names, however it was asked for.
+        EXPECT_EQ(winharness::WindowText(main_), std::string("ZZZZ - ") + kTitle);
     }
 
     // Every status text the program shows fits the status field whole.

@@ -344,15 +344,15 @@ TEST_F(WindowClientTest, TrendlineDrawnWithTheMouseIsSavedReloadedAndMovesWithAN
     // Right button held: crosshair; left press, drag, release: a line.
     const int x1 = client.right / 3, y1 = client.bottom / 3;
     const int x2 = client.right * 2 / 3, y2 = client.bottom / 2;
-    winharness::RightDown(chart, x1, y1);
-    winharness::MouseMove(chart, x1, y1);
+    winharness::RightDown(chart, x1, y1, MK_RBUTTON);
+    winharness::MouseMove(chart, x1, y1, MK_RBUTTON);
     winharness::PumpPending();
     EXPECT_TRUE(Main().chart.state().mouse.crosshairOn);
-    winharness::LeftDown(chart, x1, y1);
+    winharness::LeftDown(chart, x1, y1, MK_RBUTTON | MK_LBUTTON);
     EXPECT_TRUE(Main().chart.state().mouse.drawingTrendline);
-    winharness::MouseMove(chart, (x1 + x2) / 2, y2);
-    winharness::MouseMove(chart, x2, y2);
-    winharness::LeftUp(chart, x2, y2);
+    winharness::MouseMove(chart, (x1 + x2) / 2, y2, MK_RBUTTON | MK_LBUTTON);
+    winharness::MouseMove(chart, x2, y2, MK_RBUTTON | MK_LBUTTON);
+    winharness::LeftUp(chart, x2, y2, MK_RBUTTON);
     EXPECT_FALSE(Main().chart.state().mouse.drawingTrendline);
     winharness::RightUp(chart, x2, y2);
     EXPECT_FALSE(Main().chart.state().mouse.crosshairOn);
@@ -403,26 +403,26 @@ TEST_F(WindowClientTest, AFullTableRefusesANewLine) {
     // 25 short lines fill the table.
     for (int k = 0; k < kTrendlineCount; ++k) {
         const int x = 100 + 10 * k;
-        winharness::RightDown(chart, x, 100);
-        winharness::LeftDown(chart, x, 100);
-        winharness::MouseMove(chart, x + 30, 140);
-        winharness::LeftUp(chart, x + 30, 140);
+        winharness::RightDown(chart, x, 100, MK_RBUTTON);
+        winharness::LeftDown(chart, x, 100, MK_RBUTTON | MK_LBUTTON);
+        winharness::MouseMove(chart, x + 30, 140, MK_RBUTTON | MK_LBUTTON);
+        winharness::LeftUp(chart, x + 30, 140, MK_RBUTTON);
         winharness::RightUp(chart, x + 30, 140);
     }
     ASSERT_EQ(table[0].lastIndex, kTrendlineCount - 1);
-    winharness::RightDown(chart, 400, 200);
-    winharness::LeftDown(chart, 400, 200);
+    winharness::RightDown(chart, 400, 200, MK_RBUTTON);
+    winharness::LeftDown(chart, 400, 200, MK_RBUTTON | MK_LBUTTON);
     EXPECT_FALSE(Main().chart.state().mouse.drawingTrendline);
-    winharness::MouseMove(chart, 450, 250);
-    winharness::LeftUp(chart, 450, 250);
+    winharness::MouseMove(chart, 450, 250, MK_RBUTTON | MK_LBUTTON);
+    winharness::LeftUp(chart, 450, 250, MK_RBUTTON);
     winharness::RightUp(chart, 450, 250);
     EXPECT_EQ(table[0].lastIndex, kTrendlineCount - 1);
     // A line cancelled by releasing the right button first leaves the table as it was.
     winharness::MenuCommand(main_, IDM_CLEAR_LAST_TRENDLINE);
     ASSERT_EQ(table[0].lastIndex, kTrendlineCount - 2);
-    winharness::RightDown(chart, 400, 200);
-    winharness::LeftDown(chart, 400, 200);
-    winharness::MouseMove(chart, 450, 250);
+    winharness::RightDown(chart, 400, 200, MK_RBUTTON);
+    winharness::LeftDown(chart, 400, 200, MK_RBUTTON | MK_LBUTTON);
+    winharness::MouseMove(chart, 450, 250, MK_RBUTTON | MK_LBUTTON);
     EXPECT_EQ(table[0].lastIndex, kTrendlineCount - 1);
     winharness::RightUp(chart, 450, 250);
     EXPECT_EQ(table[0].lastIndex, kTrendlineCount - 2);
