@@ -101,7 +101,3 @@ constexpr int CMD_PRESET_TITLE = 15012;
 // main window, which arms timer wParam with period lParam (milliseconds).
 // WM_APP + 26.
 constexpr unsigned WM_ARM_FEED_TIMER = 0x8000u + 26u;
-// A load (or log-on) has unwound with commands that waited for its end: the
-// main window runs the first of them, then posts this again for the next.
-// WM_APP + 29.
-constexpr unsigned WM_RUN_DEFERRED = 0x8000u + 29u;
