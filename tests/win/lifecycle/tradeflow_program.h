@@ -114,12 +114,13 @@ public:
     // Another symbol than SPY, asked for as a user does (F3 and its dialog),
     // posted: `dialogs` answers the dialog.
     static constexpr const char* kOtherSymbol = "QQQ";
-    void AskForOtherSymbol(winharness::DialogDriver& dialogs) {
-        dialogs.Expect("New Issue", winharness::DialogDriver::Fill({{IDC_GETSYM_SYMBOL, kOtherSymbol}}));
-        winharness::PressKey(main_, VK_F3, winharness::Via::Post);
-    }
-    void AskForSpy(winharness::DialogDriver& dialogs) {
-        dialogs.Expect("New Issue", winharness::DialogDriver::Fill({{IDC_GETSYM_SYMBOL, "SPY"}}));
+    void AskForOtherSymbol(winharness::DialogDriver& dialogs) { AskForSymbol(dialogs, kOtherSymbol); }
+    void AskForSpy(winharness::DialogDriver& dialogs) { AskForSymbol(dialogs, "SPY"); }
+    void AskForSymbol(winharness::DialogDriver& dialogs, const char* symbol) {
+        dialogs.Expect("New Issue", [symbol](winharness::Dialog& d) {
+            d.SetItemText(IDC_GETSYM_SYMBOL, symbol);
+            d.Command(IDOK);  // Enter: the dialog has no button
+        });
         winharness::PressKey(main_, VK_F3, winharness::Via::Post);
     }
     // Lines in the trend-line file of `symbol` at the interval shown.
