@@ -111,7 +111,3 @@ constexpr uintptr_t FeedTimerArm(int timer, uint16_t sessionsEnded) {
 }
 constexpr int FeedTimerOfArm(uintptr_t arm) { return int(arm & 0xFFFF); }
 constexpr uint16_t SessionOfArm(uintptr_t arm) { return uint16_t((arm >> 16) & 0xFFFF); }
-// A load (or log-on) has unwound with commands that waited for its end: the
-// main window runs the first of them, then posts this again for the next.
-// WM_APP + 29.
-constexpr unsigned WM_RUN_DEFERRED = 0x8000u + 29u;

@@ -15,7 +15,7 @@ RequestResult RunRequest(const RequestRow& row, FeedSessionState& session, bool 
         if (notice != RefusalNotice::kSilent) host.ShowNotConnected(notice);
         return RequestResult::kRefused;
     }
-    RunningRequest running(session);
+    RunningRequest running(session, host);
     if (!running.Taken()) return RequestResult::kRefused;
     host.SaveLoadedTrendlines();
     if (row.needsShownSymbol && !host.HasShownSymbol()) return RequestResult::kNothingToLoad;

@@ -14,11 +14,15 @@ RequestGate RequestGateOf(const FeedSessionState& session, bool online) {
     return FeedReady(session) ? RequestGate::kGo : RequestGate::kNotReady;
 }
 
-RunningRequest::RunningRequest(FeedSessionState& session)
-    : session_(session), taken_(session.requestRunning.exchange(1) == 0) {}
+RunningRequest::RunningRequest(FeedSessionState& session, SessionHost& host)
+    : session_(session), host_(host), taken_(session.requestRunning.exchange(1) == 0) {
+    if (taken_) host_.LoadRunning(true);
+}
 
 RunningRequest::~RunningRequest() {
-    if (taken_) session_.requestRunning = 0;
+    if (!taken_) return;
+    session_.requestRunning = 0;
+    host_.LoadRunning(false);
 }
 
 bool RunFeedStatus(int code, FeedSessionState& session, uint8_t* online, SessionHost& host) {

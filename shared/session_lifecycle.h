@@ -30,21 +30,6 @@ enum class RequestGate {
 // re-request that follows the reconnect loads the symbol.
 RequestGate RequestGateOf(const FeedSessionState& session, bool online);
 
-// Marks a request sequence as running for its lifetime, when none ran yet.
-// A sequence that did not get it (Taken() false) must not go on.
-class RunningRequest {
-public:
-    explicit RunningRequest(FeedSessionState& session);
-    ~RunningRequest();
-    RunningRequest(const RunningRequest&) = delete;
-    RunningRequest& operator=(const RunningRequest&) = delete;
-    bool Taken() const { return taken_; }
-
-private:
-    FeedSessionState& session_;
-    bool taken_;
-};
-
 class SessionHost {
 public:
     virtual ~SessionHost() = default;
@@ -75,6 +60,27 @@ public:
     // Stops both libraries; true when they reported the log-off
     // (CMD_LOGGED_OFF ran the steps), false when a lost feed reported nothing.
     virtual bool LogOutLibraries() { return false; }
+    // A load or a log-on took the running mark (true), or gave it back once
+    // it has unwound (false): the commands unavailable meanwhile grey and
+    // come back here, and what was asked for or owed until its end runs next.
+    virtual void LoadRunning(bool running) { (void)running; }
+};
+
+// Marks a request sequence (or the log-on) as running for its lifetime, when
+// none ran yet; the host hears of both ends (SessionHost::LoadRunning). A
+// sequence that did not get it (Taken() false) must not go on.
+class RunningRequest {
+public:
+    RunningRequest(FeedSessionState& session, SessionHost& host);
+    ~RunningRequest();
+    RunningRequest(const RunningRequest&) = delete;
+    RunningRequest& operator=(const RunningRequest&) = delete;
+    bool Taken() const { return taken_; }
+
+private:
+    FeedSessionState& session_;
+    SessionHost& host_;
+    bool taken_;
 };
 
 // F2 and a close while logged on: the session ends once, by the steps of

@@ -86,6 +86,7 @@ private:
     void ForgetLoadedSymbol() override { s_->previous[0] = '\0'; }
     void RequestShownSymbolAgain() override {}
     void ShowNoSymbol() override { fx_->ShowNoSymbol(); }
+    void LoadRunning(bool running) override { fx_->LoadRunning(running); }
 
     // RequestHost.
     void ShowNotConnected(RefusalNotice notice) override {

@@ -90,6 +90,8 @@ public:
     virtual void ApplyWindowPosition(const char* symbol, int interval) = 0;
     // Number of bars the record holds now.
     virtual int BarsHeld() = 0;
+    // The request took the running mark, or gave it back (SessionHost::LoadRunning).
+    virtual void LoadRunning(bool running) { (void)running; }
 };
 
 // The request state of the program. The symbol texts and the interval are the

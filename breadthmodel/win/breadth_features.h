@@ -38,6 +38,8 @@ public:
     virtual void SetSignalMode(uint8_t mode) = 0;
     // Command 40079: both cross-slope tables into the stats calculator.
     virtual void ListCrossSlopeTables() = 0;
+    // The buttons unavailable while a load runs, enabled or disabled.
+    virtual void EnableLoadControls(bool enabled) = 0;
 };
 
 // No list windows (until they are made, and for tests that need none).
@@ -50,6 +52,7 @@ public:
     LineSink* DataLines() override { return nullptr; }
     void SetSignalMode(uint8_t) override {}
     void ListCrossSlopeTables() override {}
+    void EnableLoadControls(bool) override {}
 };
 
 struct BreadthFeatures {

@@ -11,12 +11,8 @@
 #include "list_windows.h"
 
 Generation BreadthMainWindow::GenerateSignals() {
-    // The signals come from the records a running load clears and fills: the
-    // press comes again once the load has ended.
-    if (feed.session.requestRunning != 0) {
-        session.link().RunAfterSequence(WM_COMMAND, CMD_GENERATE_SIGNALS);
-        return Generation::kAfterLoad;
-    }
+    // The signals come from the records a running load clears and fills.
+    if (LoadRuns()) return Generation::kRefused;
     // Nor does the live signal step start without a model.
     if (!AdLoaded()) return Generation::kNoModel;
     BreadthRecords& r = records;
@@ -29,6 +25,8 @@ Generation BreadthMainWindow::GenerateSignals() {
     if (window() != nullptr) SendMessageA(window(), WM_COMMAND, CMD_REDRAW, 0);
     return Generation::kRan;
 }
+
+bool BreadthMainWindow::LoadRuns() { return feed.session.requestRunning != 0; }
 
 void BreadthMainWindow::SetSignalMode(uint8_t mode) {
     // The feed thread's signal step reads them under the lock.

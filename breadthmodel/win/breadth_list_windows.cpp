@@ -161,14 +161,25 @@ void DataWindow::ShowPosition(uint8_t position) {
     }
 }
 
+void DataWindow::EnableLoadControls(bool enabled) {
+    for (int button : {IDC_DATA_GENERATOR, IDC_DATA_THRESHOLD, IDC_DATA_SLOPE_CHANGE}) {
+        if (HWND control = GetDlgItem(window(), button)) EnableWindow(control, enabled ? TRUE : FALSE);
+    }
+}
+
 void DataWindow::RunGenerator() {
     const Generation g = host_.GenerateSignals();
-    if (g == Generation::kAfterLoad) return;
+    if (g == Generation::kRefused) return;
     if (g == Generation::kNoModel) AppendShownLine(List(), kNoModelDataLine);
     SendMessageA(window(), WM_COMMAND, CMD_SHOW_POSITION, host_.Position());
 }
 
 void DataWindow::SwitchMode(uint8_t mode) {
+    // Refused during a load: the button of the mode in force comes back.
+    if (host_.LoadRuns()) {
+        ShowSignalMode(host_.SignalMode());
+        return;
+    }
     ShowSignalMode(mode);
     ClearListLines(List());
     host_.SetSignalMode(mode);
@@ -276,6 +287,10 @@ void StatsCalculator::ListTables() {
     }
 }
 
+void StatsCalculator::EnableLoadControls(bool enabled) {
+    if (HWND recalc = GetDlgItem(window(), IDC_STATS_RECALC)) EnableWindow(recalc, enabled ? TRUE : FALSE);
+}
+
 void StatsCalculator::OnCommand(int code, int notify, LPARAM lParam) {
     switch (code) {
     case CMD_ADD_LINE:
@@ -292,6 +307,8 @@ void StatsCalculator::OnCommand(int code, int notify, LPARAM lParam) {
         AppendListLine(GetDlgItem(window(), IDC_STATS_LIST1), " ");
         return;
     case IDC_STATS_RECALC:
+        // The models are cleared until a load has ended: its lists stay.
+        if (host_.LoadRuns()) return;
         SendMessageA(window(), WM_COMMAND, CMD_CLEAR_LIST, 0);
         ListTables();
         return;

@@ -24,7 +24,7 @@
 enum class Generation {
     kRan,
     kNoModel,    // the advance and decline sets are not all loaded: nothing ran
-    kAfterLoad,  // a load runs: the press comes again once it has ended
+    kRefused,    // a load runs: the generator is unavailable until it has ended
 };
 
 class ListWindowsHost {
@@ -35,8 +35,11 @@ public:
     // The main window, for which the clipboard is opened.
     virtual HWND MainWindow() = 0;
     // The back replay from bar 30 with its lines, then the back-signals-ran
-    // flag and a redraw; without a model, or while a load runs, nothing now.
+    // flag and a redraw; without a model, or while a load runs, nothing.
     virtual Generation GenerateSignals() = 0;
+    // A load or log-on runs: the buttons that read or fill the models a load
+    // clears are unavailable (disabled, and a press that comes anyway refused).
+    virtual bool LoadRuns() = 0;
     // Signal mode, alarm-text mode and value-dot mode together.
     virtual void SetSignalMode(uint8_t mode) = 0;
     virtual uint8_t SignalMode() = 0;
@@ -78,6 +81,8 @@ public:
     HWND Create(HINSTANCE instance, HWND owner) { return CreateFromTemplate(instance, "TRADEDIALOG", owner); }
     // The mode buttons from the signal mode.
     void ShowSignalMode(uint8_t mode);
+    // The generator and the mode buttons (each runs the generator).
+    void EnableLoadControls(bool enabled);
     LineSink* lines() { return &lines_; }
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -108,6 +113,8 @@ public:
     HWND Create(HINSTANCE instance, HWND owner) { return CreateFromTemplate(instance, "BREADTHDIALOG", owner); }
     // Both tables into the lists (command 40079; "ReCalc" empties them first).
     void ListTables();
+    // ReCalc.
+    void EnableLoadControls(bool enabled);
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -154,6 +161,10 @@ public:
     LineSink* DataLines() override { return data_.lines(); }
     void SetSignalMode(uint8_t mode) override { data_.ShowSignalMode(mode); }
     void ListCrossSlopeTables() override { stats_.ListTables(); }
+    void EnableLoadControls(bool enabled) override {
+        data_.EnableLoadControls(enabled);
+        stats_.EnableLoadControls(enabled);
+    }
     // The shown ones (data window, stats calculator) to the top, above the
     // main window that owns them.
     void RaiseShown();

@@ -20,7 +20,6 @@
 #include "live_trades.h"
 #include "main_window_frame.h"
 #include "presets.h"
-#include "request_scope.h"
 #include "session_commands.h"
 #include "symbol_dialog.h"
 #include "window_placement.h"
@@ -244,7 +243,6 @@ RequestResult BreadthMainWindow::RunBreadthRequest(BreadthCaller caller, int wan
     const RequestResult result = RunRequest(BreadthRequestRow(caller), feed.session, online == 1, *this);
     // The load has ended, also one that never reached its sets.
     EndRecordLoad(&feed);
-    RunDeferredAfterRequest(session.link());
     return result;
 }
 
@@ -374,9 +372,8 @@ HistoryOutcome BreadthMainWindow::RequestHistory(const RequestRow&) {
 
 void BreadthMainWindow::Loaded(const RequestRow&) {
     std::snprintf(previous, sizeof previous, "%s", symbol);
-    // The strip left the day's percentage out while the load ran: posted, it
-    // comes once the load has unwound.
-    if (strip.handle() != nullptr) PostMessageA(strip.handle(), WM_COMMAND, CMD_REFRESH_NEWEST, 0);
+    // The strip left the day's percentage out while the load ran.
+    owed_.daysPercentage = true;
     // The symbol is in, an advancing or declining set is not: the notice stays
     // readable after the load's own texts, and the model shows nothing.
     if (lastLoad_.inputsMissing) {
@@ -504,7 +501,6 @@ void BreadthMainWindow::HandleCommand(int code) {
         if (HWND debugger = features.lists->Debugger()) SendMessageA(debugger, WM_COMMAND, CMD_CLEAR_LIST, 0);
         return;
     case CMD_GENERATE_SIGNALS:
-        // The data window's generator, pressed during a load, once it has ended.
         if (HWND data = features.lists->DataWindow()) SendMessageA(data, WM_COMMAND, IDC_DATA_GENERATOR, 0);
         return;
     case IDM_B_CROSS_SLOPE_TABLES:

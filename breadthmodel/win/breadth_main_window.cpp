@@ -16,7 +16,6 @@
 #include "main_window_frame.h"
 #include "main_window_messages.h"
 #include "program_start.h"
-#include "request_scope.h"
 
 BreadthMainWindow::BreadthMainWindow(HINSTANCE instance_, BreadthFeed& feed_, BreadthSession& session_,
                                      const BreadthFeatures& features_)
@@ -203,7 +202,7 @@ LRESULT BreadthMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
         // A date notice during a load: counted once the load has ended, not
         // in the middle of it (a box would hold its wait).
         if (feed.session.requestRunning != 0) {
-            session.link().RunAfterSequence(WM_RELOAD_BURSTS, 0);
+            owed_.burstRecount = true;
         } else {
             ReloadBursts();
         }
@@ -264,6 +263,25 @@ void BreadthMainWindow::ReloadBursts() {
         }
     }
     chart.LoadBurstFiles(WorkingInterval());
+}
+
+void BreadthMainWindow::LoadRunning(bool running) {
+    ShowLoadRunning(*this, running);
+    if (running) return;
+    // Posted: each runs once this load has unwound (the recount may show a
+    // box), after a close or log-off asked for during it.
+    const OwedAfterLoad owed = owed_;
+    owed_ = OwedAfterLoad{};
+    if (owed.daysPercentage && strip.handle() != nullptr)
+        PostMessageA(strip.handle(), WM_COMMAND, CMD_REFRESH_NEWEST, 0);
+    if (owed.burstRecount && window() != nullptr) PostMessageA(window(), WM_RELOAD_BURSTS, 0, 0);
+}
+
+void BreadthMainWindow::EnableLoadControls(bool enabled) {
+    for (int button : {kButtonPrimary, kButtonSecondary, kBurstsPlace}) {
+        if (HWND control = strip.window().button(button)) EnableWindow(control, enabled ? TRUE : FALSE);
+    }
+    features.lists->EnableLoadControls(enabled);
 }
 
 void BreadthMainWindow::RepaintChart() {

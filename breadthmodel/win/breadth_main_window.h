@@ -119,7 +119,7 @@ private:
     template <class W>
     friend void RedrawMainWindow(W&);
     template <class W>
-    friend void RunDeferredCommand(W&);
+    friend bool ShowLoadRunning(W&, bool);
 
     // --- State (user-interface thread; the records under feed.recordLock) ---
     HINSTANCE instance = nullptr;
@@ -193,17 +193,28 @@ private:
     void HandleTimer(UINT_PTR timer);
     // The two timers a feed thread may ask for.
     static constexpr int kFeedTimers[2] = {kBreadthTimerReconnect, kBreadthTimerHeartbeat};
-    // The commands that wait for a running load's end: each opens a modal
-    // dialog, or changes the lines, the model shown, the settings, limits or
-    // signals a load reads or fills, or writes the shown symbol's files (which
-    // a load has renamed already), or counts the burst files into the models
-    // (which may show a box).
-    static constexpr int kCommandsAfterLoad[] = {
+    // The commands unavailable while a load or log-on runs: each opens a
+    // modal dialog, or changes the lines, the model shown, the settings,
+    // limits or signals a load reads or fills, or writes the shown symbol's
+    // files (which a load has renamed already), or counts the burst files into
+    // the models (which may show a box), or lists the models a load clears.
+    static constexpr int kCommandsUnavailableDuringLoad[] = {
         IDM_B_NUM_BARS,        IDM_B_COLORS,         IDM_B_PARAMETERS,           IDM_B_VELTR_SETTINGS,
         IDM_B_LEGEND_POSITION, IDM_B_SAVE_DEFAULT,   IDM_B_SAVE_WINDOW_POSITION, IDM_B_SAVE_FOR_SYMBOL,
         IDM_B_CLEAR_LAST,      IDM_B_CLEAR_ALL,      IDM_B_RESET_LIMITS,         IDM_B_AUTO_LIMITS,
-        IDM_B_LIMITS,          IDM_B_AUTO_JPG_DRIVE, IDM_B_BACK_SIGNALS,         CMD_SHOW_PRIMARY,
-        CMD_SHOW_SECONDARY,    CMD_GENERATE_SIGNALS, CMD_BURSTS_PRESSED};
+        IDM_B_LIMITS,          IDM_B_AUTO_JPG_DRIVE, IDM_B_BACK_SIGNALS,         IDM_B_CROSS_SLOPE_TABLES,
+        CMD_SHOW_PRIMARY,      CMD_SHOW_SECONDARY,   CMD_GENERATE_SIGNALS,       CMD_BURSTS_PRESSED};
+    // The controls of those commands: the strip's "Primary", "Secondary" and
+    // Bursts box, the data window's generator and mode buttons, the stats
+    // calculator's ReCalc.
+    void EnableLoadControls(bool enabled);
+    // What the program owes itself once a load has ended, each done once
+    // however often it was owed meanwhile.
+    struct OwedAfterLoad {
+        bool burstRecount = false;  // a date notice came during the load
+        bool daysPercentage = false;  // the strip left it out while the load ran
+    };
+    OwedAfterLoad owed_;
     // Command handlers (breadth_main_commands.cpp).
     void LogOn();
     void LogOff();
@@ -266,6 +277,7 @@ private:
     void RequestShownSymbolAgain() override;
     void ShowNoSymbol() override;
     bool LogOutLibraries() override { return session.LogOut(); }
+    void LoadRunning(bool running) override;
     // The symbol whose load succeeded last.
     const char* LoadedSymbol() const { return previous; }
 
@@ -312,6 +324,7 @@ private:
     HWND ChartWindow() override { return chart.handle(); }
     HWND MainWindow() override { return window(); }
     Generation GenerateSignals() override;
+    bool LoadRuns() override;
     void SetSignalMode(uint8_t mode) override;
     uint8_t SignalMode() override { return settings.signalMode; }
     uint8_t Position() override;

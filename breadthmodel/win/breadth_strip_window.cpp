@@ -137,7 +137,7 @@ void BreadthStrip::ToggleBursts() {
 }
 
 void BreadthStrip::ButtonClicked(StripWindow& strip, int button) {
-    // The counting reads the records: during a load the press waits for its end.
+    // The counting reads the records: unavailable while a load runs.
     if (button == kBurstsPlace) {
         SendMessageA(host_.MainHandle(), WM_COMMAND, CMD_BURSTS_PRESSED, 0);
         return;
@@ -156,6 +156,9 @@ void BreadthStrip::ButtonClicked(StripWindow& strip, int button) {
         strip.MoveCheck(&modelIndex, button);
         strip.FocusMainWindow();
         SendMessageA(host_.MainHandle(), WM_COMMAND, WPARAM(code), 0);
+        // Refused while a load runs: the button of the model shown comes back.
+        const int shown = ModelButtonOf(host_.ModelSelector());
+        if (shown != modelIndex) strip.MoveCheck(&modelIndex, shown);
     }
 }
 

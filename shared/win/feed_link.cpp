@@ -78,24 +78,21 @@ bool FeedLink::Wait(DWORD ms) {
     return !waitsEnded_;
 }
 
-void FeedLink::EndWaitsThen(UINT message, WPARAM wParam) {
+void FeedLink::EndWaitsThen(SessionEnd end, WPARAM logOffCommand) {
     waitsEnded_ = true;
-    deferred_.Add(message, wParam, message == WM_CLOSE);
+    if (end == SessionEnd::kLogOff) logOffCommand_ = logOffCommand;
+    pendingEnd_.Ask(end);
 }
 
-void FeedLink::RunAfterSequence(UINT message, WPARAM wParam) { deferred_.Add(message, wParam, false); }
-
-void FeedLink::SequenceEnded() {
+bool FeedLink::SequenceEnded() {
     waitsEnded_ = false;
-    if (!deferred_.Empty() && mainWindow_ != nullptr) PostMessageA(mainWindow_, WM_RUN_DEFERRED, 0, 0);
-}
-
-bool FeedLink::TakeDeferred(UINT* message, WPARAM* wParam) {
-    uint32_t m = 0;
-    uintptr_t w = 0;
-    if (!deferred_.Take(&m, &w)) return false;
-    *message = UINT(m);
-    *wParam = WPARAM(w);
+    const SessionEnd end = pendingEnd_.Take();
+    if (end == SessionEnd::kNone || mainWindow_ == nullptr) return false;
+    if (end == SessionEnd::kClose) {
+        PostMessageA(mainWindow_, WM_CLOSE, 0, 0);
+    } else {
+        PostMessageA(mainWindow_, WM_COMMAND, logOffCommand_, 0);
+    }
     return true;
 }
 

@@ -13,7 +13,7 @@
 // and posted messages, input, timers, paints), so a callback that sends while
 // the user-interface thread waits never deadlocks and the window never freezes
 // during a log-on or a load. What runs inside a wait may be a second command:
-// the callers refuse a second request sequence (RequestScope).
+// the callers refuse a second request sequence (RunningRequest).
 #pragma once
 
 #include <windows.h>
@@ -22,11 +22,11 @@
 #include <cstdint>
 #include <string>
 
-#include "deferred_commands.h"
 #include "feed_session_state.h"
 #include "history_handshake.h"
 #include "history_outcome.h"
 #include "history_retry.h"
+#include "pending_end.h"
 #include "qorr_api.h"
 
 class DialogWindows;
@@ -115,20 +115,15 @@ public:
     // window is closing, or the session is being logged off.
     bool Wait(DWORD ms);
     // A close or a log-off came while a request sequence (or the log-on)
-    // waits: every wait of the sequence ends now, and `message` (WM_CLOSE, or
-    // the log-off command as WM_COMMAND) goes to the main window once the
-    // sequence has unwound (RequestScope). A close outranks everything else.
-    void EndWaitsThen(UINT message, WPARAM wParam);
+    // waits: every wait of the sequence ends now, and the close (WM_CLOSE) or
+    // the log-off (`logOffCommand` as WM_COMMAND) goes to the main window once
+    // the sequence has unwound (SequenceEnded). A close outranks a log-off.
+    void EndWaitsThen(SessionEnd end, WPARAM logOffCommand = 0);
     bool WaitsEnded() const { return waitsEnded_; }
-    // A command that changes what the running sequence relies on: it runs
-    // once the sequence has unwound; the sequence's waits go on.
-    void RunAfterSequence(UINT message, WPARAM wParam);
-    // The sequence has unwound: the waits work again, and the commands that
-    // waited for it start to run (WM_RUN_DEFERRED to the main window).
-    void SequenceEnded();
-    // The command that waited longest, taken off the queue; false when none is left.
-    bool TakeDeferred(UINT* message, WPARAM* wParam);
-    bool HasDeferred() const { return !deferred_.Empty(); }
+    // The sequence has unwound: the waits work again, and the close or
+    // log-off asked for during it is posted to the main window. True when
+    // one was.
+    bool SequenceEnded();
 
     // Sends the armed request in `h` (the handshake of `recordLock`) and
     // waits for its answer, up to `sendings` times while it stays unanswered
@@ -164,7 +159,8 @@ private:
     DialogWindows* dialogWindows_ = nullptr;
     // User-interface thread only.
     bool waitsEnded_ = false;
-    DeferredCommands deferred_;
+    PendingEnd pendingEnd_;
+    WPARAM logOffCommand_ = 0;
     std::string baseFolder_;
     // One TIMER_RECONNECT per reconnection of the pair, whichever library
     // comes back last.

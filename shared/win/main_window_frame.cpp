@@ -111,6 +111,13 @@ bool SendLogOnKey(HWND main, WPARAM key, int logOnCommand, int logOffCommand) {
     return true;
 }
 
+void EnableMenuCommands(HMENU menu, const int* codes, size_t count, bool enabled) {
+    if (menu == nullptr) return;
+    // An id the menu does not hold is passed over.
+    for (size_t k = 0; k < count; ++k)
+        EnableMenuItem(menu, UINT(codes[k]), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
 bool HeldKeys::Down(WPARAM key) {
     if (key == VK_SHIFT) shift = true;
     if (key == VK_CONTROL) ctrl = true;

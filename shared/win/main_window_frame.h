@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <type_traits>
 
 #include "base_window.h"
@@ -70,6 +71,13 @@ struct HeldKeys {
 // F1 and F2: the program's log-on and log-off commands to the main window;
 // false for other keys.
 bool SendLogOnKey(HWND main, WPARAM key, int logOnCommand, int logOffCommand);
+
+// The menu items of `codes` in `menu` (and its submenus) enabled, or greyed.
+void EnableMenuCommands(HMENU menu, const int* codes, size_t count, bool enabled);
+template <size_t N>
+void EnableMenuCommands(HMENU menu, const int (&codes)[N], bool enabled) {
+    EnableMenuCommands(menu, codes, N, enabled);
+}
 
 // Right, Left, Page Up and Page Down move the chart's view; false for other keys.
 bool ViewKeyOf(WPARAM key, ViewKey* out);

@@ -8,10 +8,14 @@
 //
 // While a load (or log-on) runs, its waits let every message in. A command
 // runs as usual when it only shows something or leaves the load's state alone
-// by construction; one of the program's W::kCommandsAfterLoad, which change
-// what the load relies on (the symbol, the records, the lines, the settings it
-// reads, the caption or the window's position) or open a modal dialog (which
-// would hold the load's wait below it), waits for the load's end. A request
+// by construction. One of the program's W::kCommandsUnavailableDuringLoad,
+// which change what the load relies on (the symbol, the records, the lines,
+// the settings it reads, the caption or the window's position) or open a
+// modal dialog (which would hold the load's wait below it), is unavailable
+// until the load has ended: its menu item greyed, its control disabled (the
+// program's EnableLoadControls), and a WM_COMMAND for it that comes anyway
+// is refused. Nothing waits to run later, on a state the user no longer
+// sees, except a close or a log-off (FeedLink::EndWaitsThen). A request
 // asked for meanwhile is refused by the request path's gate.
 #pragma once
 
@@ -19,8 +23,8 @@
 
 #include "chart_window.h"
 #include "command_codes.h"
-#include "deferred_commands.h"
 #include "main_window_frame.h"
+#include "pending_end.h"
 #include "session_lifecycle.h"
 
 // A timer that would start a load or a log-on fires again later while one
@@ -44,18 +48,15 @@ void RedrawMainWindow(W& w) {
     w.SendToStrip(CMD_REFRESH_NEWEST);
 }
 
-// WM_RUN_DEFERRED: the first command that waited for a load, run to its end
-// (a dialog it opens closes first), then the next one in a message of its own.
-// While another load runs, its end starts them again.
+// SessionHost::LoadRunning of both main windows: while a load or log-on runs
+// the controls of the unavailable commands are disabled; once it has unwound
+// they come back, and a close or log-off asked for during it is posted to run
+// next. True when one was.
 template <class W>
-void RunDeferredCommand(W& w) {
-    if (w.feed.session.requestRunning != 0) return;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    if (!w.session.link().TakeDeferred(&message, &wParam)) return;
-    HWND main = w.window();
-    SendMessageA(main, message, wParam, 0);
-    if (IsWindow(main) && w.session.link().HasDeferred()) PostMessageA(main, WM_RUN_DEFERRED, 0, 0);
+bool ShowLoadRunning(W& w, bool running) {
+    w.EnableLoadControls(!running);
+    if (running) return false;
+    return w.session.link().SequenceEnded();
 }
 
 // True when `message` is one of these; `*result` is then its answer.
@@ -78,10 +79,8 @@ bool HandleMainWindowMessage(W& w, UINT message, WPARAM wParam, LPARAM lParam, L
     case WM_COMMAND: {
         const int code = LOWORD(wParam);
         if (RunFeedStatus(code, w.feed.session, &w.online, static_cast<SessionHost&>(w))) return true;
-        if (w.feed.session.requestRunning != 0 && IsAmong(W::kCommandsAfterLoad, code)) {
-            w.session.link().RunAfterSequence(WM_COMMAND, WPARAM(code));
-            return true;
-        }
+        // Unavailable during a load: refused, whoever sent it.
+        if (w.feed.session.requestRunning != 0 && IsAmong(W::kCommandsUnavailableDuringLoad, code)) return true;
         if (code == CMD_REDRAW) {
             RedrawMainWindow(w);
             return true;
@@ -102,14 +101,15 @@ bool HandleMainWindowMessage(W& w, UINT message, WPARAM wParam, LPARAM lParam, L
         ArmFeedTimer(w.window(), wParam, lParam, w.closed == 1, W::kFeedTimers[0], W::kFeedTimers[1],
                      w.feed.session.sessionsEnded);
         return true;
-    case WM_RUN_DEFERRED:
-        RunDeferredCommand(w);
+    case WM_INITMENUPOPUP:
+        EnableMenuCommands(reinterpret_cast<HMENU>(wParam), W::kCommandsUnavailableDuringLoad,
+                           w.feed.session.requestRunning == 0);
         return true;
     case WM_CLOSE:
         // A request sequence waits further down this thread's stack: its waits
-        // end now, and the close comes again once it has unwound (RequestScope).
+        // end now, and the close comes again once it has unwound (RunningRequest).
         if (w.feed.session.requestRunning != 0) {
-            w.session.link().EndWaitsThen(WM_CLOSE, 0);
+            w.session.link().EndWaitsThen(SessionEnd::kClose);
             return true;
         }
         w.OnClose();

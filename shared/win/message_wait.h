@@ -26,5 +26,5 @@ bool WaitAnswering(HANDLE object, DWORD ms);
 // posted messages, input, timers and paints, each offered to `dialogs` first
 // (null: none). A WM_QUIT is kept for the main loop, posted again when the
 // wait ends. A handler that runs here may start what the waiting code does
-// itself; callers guard against that (RequestScope). True when `done` held.
+// itself; callers guard against that (RunningRequest). True when `done` held.
 bool WaitPumping(DWORD ms, DialogWindows* dialogs, const std::function<bool()>& done);

@@ -1,10 +1,8 @@
 #include "session_commands.h"
 
-#include "request_scope.h"
-
 void RunLogOnCommand(FeedLink& link, SessionHost& host) {
     if (link.state().loggedIn == 1) return;
-    const RequestScope running(link);
+    const RunningRequest running(link.state(), host);
     if (!running.Taken()) return;
     host.SetStatus("Logging to Skelvane");
     host.LogOnStarting();
@@ -13,7 +11,7 @@ void RunLogOnCommand(FeedLink& link, SessionHost& host) {
 
 void RunLogOffCommand(FeedLink& link, uint8_t* online, SessionHost& host, WPARAM logOffCommand) {
     if (link.state().requestRunning != 0) {
-        link.EndWaitsThen(WM_COMMAND, logOffCommand);
+        link.EndWaitsThen(SessionEnd::kLogOff, logOffCommand);
         return;
     }
     RunLogOff(link.state(), online, host);

@@ -2,6 +2,7 @@
 // and in which order, and when a request may go out.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
     void RequestShownSymbolAgain() override { calls.push_back("request again"); }
     void ShowNoSymbol() override { calls.push_back("show no symbol"); }
     void LoggedOff() override { calls.push_back("logged off"); }
+    void LoadRunning(bool running) override {
+        // The mark is the host's to read at either end.
+        calls.push_back(std::string(running ? "running" : "ended") + (mark != nullptr && *mark != 0 ? " (marked)" : ""));
+    }
+    const std::atomic<uint8_t>* mark = nullptr;
 
 private:
     bool cleaning_;
@@ -136,23 +142,30 @@ TEST(SessionLifecycleTest, RequestsGoOutOnlyWhileBothLibrariesAreReady) {
 
 // While one request sequence runs, every other is refused, whatever the
 // connection; the mark goes with the sequence that took it, not a refused one.
+// The host hears once that a load runs, once the mark is taken, and once that
+// it ended, with the mark given back (what is unavailable meanwhile comes back
+// there): a refused sequence tells it nothing.
 TEST(SessionLifecycleTest, ASecondRequestIsRefusedWhileOneRuns) {
     FeedSessionState s;
     s.loggedIn = 1;
     s.barDataReady = 1;
     s.streamingReady = 1;
+    RecordingHost host(false);
+    host.mark = &s.requestRunning;
     {
-        RunningRequest first(s);
+        RunningRequest first(s, host);
         ASSERT_TRUE(first.Taken());
         EXPECT_EQ(RequestGateOf(s, true), RequestGate::kBusy);
         EXPECT_EQ(RequestGateOf(s, false), RequestGate::kBusy);
         {
-            RunningRequest nested(s);
+            RunningRequest nested(s, host);
             EXPECT_FALSE(nested.Taken());
         }
         EXPECT_EQ(RequestGateOf(s, true), RequestGate::kBusy);
+        EXPECT_EQ(host.calls, (Calls{"running (marked)"}));
     }
     EXPECT_EQ(RequestGateOf(s, true), RequestGate::kGo);
+    EXPECT_EQ(host.calls, (Calls{"running (marked)", "ended"}));
 }
 
 }  // namespace

@@ -321,7 +321,7 @@ void MainWindow::HandleKeyDown(WPARAM key) {
         return;
     case VK_F12:
         // The sounds stop at once; the dialog and the reset, as commands,
-        // wait for a running load's end.
+        // are refused while a load runs.
         features.alerts->StopSounds();
         SendMessageA(main, WM_COMMAND, IDM_LIMITS, 0);
         SendMessageA(main, WM_COMMAND, IDM_RESET_LIMITS, 0);

@@ -13,7 +13,6 @@
 #include "main_window_messages.h"
 #include "menu_ids.h"
 #include "program_start.h"
-#include "request_scope.h"
 #include "settings_files.h"
 #include "symbol_dialog.h"
 #include "username_dialog.h"
@@ -254,6 +253,12 @@ void MainWindow::ShowNoSymbol() {
 
 bool MainWindow::LogOutLibraries() { return session.LogOut(); }
 
+void MainWindow::LoadRunning(bool running) { ShowLoadRunning(*this, running); }
+
+void MainWindow::EnableLoadControls(bool enabled) {
+    if (HWND bursts = strip.window().button(kBurstsButton)) EnableWindow(bursts, enabled ? TRUE : FALSE);
+}
+
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (HandleMainWindowMessage(*this, message, wParam, lParam, &result)) return result;
@@ -266,7 +271,6 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 // caption, the data and "Save Settings For Symbol" keep naming one symbol.
 void MainWindow::TakeListSymbol(const char* symbol) {
     PickFromList(&requests, this, symbol);
-    RunDeferredAfterRequest(session.link());
 }
 
 void MainWindow::MarkMenuItem(UINT id, bool checked) { ::MarkMenuItem(menu, id, checked); }
@@ -375,7 +379,6 @@ bool MainWindow::WriteSymbolSettings(const char* symbol) {
 // window answering); a second is refused without a word.
 void MainWindow::RunRequest(RequestCaller caller) {
     RunRequestSequence(caller, &requests, this);
-    RunDeferredAfterRequest(session.link());
 }
 
 void MainWindow::RequestFromStrip() { RunRequest(RequestCaller::kStripEnter); }
@@ -383,12 +386,10 @@ void MainWindow::RequestFromStrip() { RunRequest(RequestCaller::kStripEnter); }
 void MainWindow::ChangeInterval(int interval) {
     // A refused change leaves the button of the interval shown checked.
     if (!::ChangeInterval(&requests, this, interval)) CheckIntervalButton(CurrentInterval());
-    RunDeferredAfterRequest(session.link());
 }
 
 void MainWindow::ReconnectAfterDisconnect() {
     ::ReconnectAfterDisconnect(&requests, this);
-    RunDeferredAfterRequest(session.link());
 }
 
 void MainWindow::ShowNotConnected(BoxOwner owner) {

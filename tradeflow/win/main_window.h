@@ -129,7 +129,7 @@ private:
     template <class W>
     friend void RedrawMainWindow(W&);
     template <class W>
-    friend void RunDeferredCommand(W&);
+    friend bool ShowLoadRunning(W&, bool);
 
     // --- State (user-interface thread; the record under feed.recordLock) ---
     HINSTANCE instance = nullptr;
@@ -227,26 +227,28 @@ private:
     void HandleTimer(UINT_PTR timer);
     // The two timers a feed thread may ask for.
     static constexpr int kFeedTimers[2] = {TIMER_RECONNECT, TIMER_MIDNIGHT_ROLL};
-    // The commands that wait for a running load's end: each opens a modal
-    // dialog, or changes the lines, the settings or limits a load reads, or
-    // writes the shown symbol's files (which a load has renamed already), or
-    // counts the burst files into the record (which may show a box).
-    static constexpr int kCommandsAfterLoad[] = {IDM_NUM_BARS,
-                                                 IDM_COLORS,
-                                                 IDM_SAVE_DEFAULT,
-                                                 IDM_SAVE_FOR_SYMBOL,
-                                                 IDM_SAVE_WINDOW_POSITION,
-                                                 IDM_PARAMETERS,
-                                                 IDM_CLEAR_LAST_TRENDLINE,
-                                                 IDM_CLEAR_ALL_TRENDLINES,
-                                                 IDM_FLAT_TRENDLINES,
-                                                 IDM_SPIKE_ALERTS,
-                                                 IDM_LIMITS,
-                                                 IDM_RESET_LIMITS,
-                                                 IDM_EMAIL_SERVER,
-                                                 IDM_EMAIL_USERS,
-                                                 IDM_LIST_CREATOR,
-                                                 CMD_BURSTS_PRESSED};
+    // The commands unavailable while a load or log-on runs: each opens a
+    // modal dialog, or changes the lines, the settings or limits a load reads,
+    // or writes the shown symbol's files (which a load has renamed already),
+    // or counts the burst files into the record (which may show a box).
+    static constexpr int kCommandsUnavailableDuringLoad[] = {IDM_NUM_BARS,
+                                                             IDM_COLORS,
+                                                             IDM_SAVE_DEFAULT,
+                                                             IDM_SAVE_FOR_SYMBOL,
+                                                             IDM_SAVE_WINDOW_POSITION,
+                                                             IDM_PARAMETERS,
+                                                             IDM_CLEAR_LAST_TRENDLINE,
+                                                             IDM_CLEAR_ALL_TRENDLINES,
+                                                             IDM_FLAT_TRENDLINES,
+                                                             IDM_SPIKE_ALERTS,
+                                                             IDM_LIMITS,
+                                                             IDM_RESET_LIMITS,
+                                                             IDM_EMAIL_SERVER,
+                                                             IDM_EMAIL_USERS,
+                                                             IDM_LIST_CREATOR,
+                                                             CMD_BURSTS_PRESSED};
+    // The controls of those commands: the strip's Bursts box.
+    void EnableLoadControls(bool enabled);
     // Command handlers (main_commands.cpp).
     void LogOn();
     void LogOff();
@@ -301,6 +303,8 @@ private:
     void ShowNoSymbol() override;
     bool LogOutLibraries() override;
     void LogOnStarting() override;
+    // SessionHost and RequestEffects: a load or log-on began or ended.
+    void LoadRunning(bool running) override;
     // SymbolSettingsHooks.
     void StoreFlatTrendlines(uint8_t* table) override;
     void LoadFlatTrendlines(const uint8_t* table) override;

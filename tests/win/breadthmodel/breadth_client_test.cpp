@@ -979,25 +979,57 @@ TEST_F(BreadthClientTest, APresetChangeClearsTheSignalRecord) {
     EXPECT_EQ(sig.entryAlarm, 0);
 }
 
-// The data window's generator pressed during a load runs once the load has
-// ended: the signals come from the records the load clears and fills (pressed
-// in the middle of a preset's load, it found no model and ran never).
-TEST_F(BreadthClientTest, TheGeneratorPressedDuringALoadRunsOnceItHasEnded) {
+// The data window's generator and the stats calculator's ReCalc read the
+// models a load clears and fills: during a load both are disabled, and a press
+// that comes all the same is refused, so neither says there is no model (the
+// generator found none, and ReCalc's "No Model - Sets Missing" stayed after
+// all six sets were in). Once the load has ended both work, on its models.
+TEST_F(BreadthClientTest, TheGeneratorAndReCalcAreUnavailableDuringALoadAndWorkAfterIt) {
     Start();
     LogOn();
     LoadPreset(VK_F4, "SPY");
     const HWND data = app_->features().lists->DataWindow();
+    const HWND stats = app_->features().lists->StatsCalculator();
+    const HWND generator = GetDlgItem(data, IDC_DATA_GENERATOR);
+    const HWND recalc = GetDlgItem(stats, IDC_STATS_RECALC);
     SendMessageA(GetDlgItem(data, IDC_DATA_CLEAR), BM_CLICK, 0, 0);
+    SendMessageA(stats, WM_COMMAND, CMD_CLEAR_LIST, 0);
     ASSERT_EQ(service_->Command("history delay 100"), "OK");
+    bool disabledDuringTheLoad = false;
+    winharness::RecordingWindow duringTheLoad;
+    duringTheLoad.SetHandler([&](const winharness::RecordedMessage&) {
+        if (Feed().session.requestRunning == 0) return;
+        disabledDuringTheLoad = !IsWindowEnabled(generator) && !IsWindowEnabled(recalc);
+        SendMessageA(data, WM_COMMAND, IDC_DATA_GENERATOR, 0);
+        SendMessageA(stats, WM_COMMAND, IDC_STATS_RECALC, 0);
+    });
     winharness::PressKey(main_, VK_F5, winharness::Via::Post);
-    PostMessageA(GetDlgItem(data, IDC_DATA_GENERATOR), BM_CLICK, 0, 0);
+    PostMessageA(duringTheLoad.hwnd(), WM_COMMAND, 1, 0);
     ASSERT_TRUE(winharness::PumpUntil(
-        [&] { return Feed().adLoaded == 1 && std::string(Main().previous) == "QQQ"; }, 10000))
+        [&] { return Feed().adLoaded == 1 && std::string(Main().previous) == "QQQ" && Feed().session.requestRunning == 0; },
+        10000))
         << ::testing::PrintToString(service_->Log());
-    ASSERT_TRUE(winharness::PumpUntil([&] { return Feed().signalStepWanted.load(); }, 5000))
-        << ::testing::PrintToString(winharness::ListBoxItems(GetDlgItem(data, IDC_DATA_LIST)));
+    winharness::PumpPending();
+    EXPECT_TRUE(disabledDuringTheLoad);
+    EXPECT_FALSE(Feed().signalStepWanted.load());
     for (const std::string& line : winharness::ListBoxItems(GetDlgItem(data, IDC_DATA_LIST)))
         EXPECT_NE(line, kNoModelDataLine);
+    EXPECT_EQ(winharness::ListBoxItems(GetDlgItem(stats, IDC_STATS_LIST1)), std::vector<std::string>{});
+    EXPECT_EQ(winharness::ListBoxItems(GetDlgItem(stats, IDC_STATS_LIST2)), std::vector<std::string>{});
+
+    ASSERT_TRUE(IsWindowEnabled(generator));
+    ASSERT_TRUE(IsWindowEnabled(recalc));
+    SendMessageA(generator, BM_CLICK, 0, 0);
+    SendMessageA(recalc, BM_CLICK, 0, 0);
+    winharness::PumpPending();
+    EXPECT_TRUE(Feed().signalStepWanted.load());
+    for (const std::string& line : winharness::ListBoxItems(GetDlgItem(data, IDC_DATA_LIST)))
+        EXPECT_NE(line, kNoModelDataLine);
+    for (int list : {IDC_STATS_LIST1, IDC_STATS_LIST2}) {
+        const std::vector<std::string> lines = winharness::ListBoxItems(GetDlgItem(stats, list));
+        EXPECT_FALSE(lines.empty());
+        for (const std::string& line : lines) EXPECT_NE(line, kNoModelTableLine);
+    }
 }
 
 // Offline a preset key only says so: the symbol, caption, limits and settings

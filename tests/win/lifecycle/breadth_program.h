@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "breadth_strip.h"
 #include "breadth_trendlines.h"
 #include "breadth_view.h"
+#include "breadthmodel/list_windows_ids.h"
 #include "breadthmodel/menu_ids.h"
+#include "command_codes.h"
 #include "program_base.h"
 
 class Program : public ProgramBase<BreadthApp> {
@@ -72,6 +75,87 @@ public:
 
     HWND BurstsBox() { return app_->main().Inspect().strip.window().button(kBurstsPlace); }
     HWND LastPriceField() { return app_->main().Inspect().strip.window().field(kBLastPriceField); }
+
+    // Every input unavailable while a load runs, written out here.
+    std::vector<UnavailableInput> UnavailableInputs() {
+        HWND m = main_;
+        StripWindow& strip = app_->main().Inspect().strip.window();
+        HWND data = app_->features().lists->DataWindow();
+        HWND stats = app_->features().lists->StatsCalculator();
+        // The button of the model not shown is the one a user can press.
+        auto showSecondary = [this] {
+            SendMessageA(main_, WM_COMMAND, CMD_SHOW_SECONDARY, 0);
+            winharness::PumpPending();
+        };
+        return {
+            {"Num Bars", IDM_B_NUM_BARS, m, true, nullptr},
+            {"Colors", IDM_B_COLORS, m, true, nullptr},
+            {"Parameters", IDM_B_PARAMETERS, m, true, nullptr},
+            {"VELTR Settings", IDM_B_VELTR_SETTINGS, m, true, nullptr},
+            {"Legend Position", IDM_B_LEGEND_POSITION, m, false, nullptr},
+            {"Save Current As Default", IDM_B_SAVE_DEFAULT, m, true, nullptr},
+            {"Save Window Position", IDM_B_SAVE_WINDOW_POSITION, m, true, nullptr},
+            {"Save For Symbol", IDM_B_SAVE_FOR_SYMBOL, m, false, nullptr},
+            {"Clear Last", IDM_B_CLEAR_LAST, m, true, nullptr},
+            {"Clear All", IDM_B_CLEAR_ALL, m, true, nullptr},
+            {"Limits", IDM_B_LIMITS, m, true, nullptr},
+            {"Reset Limits", IDM_B_RESET_LIMITS, m, true, nullptr},
+            {"Auto Limits", IDM_B_AUTO_LIMITS, m, true, nullptr},
+            {"Auto JPG Drive", IDM_B_AUTO_JPG_DRIVE, m, false, nullptr},
+            {"back signals", IDM_B_BACK_SIGNALS, m, false, nullptr},
+            {"Cross Slope Tables", IDM_B_CROSS_SLOPE_TABLES, m, false, nullptr},
+            {"Secondary", CMD_SHOW_SECONDARY, m, false, strip.button(kButtonSecondary)},
+            {"Primary", CMD_SHOW_PRIMARY, m, false, strip.button(kButtonPrimary), 0, showSecondary},
+            {"the Bursts box", CMD_BURSTS_PRESSED, m, false, BurstsBox()},
+            {"the data window's generator", IDC_DATA_GENERATOR, data, false, GetDlgItem(data, IDC_DATA_GENERATOR)},
+            {"the data window's Slope Change", IDC_DATA_SLOPE_CHANGE, data, false,
+             GetDlgItem(data, IDC_DATA_SLOPE_CHANGE)},
+            {"the stats calculator's ReCalc", IDC_STATS_RECALC, stats, false, GetDlgItem(stats, IDC_STATS_RECALC)},
+        };
+    }
+
+    // What a load relies on and an unavailable input would change: the
+    // program's files, the lines, the model shown, the bursts, the limits,
+    // the signals, both list windows, the caption and place.
+    std::string LoadReliesOn() {
+        std::ostringstream s;
+        BreadthMainView m = app_->main().Inspect();
+        s << FolderContents(m.baseFolder) << CaptionAndPlace() << "lines " << LinesHeld() << "\n"
+          << "model " << m.view.modelSelector << "\n"
+          << "bursts " << int(app_->feed().burstsOn.load()) << "\n"
+          << "signal mode " << int(m.settings.signalMode) << " step " << app_->feed().signalStepWanted.load()
+          << "\n";
+        for (const AlarmRecord& limit : app_->features().limits->limits().limits)
+            s << "limit " << limit.level << " fired " << limit.limitFired() << "\n";
+        HWND data = app_->features().lists->DataWindow();
+        HWND stats = app_->features().lists->StatsCalculator();
+        for (HWND list : {GetDlgItem(data, IDC_DATA_LIST), GetDlgItem(stats, IDC_STATS_LIST1),
+                          GetDlgItem(stats, IDC_STATS_LIST2)}) {
+            for (const std::string& line : winharness::ListBoxItems(list)) s << "listed " << line << "\n";
+        }
+        return s.str();
+    }
+
+    // The data window's list emptied: each load adds its own lines.
+    void ClearDataWindow() {
+        SendMessageA(GetDlgItem(app_->features().lists->DataWindow(), IDC_DATA_CLEAR), BM_CLICK, 0, 0);
+    }
+
+    static constexpr UINT kClearLastCommand = IDM_B_CLEAR_LAST;
+    // The symbol dialogs a switch to the other symbol, back and to it again shows.
+    static constexpr size_t kSymbolDialogs = 0;
+    // Another symbol than SPY, asked for as a user does (its preset key),
+    // posted; SPY again with F4.
+    static constexpr const char* kOtherSymbol = "QQQ";
+    void AskForOtherSymbol(winharness::DialogDriver&) { winharness::PressKey(main_, VK_F5, winharness::Via::Post); }
+    void AskForSpy(winharness::DialogDriver&) { winharness::PressKey(main_, VK_F4, winharness::Via::Post); }
+    // Lines in the trend-line file of `symbol` at the working interval.
+    int LinesInFileOf(const char* symbol) {
+        char path[MAX_PATH];
+        return BuildBreadthTrendlinePath(app_->main().Inspect().baseFolder, symbol, "30", path, sizeof path)
+                   ? LinesInFileAt(path)
+                   : -1;
+    }
 
     // The menu commands that open a modal dialog.
     static std::vector<DialogCommand> DialogCommands() {

@@ -5,8 +5,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "chart_mouse.h"
 #include "feed_link.h"
@@ -20,6 +27,19 @@ public:
     struct DialogCommand {
         UINT id;
         const char* caption;
+    };
+
+    // An input that is unavailable while a load runs: its menu item, button
+    // or key, and the command it would send.
+    struct UnavailableInput {
+        const char* name;
+        UINT command;    // the WM_COMMAND it sends (0: a key's)
+        HWND to;         // where that command goes
+        bool menuItem;   // an item of the main window's menu
+        HWND control;    // its button or box (null: none)
+        UINT key = 0;    // its key (0: none)
+        // What the row needs shown before the load (null: nothing).
+        std::function<void()> prepare;
     };
 
     ProgramBase() = default;
@@ -56,7 +76,52 @@ public:
                                          client.bottom / 2);
     }
 
+    // Whether `id` is greyed in the main window's menu, once its popup was
+    // opened (WM_INITMENUPOPUP, as a click on the menu bar sends it); -1 when
+    // the menu holds no such item.
+    int MenuItemGreyed(UINT id) {
+        HMENU bar = GetMenu(main_);
+        const int count = bar != nullptr ? GetMenuItemCount(bar) : 0;
+        for (int k = 0; k < count; ++k) {
+            HMENU popup = GetSubMenu(bar, k);
+            if (popup == nullptr) continue;
+            SendMessageA(main_, WM_INITMENUPOPUP, WPARAM(popup), MAKELPARAM(k, FALSE));
+            const UINT state = GetMenuState(popup, id, MF_BYCOMMAND);
+            if (state != UINT(-1)) return (state & MF_GRAYED) != 0 ? 1 : 0;
+        }
+        return -1;
+    }
+
 protected:
+    // Every file under `folder` with its size and a hash of its content, one a
+    // line, in name order.
+    static std::string FolderContents(const std::string& folder) {
+        std::vector<std::string> lines;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (!it->is_regular_file()) continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            lines.push_back(std::filesystem::relative(it->path(), folder).string() + " " +
+                            std::to_string(content.size()) + " " + std::to_string(std::hash<std::string>{}(content)));
+        }
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const std::string& line : lines) out += line + "\n";
+        return out;
+    }
+
+    // The caption and the place of the main window.
+    std::string CaptionAndPlace() {
+        RECT r{};
+        GetWindowRect(main_, &r);
+        std::ostringstream s;
+        s << winharness::WindowText(main_) << " at " << r.left << "," << r.top << " " << r.right << "," << r.bottom
+          << "\n";
+        return s.str();
+    }
+
     // A fresh program with short feed waits, its main window made by `start`.
     template <class Start>
     bool StartApp(Start start) {

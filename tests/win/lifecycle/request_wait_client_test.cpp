@@ -4,10 +4,11 @@
 // ends the wait, and so does a library that stops being ready, a time-out
 // says so in the status, and closing the window during a wait ends the
 // program cleanly. What a wait lets in leaves the load's state alone: a
-// dialog or a command that would change it waits for the load's end, the
-// cleared records are not shown, a timer's load waits for an open box or
-// dialog and for the chart's mouse, a timer asked for by an ended session is
-// not armed, and F2 during a log-on ends it as a log-off.
+// dialog or a command that would change it is unavailable until the load has
+// ended (greyed, disabled, refused; nothing of it runs later), the cleared
+// records are not shown, a timer's load waits for an open box or dialog and
+// for the chart's mouse, a timer asked for by an ended session is not armed,
+// and F2 during a log-on ends it as a log-off.
 //
 // Built once per program, with the program's driver, like the lifecycle table.
 #include <gtest/gtest.h>
@@ -280,6 +281,9 @@ TEST_F(RequestWaitTest, ALibraryThatStopsBeingReadyEndsTheWaitAsALostConnection)
 
 // What a close or a log-off takes away is not pulled from under the load
 // that waits: the wait ends, the load unwinds, then the close or log-off runs.
+// Commands chosen during the load before it (a dialog, the lines cleared, a
+// save) were refused: none of them runs after it, before the close or
+// log-off or instead of it, and SPY's line stays in its file.
 TEST_F(RequestWaitTest, ACloseOrALogOffDuringAWaitEndsTheWaitAndRunsAfterIt) {
     SCOPED_TRACE(Program::kName);
     const struct {
@@ -288,9 +292,21 @@ TEST_F(RequestWaitTest, ACloseOrALogOffDuringAWaitEndsTheWaitAndRunsAfterIt) {
     } cases[] = {{"close", true}, {"log-off", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        StartShowingSpyThenSilence(1200);  // a minute: longer than the test waits
+        service_->Command("history normal");
+        StartShowingSpy();
         ASSERT_FALSE(HasFatalFailure());
+        // A line more than SPY's file held (a case before may have left one).
+        program_->DrawLineAcrossTheChart();
+        const int lines = program_->LinesHeld();
+        ASSERT_GE(lines, 1);
+        program_->Waits().historyPolls = 1200;  // a minute: longer than the test waits
+        service_->Command("history silent");
+        service_->ClearLog();
+        winharness::DialogDriver dialogs;
+        program_->IgnoreOwnDialogs(dialogs);
         winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
+        for (UINT command : {Program::kParametersCommand, Program::kClearAllCommand, Program::kSaveWindowPositionCommand})
+            PostMessageA(program_->main(), WM_COMMAND, command, 0);
         if (c.close) {
             PostMessageA(program_->main(), WM_CLOSE, 0, 0);
             int code = -1;
@@ -303,8 +319,10 @@ TEST_F(RequestWaitTest, ACloseOrALogOffDuringAWaitEndsTheWaitAndRunsAfterIt) {
             ASSERT_TRUE(winharness::PumpUntil(
                 [&] { return program_->Session().requestRunning == 0 && program_->Status() == "Offline"; }, 15000))
                 << program_->Status() << " " << ::testing::PrintToString(service_->Log());
+            winharness::PumpPending();
             EXPECT_FALSE(program_->Closed());
             EXPECT_FALSE(program_->Online());
+            EXPECT_EQ(program_->Status(), "Offline");
         }
         EXPECT_EQ(program_->Session().requestRunning, 0);
         // Both libraries were stopped, after the one request the load sent.
@@ -312,77 +330,114 @@ TEST_F(RequestWaitTest, ACloseOrALogOffDuringAWaitEndsTheWaitAndRunsAfterIt) {
             << ::testing::PrintToString(service_->Log());
         EXPECT_TRUE(service_->WaitForLog("stop channel=st user=trader", 3000));
         EXPECT_EQ(service_->CountLog("request symbol="), 1);
+        EXPECT_TRUE(dialogs.Seen().empty()) << dialogs.Seen().front().caption;
+        EXPECT_EQ(program_->LinesInFile(), lines);
         winharness::ClearQuit();
+        EndClient();
     }
 }
 
-// A dialog chosen during a load opens once the load has ended: its Ok would
-// change what the load relies on (the trade-flow client's parameters dialog
-// took the load's history flag, and the line was lost for good).
-TEST_F(RequestWaitTest, ASettingsDialogChosenDuringALoadOpensAfterItAndTheLineStays) {
+// Every input unavailable while a load runs (the table is the driver's, written
+// out apart from the program's list): during a load its menu item is greyed
+// when the menu opens, its button or box is disabled, and its command, sent
+// all the same (as another window or a queued click would), is refused. What
+// the load relies on is as a load with nothing chosen leaves it, and nothing
+// runs once the load has ended: no dialog, no file written, the lines, the
+// model, the limits and the lists as they were. Then everything is available
+// again.
+TEST_F(RequestWaitTest, EveryInputUnavailableDuringALoadIsGreyedOrDisabledAndRefused) {
     SCOPED_TRACE(Program::kName);
-    StartShowingSpyWithALineThenSlowHistory(300);
+    StartShowingSpyWithALineThenSlowHistory(100);
     ASSERT_FALSE(HasFatalFailure());
     winharness::DialogDriver dialogs;
     program_->IgnoreOwnDialogs(dialogs);
-    bool openedDuringTheLoad = false;
-    dialogs.Expect("System Settings", [&](winharness::Dialog& d) {
-        openedDuringTheLoad = program_->Session().requestRunning != 0;
-        d.Command(IDOK);
-    });
-    winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
-    PostMessageA(program_->main(), WM_COMMAND, Program::kParametersCommand, 0);
-    ASSERT_TRUE(winharness::PumpUntil([&] { return !dialogs.Seen().empty(); }, 20000))
+    HWND main = program_->main();
+    // One load with nothing chosen: what each row's load must leave.
+    auto load = [&](const std::function<void()>& duringTheLoad) {
+        program_->ClearDataWindow();
+        g_during.onProbe = [&] {
+            g_during.onProbe = nullptr;
+            duringTheLoad();
+        };
+        winharness::PressKey(main, VK_F4, winharness::Via::Post);
+        PostMessageA(main, kProbe, 0, 0);
+        const bool shown = PumpUntilSpyIsShownAgain();
+        winharness::PumpPending();
+        return shown;
+    };
+    ASSERT_TRUE(load([] {}));
+    std::string asLoaded = program_->LoadReliesOn();
+    ASSERT_EQ(program_->LinesHeld(), 1);
+    for (const auto& input : program_->UnavailableInputs()) {
+        SCOPED_TRACE(input.name);
+        if (input.prepare) {
+            input.prepare();
+            ASSERT_TRUE(load([] {}));
+            asLoaded = program_->LoadReliesOn();
+        }
+        bool chosen = false;
+        int greyed = -2;
+        bool enabled = true;
+        ASSERT_TRUE(load([&] {
+            chosen = program_->Session().requestRunning != 0;
+            if (input.command != 0) greyed = program_->MenuItemGreyed(input.command);
+            if (input.control != nullptr) enabled = IsWindowEnabled(input.control) != FALSE;
+            if (input.command != 0) SendMessageA(input.to, WM_COMMAND, input.command, 0);
+            if (input.key != 0) winharness::PressKey(main, input.key);
+        })) << ::testing::PrintToString(service_->Log());
+        EXPECT_TRUE(chosen);
+        if (input.command != 0) EXPECT_EQ(greyed, input.menuItem ? 1 : -1);
+        if (input.control != nullptr) EXPECT_FALSE(enabled);
+        EXPECT_EQ(program_->LoadReliesOn(), asLoaded);
+        EXPECT_TRUE(dialogs.Seen().empty()) << dialogs.Seen().front().caption;
+        // Available again.
+        if (input.menuItem) EXPECT_EQ(program_->MenuItemGreyed(input.command), 0);
+        if (input.control != nullptr) EXPECT_TRUE(IsWindowEnabled(input.control));
+    }
+}
+
+// Clear All chosen while F3 loads another symbol, pressed twice, and Clear
+// Last: the window still shows SPY's lines, so none of them may empty the
+// other symbol's lines it is loading (they did, once the load had ended).
+// Both symbols' files and the lines shown after the load are as they were.
+TEST_F(RequestWaitTest, ClearingChosenDuringALoadOfAnotherSymbolLeavesBothSymbolsLines) {
+    SCOPED_TRACE(Program::kName);
+    service_->Command("history normal");
+    StartShowingSpy();
+    ASSERT_FALSE(HasFatalFailure());
+    winharness::DialogDriver dialogs;
+    program_->IgnoreOwnDialogs(dialogs);
+    HWND main = program_->main();
+    const std::string other = Program::kOtherSymbol;
+    // Two lines on the other symbol, one on SPY, each written by the switch.
+    program_->AskForOtherSymbol(dialogs);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return program_->ShowsLive(other); }, 10000));
+    program_->DrawLineAcrossTheChart();
+    program_->DrawLineAcrossTheChart();
+    ASSERT_EQ(program_->LinesHeld(), 2);
+    program_->AskForSpy(dialogs);
+    ASSERT_TRUE(winharness::PumpUntil([&] { return program_->ShowsSpyLive(); }, 10000));
+    program_->DrawLineAcrossTheChart();
+    ASSERT_EQ(program_->LinesHeld(), 1);
+    ASSERT_EQ(program_->LinesInFileOf(other.c_str()), 2);
+
+    service_->Command("history delay 300");
+    g_during.onProbe = [&] {
+        g_during.onProbe = nullptr;
+        for (UINT command : {Program::kClearAllCommand, Program::kClearAllCommand, Program::kClearLastCommand})
+            PostMessageA(main, WM_COMMAND, command, 0);
+    };
+    program_->AskForOtherSymbol(dialogs);
+    PostMessageA(main, kProbe, 0, 0);
+    ASSERT_TRUE(winharness::PumpUntil(
+        [&] { return program_->Session().requestRunning == 0 && program_->ShowsLive(other); }, 20000))
         << ::testing::PrintToString(service_->Log());
-    ASSERT_TRUE(PumpUntilSpyIsShownAgain());
-    EXPECT_FALSE(openedDuringTheLoad);
-    EXPECT_EQ(program_->LinesHeld(), 1);
-    SendMessageA(program_->main(), WM_CLOSE, 0, 0);
-    ASSERT_TRUE(program_->Closed());
+    winharness::PumpPending();
+    ASSERT_GE(g_during.probes, 1);
+    EXPECT_EQ(program_->LinesHeld(), 2);
+    EXPECT_EQ(program_->LinesInFileOf(other.c_str()), 2);
     EXPECT_EQ(program_->LinesInFile(), 1);
-}
-
-// Every dialog of the menu chosen during one load, and the strip's Bursts box
-// (its counting finds no burst file here and says so in a box): none opens
-// while the load runs (a modal dialog would hold its wait below it); after it
-// they open in the order chosen, one at a time.
-TEST_F(RequestWaitTest, EveryDialogChosenDuringALoadOpensAfterItOneAtATime) {
-    SCOPED_TRACE(Program::kName);
-    StartShowingSpyWithALineThenSlowHistory(300);
-    ASSERT_FALSE(HasFatalFailure());
-    auto commands = Program::DialogCommands();
-    commands.push_back({0, kNoBurstFilesCaption});  // 0: the Bursts box
-    winharness::DialogDriver dialogs;
-    program_->IgnoreOwnDialogs(dialogs);
-    std::vector<std::string> duringTheLoad;
-    std::vector<std::string> overAnother;
-    for (const auto& c : commands) {
-        dialogs.Expect(c.caption, [&, caption = std::string(c.caption)](winharness::Dialog& d) {
-            if (program_->Session().requestRunning != 0) duringTheLoad.push_back(caption);
-            for (const auto& other : commands) {
-                HWND open = FindWindowA(nullptr, other.caption);
-                if (other.caption != caption && open != nullptr && IsWindowVisible(open))
-                    overAnother.push_back(caption + " over " + other.caption);
-            }
-            d.Command(IDCANCEL);
-        });
-    }
-    winharness::PressKey(program_->main(), VK_F4, winharness::Via::Post);
-    for (const auto& c : commands) {
-        if (c.id != 0) PostMessageA(program_->main(), WM_COMMAND, c.id, 0);
-        if (c.id == 0) PostMessageA(program_->BurstsBox(), BM_CLICK, 0, 0);
-    }
-    ASSERT_TRUE(winharness::PumpUntil([&] { return dialogs.Seen().size() >= commands.size(); }, 30000))
-        << dialogs.Seen().size() << " of " << commands.size();
-    ASSERT_TRUE(PumpUntilSpyIsShownAgain());
-    EXPECT_EQ(duringTheLoad, std::vector<std::string>{});
-    EXPECT_EQ(overAnother, std::vector<std::string>{});
-    ASSERT_EQ(dialogs.Seen().size(), commands.size());
-    for (size_t k = 0; k < commands.size(); ++k) {
-        EXPECT_EQ(dialogs.Seen()[k].caption, commands[k].caption);
-        EXPECT_FALSE(dialogs.Seen()[k].forcedClosed) << commands[k].caption;
-    }
-    EXPECT_EQ(program_->LinesHeld(), 1);
+    EXPECT_EQ(dialogs.Seen().size(), Program::kSymbolDialogs);
 }
 
 // A redraw or a line drawn during a load: the records the load cleared are not

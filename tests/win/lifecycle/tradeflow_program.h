@@ -6,10 +6,13 @@
 #include <windows.h>
 
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "command_codes.h"
 #include "menu_ids.h"
+#include "shared/symbol_dialog_ids.h"
 #include "program_base.h"
 #include "tradeflow_strip.h"
 #include "tradeflow_app.h"
@@ -65,6 +68,67 @@ public:
 
     HWND BurstsBox() { return app_->main().Inspect().strip.window().button(kBurstsButton); }
     HWND LastPriceField() { return app_->main().Inspect().strip.window().field(kLastPriceField); }
+
+    // Every input unavailable while a load runs, written out here.
+    std::vector<UnavailableInput> UnavailableInputs() {
+        HWND m = main_;
+        return {
+            {"Num Bars", IDM_NUM_BARS, m, true, nullptr},
+            {"Colors", IDM_COLORS, m, true, nullptr},
+            {"Parameters", IDM_PARAMETERS, m, true, nullptr},
+            {"Save Current As Default", IDM_SAVE_DEFAULT, m, true, nullptr},
+            {"Save Current for Symbol", IDM_SAVE_FOR_SYMBOL, m, true, nullptr},
+            {"Save Window Position", IDM_SAVE_WINDOW_POSITION, m, true, nullptr},
+            {"Clear Last", IDM_CLEAR_LAST_TRENDLINE, m, true, nullptr},
+            {"Clear All", IDM_CLEAR_ALL_TRENDLINES, m, true, nullptr},
+            {"Flat Trendline Setting", IDM_FLAT_TRENDLINES, m, true, nullptr},
+            {"Spike Alerts", IDM_SPIKE_ALERTS, m, true, nullptr},
+            {"Limits", IDM_LIMITS, m, true, nullptr},
+            {"Reset Limits", IDM_RESET_LIMITS, m, true, nullptr},
+            {"Email Server", IDM_EMAIL_SERVER, m, false, nullptr},
+            {"Email Users", IDM_EMAIL_USERS, m, false, nullptr},
+            {"List Creator", IDM_LIST_CREATOR, m, false, nullptr},
+            {"the Bursts box", CMD_BURSTS_PRESSED, m, false, BurstsBox()},
+            {"F12 (its dialog and reset)", 0, m, false, nullptr, VK_F12},
+        };
+    }
+
+    // What a load relies on and an unavailable input would change: the
+    // program's files, the lines, the bursts, the limits, the caption and place.
+    std::string LoadReliesOn() {
+        std::ostringstream s;
+        s << FolderContents(app_->main().BaseFolder()) << CaptionAndPlace() << "lines " << LinesHeld() << "\n"
+          << "bursts " << int(app_->feed().burstsOn.load()) << "\n";
+        std::lock_guard<std::mutex> lock(app_->feed().recordLock);
+        for (const AlarmRecord& limit : app_->alerts().alarms().alerts().limits)
+            s << "limit fired " << limit.limitFired() << "\n";
+        return s.str();
+    }
+
+    // Nothing of the program lists each load's lines.
+    void ClearDataWindow() {}
+
+    static constexpr UINT kClearLastCommand = IDM_CLEAR_LAST_TRENDLINE;
+    // The symbol dialogs a switch to the other symbol, back and to it again shows.
+    static constexpr size_t kSymbolDialogs = 3;
+    // Another symbol than SPY, asked for as a user does (F3 and its dialog),
+    // posted: `dialogs` answers the dialog.
+    static constexpr const char* kOtherSymbol = "QQQ";
+    void AskForOtherSymbol(winharness::DialogDriver& dialogs) { AskForSymbol(dialogs, kOtherSymbol); }
+    void AskForSpy(winharness::DialogDriver& dialogs) { AskForSymbol(dialogs, "SPY"); }
+    void AskForSymbol(winharness::DialogDriver& dialogs, const char* symbol) {
+        dialogs.Expect("New Issue", [symbol](winharness::Dialog& d) {
+            d.SetItemText(IDC_GETSYM_SYMBOL, symbol);
+            d.Command(IDOK);  // Enter: the dialog has no button
+        });
+        winharness::PressKey(main_, VK_F3, winharness::Via::Post);
+    }
+    // Lines in the trend-line file of `symbol` at the interval shown.
+    int LinesInFileOf(const char* symbol) {
+        char path[MAX_PATH];
+        return BuildTrendlinePath(app_->main().BaseFolder(), symbol, "1", path, sizeof path) ? LinesInFileAt(path)
+                                                                                           : -1;
+    }
 
     // The menu commands that open a modal dialog.
     static std::vector<DialogCommand> DialogCommands() {
