@@ -98,6 +98,8 @@ public:
     bool LogOut();
     // Starts the libraries one after the other and waits for each.
     void Connect();
+    // How often Connect started a library: a log-on ended early starts fewer.
+    int LibraryStarts() const { return libraryStarts_; }
     void ShutDown();
     void Heartbeat();
     // No callback reaches this link once this began, and none runs any more
@@ -141,6 +143,8 @@ public:
     static int QORR_CALL BarDataCallback(int kind, int code, intptr_t a3, const char* symbol, intptr_t a5, void* data);
     static int QORR_CALL StreamingCallback(int kind, int code, intptr_t a3, const char* symbol, intptr_t a5,
                                            void* data);
+    // How many of those callbacks are running now, in any thread.
+    static int CallbacksRunning();
 
 private:
     struct LibraryFlags;
@@ -163,6 +167,7 @@ private:
     DialogWindows* dialogWindows_ = nullptr;
     // User-interface thread only.
     bool waitsEnded_ = false;
+    int libraryStarts_ = 0;
     DeferredCommands deferred_;
     std::string baseFolder_;
     // One TIMER_RECONNECT per reconnection of the pair, whichever library
