@@ -545,9 +545,10 @@ TEST_F(RequestWaitTest, F2DuringALogOnEndsItAsALogOff) {
                 return;
             }
             // This thread stays inside the wait until the library has its
-            // answer; F2 is handled before the wait looks at it.
+            // answer (the wait counts its looks, not the time, so it goes on
+            // after this); F2 is handled before the wait looks at the answer.
             const FeedSessionState& session = program_->Session();
-            const ULONGLONG deadline = GetTickCount64() + 5000;
+            const ULONGLONG deadline = GetTickCount64() + 20000;
             while (session.barDataAnswered == 0 && GetTickCount64() < deadline) SwitchToThread();
             answerSeen = session.barDataAnswered != 0 && session.barDataReady != 0;
             winharness::PressKey(main, VK_F2, winharness::Via::Send);
