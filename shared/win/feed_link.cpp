@@ -54,6 +54,8 @@ void FeedLink::Detach() {
     while (g_callbacksRunning.load() != 0) WaitLettingSendsThrough(kDetachPollMs);
 }
 
+int FeedLink::CallbacksRunning() { return g_callbacksRunning.load(); }
+
 FeedLink::LibraryFlags FeedLink::BarDataFlags() {
     return {state_.barDataAnswered, state_.barDataReady, state_.streamingReady, "BD", false};
 }
@@ -240,12 +242,14 @@ void FeedLink::Connect() {
     state_.barDataAnswered = 0;
     state_.barDataReady = 0;
     QORR_BDClient_Start();
+    ++libraryStarts_;
     WaitForAnswer(state_.barDataAnswered);
     // A log-off or close that ended the waits starts no second library.
     if (state_.barDataReady == 1 && !waitsEnded_) {
         state_.streamingAnswered = 0;
         state_.streamingReady = 0;
         QORR_SClient_Start();
+        ++libraryStarts_;
         WaitForAnswer(state_.streamingAnswered);
     }
     if (state_.barDataReady == 1 && state_.streamingReady == 1) {

@@ -98,6 +98,8 @@ public:
     bool LogOut();
     // Starts the libraries one after the other and waits for each.
     void Connect();
+    // How often Connect started a library: a log-on ended early starts fewer.
+    int LibraryStarts() const { return libraryStarts_; }
     void ShutDown();
     void Heartbeat();
     // No callback reaches this link once this began, and none runs any more
@@ -137,6 +139,8 @@ public:
     static int QORR_CALL BarDataCallback(int kind, int code, intptr_t a3, const char* symbol, intptr_t a5, void* data);
     static int QORR_CALL StreamingCallback(int kind, int code, intptr_t a3, const char* symbol, intptr_t a5,
                                            void* data);
+    // How many of those callbacks are running now, in any thread.
+    static int CallbacksRunning();
 
 private:
     struct LibraryFlags;
@@ -159,6 +163,7 @@ private:
     DialogWindows* dialogWindows_ = nullptr;
     // User-interface thread only.
     bool waitsEnded_ = false;
+    int libraryStarts_ = 0;
     PendingEnd pendingEnd_;
     WPARAM logOffCommand_ = 0;
     std::string baseFolder_;

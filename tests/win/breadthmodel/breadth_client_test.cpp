@@ -191,7 +191,11 @@ protected:
         char line[160];
         std::snprintf(line, sizeof line, "trade %s %s close=%.2f %s", symbol.c_str(), stamp.c_str(), close,
                       extra.c_str());
-        ASSERT_EQ(service_->Command(line), "OK 1") << line;
+        // The load's interests may still be on their way to the service: until
+        // they are in, the update reaches no session ("OK 0") and goes again.
+        std::string answer;
+        winharness::PumpUntil([&] { return (answer = service_->Command(line)) != "OK 0"; }, 5000);
+        ASSERT_EQ(answer, "OK 1") << line;
         // The service takes the price as written.
         close = std::strtod(std::strchr(line, '=') + 1, nullptr);
         ASSERT_TRUE(winharness::PumpUntil([&] { return Newest(&BarRecord::close, record) == close; }, 5000))

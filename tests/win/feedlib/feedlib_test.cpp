@@ -154,6 +154,15 @@ protected:
         return r;
     }
 
+    // Waits until the service logged `needle` at least `n` times.
+    bool WaitForLogCount(const std::string& needle, int n, int timeoutMs) {
+        const ULONGLONG deadline = GetTickCount64() + ULONGLONG(timeoutMs);
+        while (service->CountLog(needle) < n) {
+            if (GetTickCount64() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
     std::unique_ptr<FeedService> service;
 };
 
@@ -365,10 +374,17 @@ TEST_F(FeedLibraryTest, ALostConnectionIsRetriedAndReconnected) {
     ASSERT_GE(g_events.Wait('B', 3, QORR_QZX_READY), 0);
     g_events.Clear();
     service->Command("accept off");
+    const ULONGLONG dropped = GetTickCount64();
     service->Command("drop bd");
     ASSERT_GE(g_events.Wait('B', 3, QORR_QZX_SLAVERETRYCONNECTION), 0);
     // A retry the service refuses says nothing more.
     ASSERT_TRUE(service->WaitForLog("connection-refused channel=bd", 10000));
+    // The first retry follows the loss at once; each one after a retry the
+    // service took and closed at once waits half a second. So the service
+    // sees a third attempt no sooner than two pauses after the drop (a busy
+    // machine only makes it later); without the pause it would come at once.
+    ASSERT_TRUE(WaitForLogCount("connection-refused channel=bd", 3, 10000));
+    EXPECT_GE(GetTickCount64() - dropped, 2 * 450u) << "a retry came without the pause";
     service->Command("accept on");
     ASSERT_GE(g_events.Wait('B', 3, QORR_QZX_SLAVERECONNECT), 0);
     EXPECT_EQ(g_events.Codes('B'), (Codes{{3, 20}, {3, 21}}));

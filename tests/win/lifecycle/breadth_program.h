@@ -27,6 +27,10 @@ public:
     static constexpr UINT kClearAllCommand = IDM_B_CLEAR_ALL;
     // What one load of preset 1 asks of a silent service: its six record sets.
     static constexpr int kRequestsOfASilentLoad = 6;
+    // The status a load of preset 1 shows just before it asks for the
+    // advancing set, the third of its six; null for a program without one.
+    static constexpr const char* kAdvanceSetStatus = "Requesting Sets |";
+    static constexpr int kSetsBeforeTheAdvanceSet = 2;
 
     bool StartShowingSpy() {
         if (!StartApp([](BreadthApp& app) { return app.Start(); })) return false;

@@ -64,6 +64,7 @@ public:
     // The session's flags (a request running, the connection) and its waits.
     FeedSessionState& Session() { return app_->feed().session; }
     FeedWaitLimits& Waits() { return app_->session().waits(); }
+    int LibraryStarts() { return app_->session().link().LibraryStarts(); }
     bool Closed() { return app_->main().Inspect().closed == 1; }
     // The chart's crosshair is held, or a line is being drawn.
     bool GestureHeld() { return app_->main().Inspect().chart.window().GestureHeld(); }

@@ -53,9 +53,19 @@ DuringWait g_during;
 std::vector<std::string> g_statusTexts;
 WNDPROC g_statusProc = nullptr;
 HWND g_statusField = nullptr;
+// When the status field is given this text, the service is told to answer no
+// history request from then on: the load shows it before it sends the request.
+const char* g_silenceAt = nullptr;
+FeedService* g_silencedService = nullptr;
 
 LRESULT CALLBACK RecordingStatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SETTEXT && lParam != 0) g_statusTexts.emplace_back(reinterpret_cast<const char*>(lParam));
+    if (message == WM_SETTEXT && lParam != 0) {
+        g_statusTexts.emplace_back(reinterpret_cast<const char*>(lParam));
+        if (g_silenceAt != nullptr && g_statusTexts.back() == g_silenceAt) {
+            g_silencedService->Command("history silent");
+            g_silenceAt = nullptr;
+        }
+    }
     return CallWindowProcA(g_statusProc, hwnd, message, wParam, lParam);
 }
 
@@ -93,6 +103,8 @@ protected:
         g_statusTexts.clear();
         g_statusProc = nullptr;
         g_statusField = nullptr;
+        g_silenceAt = nullptr;
+        g_silencedService = nullptr;
         program_.reset();
     }
 
@@ -219,21 +231,33 @@ TEST_F(RequestWaitTest, ALostConnectionEndsTheWaitAndKeepsItsStatus) {
 // status goes on saying "Reconnecting", nothing tells of a failed symbol,
 // nothing more is sent to the library meanwhile (neither the request again
 // nor the breadth client's further record sets) and nothing is armed to load
-// again; once the library is back, the reconnect loads the symbol once.
+// again; once the library is back, the reconnect loads the symbol once. A
+// breadth load that loses the library at its advancing set fails whole too:
+// it asks for none of the sets after it, and watches nothing.
 TEST_F(RequestWaitTest, ALibraryThatStopsBeingReadyEndsTheWaitAsALostConnection) {
     SCOPED_TRACE(Program::kName);
     const struct {
         const char* how;
         bool backBeforeTheNextLook;
+        bool atTheAdvanceSet;  // else at the load's first request
     } cases[] = {
-        {"the library retries until the service takes it again", false},
-        {"the library is back before the load looks again", true},
+        {"the library retries until the service takes it again", false, false},
+        {"the library is back before the load looks again", true, false},
+        {"the library is lost at the advancing set and back before the load looks again", true, true},
     };
     for (const auto& c : cases) {
+        const char* lostAt = c.atTheAdvanceSet ? Program::kAdvanceSetStatus : nullptr;
+        if (c.atTheAdvanceSet && lostAt == nullptr) continue;  // the program loads no such set
         SCOPED_TRACE(c.how);
         service_->Command("accept on");
         StartShowingSpyThenSilence(200);  // 10 s a sending
         ASSERT_FALSE(HasFatalFailure());
+        if (lostAt != nullptr) {
+            // The sets before it are answered.
+            service_->Command("history normal");
+            g_silenceAt = lostAt;
+            g_silencedService = service_.get();
+        }
         if (c.backBeforeTheNextLook) {
             // The load looks every 2 s: the library is back within one look.
             program_->Waits().historyPollMs = 2000;
@@ -267,6 +291,14 @@ TEST_F(RequestWaitTest, ALibraryThatStopsBeingReadyEndsTheWaitAsALostConnection)
         winharness::PumpPending();
         // The silent request and the reconnect's: nothing loads SPY again.
         EXPECT_EQ(service_->CountLog(Program::kSpyRequest), 2) << ::testing::PrintToString(service_->Log());
+        if (lostAt != nullptr) {
+            // The lost load's sets up to the lost one, then the reconnect's
+            // load; only the reconnect's load watches SPY.
+            EXPECT_EQ(service_->CountLog("request symbol="),
+                      Program::kSetsBeforeTheAdvanceSet + 1 + Program::kRequestsOfASilentLoad)
+                << ::testing::PrintToString(service_->Log());
+            EXPECT_EQ(service_->CountLog("interest-set symbol=SPY "), 1) << ::testing::PrintToString(service_->Log());
+        }
         EXPECT_FALSE(program_->KillReloadTimers());
         EXPECT_NE(program_->Status(), "Reconnecting");
         EXPECT_TRUE(noBox.Seen().empty());
@@ -690,13 +722,18 @@ TEST_F(RequestWaitTest, TheCaptionAndTheStripNameTheSameSymbolThroughALoadEndedB
 
 // F2 during a log-on ends it as a log-off: both libraries stop (one still
 // waiting for its answer would log on later and stay logged on unseen), and
-// the status says "Offline", not that the service is unavailable.
+// the status says "Offline", not that the service is unavailable. A bar-data
+// library that logged on by the time F2 ends the wait starts no streaming
+// library after it.
 TEST_F(RequestWaitTest, F2DuringALogOnEndsItAsALogOff) {
     SCOPED_TRACE(Program::kName);
     const struct {
         const char* slow;     // the library whose log-on the service answers late
         const char* command;  // how
-    } cases[] = {{"bar data", "login bd delay 1500"}, {"streaming", "login st delay 1500"}};
+        bool answeredFirst;   // F2 comes once the late answer is in, still within the wait
+    } cases[] = {{"bar data", "login bd delay 1500", false},
+                 {"streaming", "login st delay 1500", false},
+                 {"bar data, in as F2 comes", "login bd delay 300", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slow);
         StartShowingSpy();
@@ -710,13 +747,26 @@ TEST_F(RequestWaitTest, F2DuringALogOnEndsItAsALogOff) {
         // F2 comes while the service holds the slow library's answer back.
         const bool streamingSlow = std::string(c.command).find(" st ") != std::string::npos;
         const char* held = streamingSlow ? "login-delayed channel=st" : "login-delayed channel=bd";
+        bool answerSeen = false;
+        const int startsBefore = program_->LibraryStarts();
         g_during.onProbe = [&] {
             if (service_->CountLog(held) == 0) {
                 PostMessageA(main, kProbe, 0, 0);
                 return;
             }
             g_during.onProbe = nullptr;
-            winharness::PressKey(main, VK_F2, winharness::Via::Post);
+            if (!c.answeredFirst) {
+                winharness::PressKey(main, VK_F2, winharness::Via::Post);
+                return;
+            }
+            // This thread stays inside the wait until the library has its
+            // answer (the wait counts its looks, not the time, so it goes on
+            // after this); F2 is handled before the wait looks at the answer.
+            const FeedSessionState& session = program_->Session();
+            const ULONGLONG deadline = GetTickCount64() + 20000;
+            while (session.barDataAnswered == 0 && GetTickCount64() < deadline) SwitchToThread();
+            answerSeen = session.barDataAnswered != 0 && session.barDataReady != 0;
+            winharness::PressKey(main, VK_F2, winharness::Via::Send);
         };
         winharness::PressKey(main, VK_F1, winharness::Via::Post);
         PostMessageA(main, kProbe, 0, 0);
@@ -725,6 +775,9 @@ TEST_F(RequestWaitTest, F2DuringALogOnEndsItAsALogOff) {
         winharness::PumpPending();
         EXPECT_EQ(program_->Status(), "Offline");
         EXPECT_FALSE(program_->Online());
+        if (c.answeredFirst) EXPECT_TRUE(answerSeen);
+        // The streaming library starts only after the bar-data library's wait.
+        EXPECT_EQ(program_->LibraryStarts() - startsBefore, streamingSlow ? 2 : 1);
         // The late answer comes, and then nobody stays logged on.
         EXPECT_TRUE(service_->WaitForLog(streamingSlow ? "login channel=st user=trader app=" :
                                                         "login channel=bd user=trader app=", 5000))

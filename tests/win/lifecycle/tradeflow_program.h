@@ -28,6 +28,9 @@ public:
     // What one load of the shown symbol asks of a silent service: the
     // request, sent once more when it stays unanswered.
     static constexpr int kRequestsOfASilentLoad = 2;
+    // A load of one symbol asks for no advancing set.
+    static constexpr const char* kAdvanceSetStatus = nullptr;
+    static constexpr int kSetsBeforeTheAdvanceSet = 0;
 
     // Started, logged on and showing SPY.
     bool StartShowingSpy() {

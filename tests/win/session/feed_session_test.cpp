@@ -79,6 +79,7 @@ protected:
         return winharness::PumpUntil(cond, ms);
     }
     FeedSessionState& Session() { return feed_.session; }
+    void DetachWhileACallbackIsHeldInASend(bool windowCloses);
 
     // Traces the session into the test's folder, so a test can wait for what
     // the callbacks did with a block nobody waits for any more.
@@ -273,26 +274,44 @@ TEST_F(FeedSessionTest, AnAnnouncedDisconnectIsShownAndTheMidnightRollArmsItsTim
 // and the session lets go of the link: the link goes only after the callback
 // has ended, and the wait lets the blocked send through (else both wait for
 // each other).
-TEST_F(FeedSessionTest, TheLinkOutlivesACallbackHeldInASendWhileTheWindowCloses) {
+// A feed thread's callback is held in its send to the notify window, which
+// this thread has not handled yet; the window may then close, and the link is
+// detached. Whether a closing window answers the held send at once depends on
+// the platform and on scheduling, so only what Detach promises is checked:
+// it returns, and by then no callback runs and no send waits for this thread.
+void FeedSessionTest::DetachWhileACallbackIsHeldInASend(bool windowCloses) {
     ASSERT_TRUE(LogOn());
+    sink_->Clear();
     std::atomic<bool> ended{false};
     std::thread feedThread([&] {
-        // The streaming library's retry notice: the status is sent to the
-        // notify window, then the link traces the notice's end.
+        // The streaming library's retry notice: the status is sent to the notify window.
         FeedLink::StreamingCallback(QORR_KIND_ADMIN, QORR_QZX_SLAVERETRYCONNECTION, 0, nullptr, 0, nullptr);
         ended = true;
     });
     // This thread handles nothing yet: the callback stays inside its send.
-    const auto sendWaiting = [] { return (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0; };
+    // The look leaves the send new to this thread's waits (GetQueueStatus
+    // would mark it seen, and a wait for new sends would never wake for it).
+    const auto sendWaiting = [] {
+        return MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0;
+    };
     const DWORD deadline = GetTickCount() + 5000;
     while (!sendWaiting() && GetTickCount() < deadline) SwitchToThread();
     ASSERT_TRUE(sendWaiting());
-    sink_.reset();  // the window closes
-    EXPECT_FALSE(ended.load());
+    EXPECT_EQ(FeedLink::CallbacksRunning(), 1);
+    if (windowCloses) sink_.reset();
     session_->link().Detach();
-    EXPECT_TRUE(ended.load());
-    PumpUntil([&] { return ended.load(); });
+    EXPECT_EQ(FeedLink::CallbacksRunning(), 0);
+    EXPECT_FALSE(sendWaiting());
+    // An open window got the status the callback sent, handled by the wait.
+    if (!windowCloses) EXPECT_EQ(CountCommand(CMD_FEED_READINESS), 1);
+    EXPECT_TRUE(PumpUntil([&] { return ended.load(); }));
     feedThread.join();
+}
+
+TEST_F(FeedSessionTest, TheLinkOutlivesACallbackHeldInASend) { DetachWhileACallbackIsHeldInASend(false); }
+
+TEST_F(FeedSessionTest, TheLinkOutlivesACallbackHeldInASendWhileTheWindowCloses) {
+    DetachWhileACallbackIsHeldInASend(true);
 }
 
 }  // namespace

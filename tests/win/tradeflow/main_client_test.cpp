@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,9 +219,19 @@ TEST_F(ClientTest, KeysLogOnAndReRequest) {
     // No automatic log-on without arguments: its timer was never armed.
     EXPECT_FALSE(KillTimer(main_, TIMER_AUTO_LOGON));
     EXPECT_EQ(service_->CountLog("login channel=bd"), 0);
+    // The clock alert sounded for some bar before: the log-on arms it again.
+    const auto clockAlertMinute = [&] {
+        std::lock_guard<std::mutex> lock(app_->feed().recordLock);
+        return app_->alerts().alarms().alerts().clock.clockAlertMinute();
+    };
+    {
+        std::lock_guard<std::mutex> lock(app_->feed().recordLock);
+        app_->alerts().alarms().alerts().clock.clockAlertMinute() = 42;
+    }
     winharness::KeyDown(main_, VK_F1);
     ASSERT_TRUE(winharness::PumpUntil([&] { return Online(); }, 5000));
     EXPECT_EQ(StatusText(), "Online");
+    EXPECT_EQ(clockAlertMinute(), -1);
     // Nor an automatic request.
     EXPECT_FALSE(KillTimer(main_, TIMER_AUTO_REQUEST));
     EXPECT_EQ(service_->CountLog("request symbol="), 0);

@@ -365,6 +365,7 @@ TEST_F(RecoveryClientTest, AFailedLoadsRetryEndsWithTheNextLoadOrTheSession) {
         Start("SPY 1");
         ASSERT_TRUE(WaitForLoad("SPY", "1"));
         // The load goes unanswered at once; its retry would come long after the test.
+        const int historyPolls = Session().waits().historyPolls;
         Session().waits().historyPolls = 2;
         Session().waits().retryFirstMs = 600000;
         service_->Command("history silent");
@@ -373,6 +374,8 @@ TEST_F(RecoveryClientTest, AFailedLoadsRetryEndsWithTheNextLoadOrTheSession) {
             [&] { return StatusText() == kNoAnswerStatus && Feed().session.requestRunning == 0; }, 10000))
             << StatusText();
         winharness::PumpPending();
+        // The next load is answered: it waits as long as a busy machine may need.
+        Session().waits().historyPolls = historyPolls;
         service_->Command("history normal");
         service_->ClearLog();
         c.run();

@@ -163,7 +163,12 @@ TEST_F(StripRefreshTest, FastTradesFromTheServiceEndOnTheLastOne) {
     for (int k = 1; k <= 30; ++k) {
         char value[32];
         std::snprintf(value, sizeof value, "%ld.%02ld", (cents + k) / 100, (cents + k) % 100);
-        const std::string answer = service_->Command(std::string("trade SPY 10:31:50 close=") + value);
+        // The load's interest may still be on its way to the service: until it
+        // is in, the update reaches no session ("OK 0") and goes again.
+        std::string answer;
+        winharness::PumpUntil(
+            [&] { return (answer = service_->Command(std::string("trade SPY 10:31:50 close=") + value)) != "OK 0"; },
+            5000);
         ASSERT_EQ(answer.rfind("OK 1", 0), 0u) << answer;
         last = value;
         if (k % 10 == 0) winharness::PumpPending();

@@ -111,7 +111,10 @@ protected:
     // it; an update of the newest bar also once the windows show it (a new bar
     // is repainted later, as a whole).
     bool Trade(const std::string& fields, double close, bool newBar = false) {
-        const std::string answer = service_->Command("trade SPY " + fields);
+        // The load's interest may still be on its way to the service: until it
+        // is in, the update reaches no session ("OK 0") and goes again.
+        std::string answer;
+        winharness::PumpUntil([&] { return (answer = service_->Command("trade SPY " + fields)) != "OK 0"; }, 5000);
         if (answer.rfind("OK 1", 0) != 0) {
             ADD_FAILURE() << answer;
             return false;
