@@ -17,6 +17,7 @@ RequestResult RunRequest(const RequestRow& row, FeedSessionState& session, bool 
     }
     RunningRequest running(session, host);
     if (!running.Taken()) return RequestResult::kRefused;
+    host.EndMouseGesture();
     host.SaveLoadedTrendlines();
     if (row.needsShownSymbol && !host.HasShownSymbol()) return RequestResult::kNothingToLoad;
     if (!host.TakeRequest(row)) return RequestResult::kNothingToLoad;

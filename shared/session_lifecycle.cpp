@@ -39,6 +39,7 @@ bool RunFeedStatus(int code, FeedSessionState& session, uint8_t* online, Session
         if (host.ShowsCleaningText()) host.SetStatus(step.cleaningText);
         // The lines go to the loaded symbol's file before it is forgotten:
         // the re-request after the next log-on reads them back.
+        host.EndMouseGesture();
         host.SaveLoadedTrendlines();
         host.DropStreamingInterest(step.loggedOff);
         host.ForgetLoadedSymbol();

@@ -41,6 +41,10 @@ public:
     // The session ended: what a failed load left to retry ends with it (the
     // next log-on requests the shown symbol again).
     virtual void CancelRetry() {}
+    // Ends the chart's crosshair or the line being drawn; called before the
+    // lines are saved, so a half-drawn line is dropped, not kept cut short
+    // where the mouse was.
+    virtual void EndMouseGesture() = 0;
     // Writes the trend lines on the chart to the loaded symbol's file; nothing
     // while no symbol is loaded.
     virtual void SaveLoadedTrendlines() = 0;

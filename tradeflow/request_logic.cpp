@@ -75,9 +75,8 @@ private:
     void StopSymbolTimers() override { fx_->StopRequestPending(); }
     // The lines on the chart belong to the previous symbol; an empty previous
     // symbol means nothing is loaded, so nothing is written.
-    // A line still being drawn is dropped first, not saved cut short.
+    void EndMouseGesture() override { fx_->EndMouseGesture(); }
     void SaveLoadedTrendlines() override {
-        fx_->EndMouseGesture();
         if (s_->previous[0] != '\0') fx_->SaveTrendlines(s_->previous, s_->intervalCode);
     }
     void DropStreamingInterest(bool) override { fx_->ForgetInterest(); }

@@ -115,12 +115,9 @@ void BreadthMainWindow::SetStatus(const char* text) { session.SetStatusText(text
 
 void BreadthMainWindow::StopSymbolTimers() { KillTimer(window(), kBreadthTimerMain); }
 
-// A line still being drawn is dropped first: the load or the session's end
-// that saves the lines would keep it cut short where the mouse was.
-void BreadthMainWindow::SaveLoadedTrendlines() {
-    chart.window().EndGesture();
-    SaveTrendlines();
-}
+void BreadthMainWindow::EndMouseGesture() { chart.window().EndGesture(); }
+
+void BreadthMainWindow::SaveLoadedTrendlines() { SaveTrendlines(); }
 
 void BreadthMainWindow::DropStreamingInterest(bool droppedByLogOff) {
     if (!droppedByLogOff) session.KillSymbolInterestFULL();

@@ -271,6 +271,7 @@ private:
     void SetStatus(const char* text) override;
     bool ShowsCleaningText() override { return true; }
     void StopSymbolTimers() override;
+    void EndMouseGesture() override;
     void SaveLoadedTrendlines() override;
     void DropStreamingInterest(bool droppedByLogOff) override;
     void ForgetLoadedSymbol() override;

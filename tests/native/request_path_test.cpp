@@ -25,10 +25,14 @@ public:
     HistoryOutcome outcome = HistoryOutcome::kLoaded;
     bool libraryReports = true;  // the log-off reports CMD_LOGGED_OFF
     std::function<void()> duringRequest;
+    bool gestureEnded = false;
 
     void SetStatus(const char* text) override { calls.push_back(std::string("status ") + text); }
     void StopSymbolTimers() override { calls.push_back("stop timers"); }
-    void SaveLoadedTrendlines() override { calls.push_back("save"); }
+    // "save" only after the mouse gesture has ended: a half-drawn line is
+    // never written cut short.
+    void EndMouseGesture() override { gestureEnded = true; }
+    void SaveLoadedTrendlines() override { calls.push_back(gestureEnded ? "save" : "save during a gesture"); }
     void DropStreamingInterest(bool byLogOff) override { calls.push_back(byLogOff ? "drop (log-off)" : "drop"); }
     void ForgetLoadedSymbol() override { calls.push_back("forget"); }
     void RequestShownSymbolAgain() override { calls.push_back("request again"); }

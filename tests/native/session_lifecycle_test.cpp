@@ -21,12 +21,16 @@ public:
     Calls calls;
     bool loaded = true;
     int savesOfLoaded = 0;
+    bool gestureEnded = false;
 
     void SetStatus(const char* text) override { calls.push_back(std::string("status ") + text); }
     bool ShowsCleaningText() override { return cleaning_; }
     void StopSymbolTimers() override { calls.push_back("stop timers"); }
+    // "save" only after the mouse gesture has ended: a half-drawn line is
+    // never written cut short.
+    void EndMouseGesture() override { gestureEnded = true; }
     void SaveLoadedTrendlines() override {
-        calls.push_back("save");
+        calls.push_back(gestureEnded ? "save" : "save during a gesture");
         if (loaded) ++savesOfLoaded;
     }
     void DropStreamingInterest(bool byLogOff) override { calls.push_back(byLogOff ? "drop (log-off)" : "drop"); }

@@ -214,12 +214,7 @@ void MainWindow::StopSymbolTimers() { StopRequestTimers(); }
 
 void MainWindow::CancelRetry() { session.CancelHistoryRetry(); }
 
-// A line still being drawn is dropped first: the load or the session's end
-// that saves the lines would keep it cut short where the mouse was.
-void MainWindow::SaveLoadedTrendlines() {
-    chart.window().EndGesture();
-    WriteTrendlinesOfPrevious();
-}
+void MainWindow::SaveLoadedTrendlines() { WriteTrendlinesOfPrevious(); }
 
 // The session is gone: only the flags are cleared, the libraries are not called.
 void MainWindow::DropStreamingInterest(bool) { session.KillSymbolInterestFlat(); }
