@@ -111,10 +111,18 @@ tsan_run=$(for t in $TSAN_TESTS; do [ -z "$TESTS" ] || echo "$t" | grep -qE "$TE
 # The session's services start with it, apart from every test: a service
 # lives as long as the server and keeps the output of the process that
 # started it open, so ctest would wait for that test to the end of the run.
+# The desktop is held open the same way (desktop_keeper.cpp): Wine closes it a
+# second after its last program has gone, and a test that starts in that
+# second can land on the closing desktop, where its windows vanish at once.
 "$WINESERVER" -k >/dev/null 2>&1
 "$WINESERVER" -w
-export PVLK_WINESERVER=$WINESERVER PVLK_WINE64=$WINE64
+export PVLK_WINESERVER=$WINESERVER PVLK_WINE64=$WINE64 PVLK_DESKTOP_KEEPER=$BUILD/win64/bin/desktop_keeper.exe
 WITH_SERVER='"$PVLK_WINESERVER" -p || exit 1; "$PVLK_WINE64" wineboot </dev/null >/dev/null 2>&1
+  keeper_out=$(mktemp)
+  "$PVLK_WINE64" "$PVLK_DESKTOP_KEEPER" </dev/null >"$keeper_out" 2>&1 &
+  for _ in $(seq 600); do grep -q ready "$keeper_out" && break; kill -0 $! 2>/dev/null || break; sleep 0.1; done
+  grep -q ready "$keeper_out" || { echo "the desktop is not held open for the run:"; cat "$keeper_out"; }
+  rm -f "$keeper_out"
   "$@"; rc=$?; "$PVLK_WINESERVER" -k; "$PVLK_WINESERVER" -w; exit $rc'
 if pvlk_can_unshare; then
   RUNNER=(unshare --net bash -c "ip link set lo up || exit 1; $WITH_SERVER" pvlk-tests)
