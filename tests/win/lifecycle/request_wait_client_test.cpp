@@ -132,6 +132,18 @@ protected:
         service_->ClearLog();
     }
 
+    // The service's log holds SPY's interest after the last history request.
+    bool SpyInterestAfterTheLastRequest() {
+        const std::vector<std::string> log = service_->Log();
+        int lastRequest = -1;
+        int interest = -1;
+        for (int k = 0; k < int(log.size()); ++k) {
+            if (log[k].rfind("request symbol=", 0) == 0) lastRequest = k;
+            if (log[k].rfind("interest-set symbol=SPY ", 0) == 0) interest = k;
+        }
+        return interest > lastRequest;
+    }
+
     // Records what the status field shows from now on.
     void RecordStatusField() {
         g_statusTexts.clear();
@@ -296,6 +308,11 @@ TEST_F(RequestWaitTest, ALibraryThatStopsBeingReadyEndsTheWaitAsALostConnection)
             // load; only the reconnect's load watches SPY.
             EXPECT_EQ(service_->CountLog("request symbol="),
                       Program::kSetsBeforeTheAdvanceSet + 1 + Program::kRequestsOfASilentLoad)
+                << ::testing::PrintToString(service_->Log());
+            // The program counts SPY as watched before its library has sent
+            // the interest: wait until the service has it from the reconnect's
+            // load, which sends it after its last set.
+            EXPECT_TRUE(winharness::PumpUntil([&] { return SpyInterestAfterTheLastRequest(); }, 10000))
                 << ::testing::PrintToString(service_->Log());
             EXPECT_EQ(service_->CountLog("interest-set symbol=SPY "), 1) << ::testing::PrintToString(service_->Log());
         }
