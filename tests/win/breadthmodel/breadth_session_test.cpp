@@ -323,6 +323,9 @@ TEST_F(BreadthSessionTest, ALostConnectionEndsTheWaitForAnAnswer) {
     const HistoryOutcome outcome = session_->ChartHistRequest("SPY", 30, 0);
     dropDuringTheWait.join();
     EXPECT_EQ(outcome, HistoryOutcome::kDisconnected);
+    // The wait ends on the library's lost readiness; the drop it then sends
+    // the window may still be on its way.
+    EXPECT_TRUE(winharness::PumpUntil([&] { return sink_->CountCommand(CMD_DROPPED) >= 1; }, 5000));
     EXPECT_EQ(sink_->CountCommand(CMD_DROPPED), 1);
     // The drop told the window already; no "no data" clean-up follows it.
     EXPECT_EQ(sink_->CountCommand(CMD_NO_DATA), 0);
